@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <initializer_list>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "platform/presenter.h"
+
+namespace velmora {
+
+// Reading a key after the script has run out: a test that expected the
+// program to stop waiting has found a bug.
+class KeyScriptExhausted : public std::runtime_error {
+public:
+    KeyScriptExhausted() : std::runtime_error("key script exhausted") {}
+};
+
+// For tests: keys come from a script, every presented screen is kept.
+class MemoryPresenter : public Presenter {
+public:
+    void add_keys(std::initializer_list<Key> keys);
+    void add_text(std::string_view cp437_text);  // one character key a byte
+
+    void present(const ScreenBuffer& cells, const Cursor& cursor) override;
+    Key read_key() override;
+    bool key_waiting() override { return !keys_.empty(); }
+    void pause(std::chrono::milliseconds duration) override { pauses_.push_back(duration); }
+    void suspend() override { ++suspends_; }
+    void resume() override { ++resumes_; }
+
+    const ScreenBuffer& last_presented() const { return presented_; }
+    const Cursor& last_cursor() const { return cursor_; }
+    const std::vector<std::chrono::milliseconds>& pauses() const { return pauses_; }
+    std::size_t keys_left() const { return keys_.size(); }
+    int suspends() const { return suspends_; }
+    int resumes() const { return resumes_; }
+
+private:
+    std::deque<Key> keys_;
+    ScreenBuffer presented_;
+    Cursor cursor_;
+    std::vector<std::chrono::milliseconds> pauses_;
+    int suspends_ = 0;
+    int resumes_ = 0;
+};
+
+}  // namespace velmora

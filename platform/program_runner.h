@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+// Where a program of ours is found: beside the running executable first,
+// then in the absolute folders of PATH. Never the current folder, so a
+// file planted there cannot run in its place.
+std::optional<std::filesystem::path> find_program(const std::string& name);
+
+// Runs the program directly (no shell) with these arguments and waits for
+// it. Returns its exit status, or 128 + signal number if a signal ended it.
+// std::system_error if it cannot be started.
+int run_program(const std::filesystem::path& program, const std::vector<std::string>& arguments);
+
+}  // namespace velmora

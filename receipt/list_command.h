@@ -1,0 +1,11 @@
+#pragma once
+
+#include "receipt/receipt_state.h"
+
+namespace velmora {
+
+// F4: starts the list tool on the payer list, if there is one, and waits
+// for it. The caller rebuilds the main screen afterwards.
+void run_list_tool(ReceiptContext& context);
+
+}  // namespace velmora

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+#include "receipt/receipt_state.h"
+
+namespace velmora {
+
+enum class Command { print, list, end };
+
+// Runs the receipt program from its first main screen until Esc.
+void run_receipt_program(ReceiptState& state, ReceiptContext& context);
+
+void build_main_screen(ReceiptState& state, ReceiptContext& context);
+Command command_loop(ReceiptState& state, ReceiptContext& context);
+void end_program(ReceiptContext& context);
+
+// The printer-error window and a key; the caller then rebuilds the main screen.
+void show_printer_error(ReceiptContext& context);
+
+// Drops one key typed ahead, then waits for a key and drops it too.
+void wait_key(Console& console);
+
+void set_cursor(Console& console, std::int16_t on);
+
+}  // namespace velmora

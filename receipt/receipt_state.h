@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/printer_port.h"
+#include "screen/toolkit.h"
+
+namespace velmora {
+
+inline constexpr int field_count = 10;
+
+// Receipt form fields by their number, which is also the editing order.
+enum Field : int {
+    issuer_line1 = 1,
+    issuer_line2,
+    issuer_line3,
+    receipt_title,
+    amount_text,
+    vat_rate,
+    payer,
+    purpose,
+    place,
+    receipt_date,
+};
+
+enum class Layout { a, b };
+
+// What lives for the whole run of the receipt program.
+struct ReceiptState {
+    // The receipt form as edit_form takes it; index 0 is field 1.
+    std::vector<std::int16_t> rows = std::vector<std::int16_t>(field_count);
+    std::vector<std::int16_t> cols = std::vector<std::int16_t>(field_count);
+    std::vector<std::string> masks = std::vector<std::string>(field_count);
+    std::vector<std::string> values = std::vector<std::string>(field_count);
+    std::int16_t current_field = amount_text;
+
+    float vat_factor = 0;
+    float whole_amount = 0;
+    float gross_amount = 0;
+    double net_amount = 0;
+    double vat_amount = 0;
+    std::string amount_words;
+
+    std::string& field(Field f) { return values[static_cast<std::size_t>(f - 1)]; }
+    const std::string& field(Field f) const { return values[static_cast<std::size_t>(f - 1)]; }
+};
+
+// What the receipt program's operations work with besides its state.
+struct ReceiptContext {
+    Toolkit& toolkit;
+    PrinterPort& printer;
+    Layout layout = Layout::a;
+    std::filesystem::path settings_file = "quittung.dat";
+    std::filesystem::path payer_list_file = "quittung.adr";
+    // Today's date as DD.MM.YYYY; the system clock unless a test sets it.
+    std::function<std::string()> today_text;
+};
+
+}  // namespace velmora

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "receipt/receipt_state.h"
+
+namespace velmora {
+
+// Creates the settings file with its defaults when it is missing, then puts
+// its five lines into the issuer lines, the title and the place.
+// FileError when it cannot be created or read or has fewer than five lines.
+void load_settings(ReceiptState& state, const ReceiptContext& context);
+
+// Rewrites the settings file from the five fields. FileError on failure.
+void save_settings(const ReceiptState& state, const ReceiptContext& context);
+
+}  // namespace velmora
