@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "receipt/receipt_state.h"
+
+namespace velmora {
+
+// Writes the form's labels and sets row, column and mask of every field;
+// the VAT rate becomes "15" and the date today's. Amount, payer and purpose
+// keep their texts.
+void setup_receipt_form(ReceiptState& state, Toolkit& toolkit, const std::string& today);
+
+}  // namespace velmora

@@ -1,0 +1,104 @@
+#include "receipt/main_loop.h"
+
+#include "common/cp437.h"
+#include "receipt/entry_form.h"
+#include "receipt/list_command.h"
+#include "receipt/print_command.h"
+#include "receipt/settings.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::uint8_t background_attr = 0xF7;
+constexpr std::uint8_t window_attr = 0x7E;
+constexpr std::uint8_t title_attr = 0x74;
+constexpr std::uint8_t menu_attr = 0x4F;
+constexpr std::uint8_t printer_error_attr = 0xE4;
+constexpr std::uint8_t edit_attr = 0x1F;
+constexpr std::uint8_t final_attr = 0x07;
+
+constexpr int single_frame = 1;
+constexpr int double_frame = 2;
+constexpr int with_shadow = 2;
+
+constexpr std::string_view title_line = "   VELMORA ■ Morvex-SOFTWARE  ■  41733 LINDHAFEN/W.";
+constexpr std::string_view menu_line =
+    "       <F3> DRUCKEN  ■  <F4> LISTE  ■  <ESC> ENDE ";
+constexpr std::string_view printer_error_text = "      ACHTUNG FEHLER! DRUCKER??";
+
+}  // namespace
+
+void set_cursor(Console& console, std::int16_t on) { console.show_cursor(on != 0); }
+
+void wait_key(Console& console) {
+    if (console.key_waiting()) console.read_key();
+    console.read_key();
+}
+
+void build_main_screen(ReceiptState& state, ReceiptContext& context) {
+    Toolkit& toolkit = context.toolkit;
+    while (toolkit.open_windows() > 0) toolkit.close_window();
+
+    toolkit.fill_area(1, 1, 25, 80, 0xB0, background_attr);  // "░"
+    toolkit.open_window(2, 6, 3, 70, window_attr, single_frame, with_shadow);
+    const std::string today = context.today_text();
+    toolkit.print_attr(3, 9, utf8_to_cp437(title_line), title_attr);
+    toolkit.open_window(7, 6, 16, 70, window_attr, single_frame, with_shadow);
+    toolkit.status_line(25, utf8_to_cp437(menu_line), menu_attr, menu_attr);
+    setup_receipt_form(state, toolkit, today);
+    // Without a settings file this is the first start: the user fills in
+    // the letterhead first.
+    state.current_field =
+        Toolkit::file_exists(context.settings_file) ? amount_text : issuer_line1;
+    load_settings(state, context);
+    toolkit.set_exit_keys({{0, keys::f3}, {0, keys::f4}});
+}
+
+Command command_loop(ReceiptState& state, ReceiptContext& context) {
+    Toolkit& toolkit = context.toolkit;
+    for (;;) {
+        toolkit.edit_form(field_count, state.current_field, state.rows, state.cols, state.masks,
+                          state.values, edit_attr);
+        switch (toolkit.last_key()) {
+            case keys::f3: return Command::print;
+            case keys::esc: return Command::end;
+            case keys::f4: return Command::list;
+            default: break;
+        }
+    }
+}
+
+void end_program(ReceiptContext& context) {
+    Toolkit& toolkit = context.toolkit;
+    toolkit.close_window();
+    toolkit.close_window();
+    Console& console = toolkit.console();
+    console.clear(final_attr);
+    console.move_cursor(1, 1);
+    console.show_cursor(true);
+    console.flush();
+}
+
+void show_printer_error(ReceiptContext& context) {
+    Toolkit& toolkit = context.toolkit;
+    toolkit.open_window(12, 6, 3, 40, printer_error_attr, double_frame, with_shadow);
+    toolkit.print_keep(13, 9, printer_error_text);
+    wait_key(toolkit.console());
+}
+
+void run_receipt_program(ReceiptState& state, ReceiptContext& context) {
+    Toolkit& toolkit = context.toolkit;
+    Console& console = toolkit.console();
+    toolkit.init_screen();
+    toolkit.set_cursor_hook([&console](std::int16_t on) { set_cursor(console, on); });
+    for (;;) {
+        build_main_screen(state, context);
+        switch (command_loop(state, context)) {
+            case Command::print: print_command(state, context); break;
+            case Command::list: run_list_tool(context); break;
+            case Command::end: end_program(context); return;
+        }
+    }
+}
+
+}  // namespace velmora

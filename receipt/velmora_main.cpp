@@ -1,0 +1,95 @@
+// velmora (layout A) and velmora-b (layout B): the receipt program.
+#include <clocale>
+#include <csignal>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/terminal_presenter.h"
+#include "receipt/main_loop.h"
+#include "receipt/today.h"
+
+namespace {
+
+#ifdef VELMORA_LAYOUT_B
+constexpr velmora::Layout layout = velmora::Layout::b;
+constexpr std::string_view program_name = "velmora-b";
+#else
+constexpr velmora::Layout layout = velmora::Layout::a;
+constexpr std::string_view program_name = "velmora";
+#endif
+
+constexpr std::string_view version = "0.1.0";
+
+void print_help() {
+    std::cout << "Aufruf: " << program_name << " [--printer ZIEL]\n"
+              << "Schreibt und druckt Quittungen. Im Formular: F3 drucken, F4 Liste, Esc Ende.\n"
+              << "\n"
+              << "  --printer ZIEL  Drucker: ein Gerät (/dev/usb/lp0), eine Datei (quittung.prn)\n"
+              << "                  oder |BEFEHL (zum Beispiel \"|lp -o raw\").\n"
+              << "                  Vorrang vor VELMORA_PRINTER; ohne beides /dev/lp0.\n"
+              << "  --help          diese Hilfe\n"
+              << "  --version       die Version\n"
+              << "\n"
+              << "Umgebung:\n"
+              << "  VELMORA_PRINTER          Drucker wie --printer\n"
+              << "  VELMORA_PRINTER_TIMEOUT  Sekunden, die der Drucker für ein Byte hat (20)\n"
+              << "  VELMORA_COLORS=ansi      die 16 Farben des Terminals statt der VGA-Farben\n"
+              << "\n"
+              << "Dateien im aktuellen Ordner: quittung.dat (Briefkopf, Titel, Ort),\n"
+              << "quittung.adr (eine Zeile je Druckauftrag).\n";
+}
+
+int usage_error(std::string_view message) {
+    std::cerr << program_name << ": " << message << "\n"
+              << "Hilfe: " << program_name << " --help\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::optional<std::string> printer_option;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help") {
+            print_help();
+            return 0;
+        }
+        if (argument == "--version") {
+            std::cout << program_name << ' ' << version << '\n';
+            return 0;
+        }
+        if (argument == "--printer") {
+            if (i + 1 == argc) return usage_error("--printer braucht ein Ziel");
+            printer_option = argv[++i];
+        } else if (argument.starts_with("--printer=")) {
+            printer_option = std::string(argument.substr(std::strlen("--printer=")));
+        } else {
+            return usage_error("unbekanntes Argument: " + std::string(argument));
+        }
+    }
+
+    std::setlocale(LC_ALL, "");
+    // A file-size limit makes a write fail instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    try {
+        const auto port = velmora::make_printer_port(
+            velmora::printer_settings_from_environment(printer_option));
+        velmora::TerminalPresenter presenter(velmora::color_mode_from_environment());
+        velmora::Console console(presenter);
+        velmora::Toolkit toolkit(console);
+        velmora::ReceiptContext context{toolkit, *port, layout};
+        context.today_text = velmora::system_today_text;
+        velmora::ReceiptState state;
+        velmora::run_receipt_program(state, context);
+    } catch (const std::exception& error) {
+        // The presenter is gone by now, so the terminal is ours again.
+        std::cerr << program_name << ": " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need, builds everything, runs every test.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/packages.sh"
+install_packages "${build_packages[@]}" "${test_packages[@]}"
+cmake --preset default -S "$root" -DVELMORA_BUILD_TESTS=ON
+cmake --build "$root/build" -j"$(nproc)"
+ctest --preset default "$@"

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "common/cp437.h"
+#include "receipt/main_loop.h"
+#include "tests/receipt/receipt_harness.h"
+
+namespace velmora {
+namespace {
+
+using testing::ReceiptHarness;
+using testing::read_bytes;
+
+constexpr std::string_view legend_attrs = "\xF7\x7E\x74\x07\x4F";
+constexpr std::string_view legend_chars = ".wrsm";
+
+std::string golden_main_screen() {
+    std::ifstream in(std::string(VELMORA_TEST_FIXTURES) + "/main_screen.txt");
+    std::string line;
+    std::string dump;
+    while (std::getline(in, line)) {
+        if (!line.starts_with('#')) dump += line + '\n';
+    }
+    return dump;
+}
+
+std::string text_at(const Console& console, int row, int col, std::size_t length) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+        text += static_cast<char>(console.at(row, col + static_cast<int>(i)).ch);
+    }
+    return text;
+}
+
+TEST(MainScreen, IsBuiltAsDrawn) {
+    ReceiptHarness h;
+    build_main_screen(h.state, h.context);
+    EXPECT_EQ(testing::dump_screen(h.console.cells(), legend_attrs, legend_chars),
+              golden_main_screen());
+    EXPECT_EQ(h.toolkit.open_windows(), 2u);
+}
+
+TEST(MainScreen, ThirtyRebuildsLookTheSame) {
+    ReceiptHarness h;
+    for (int i = 0; i < 30; ++i) build_main_screen(h.state, h.context);
+    EXPECT_EQ(testing::dump_screen(h.console.cells(), legend_attrs, legend_chars),
+              golden_main_screen());
+    EXPECT_EQ(h.toolkit.open_windows(), 2u);
+}
+
+TEST(MainScreen, FirstStartCreatesDefaultsAndStartsInTheFirstIssuerLine) {
+    ReceiptHarness h;
+    build_main_screen(h.state, h.context);
+    EXPECT_EQ(read_bytes(h.context.settings_file),
+              "Morvex\r\nSOFTWARE\r\nLINDHAFEN\r\nQ U I T T U N G\r\nLindhafen\r\n");
+    EXPECT_EQ(h.state.current_field, issuer_line1);
+    EXPECT_EQ(h.state.field(issuer_line1), "Morvex");
+    EXPECT_EQ(h.state.field(issuer_line2), "SOFTWARE");
+    EXPECT_EQ(h.state.field(issuer_line3), "LINDHAFEN");
+    EXPECT_EQ(h.state.field(receipt_title), "Q U I T T U N G");
+    EXPECT_EQ(h.state.field(place), "Lindhafen");
+    EXPECT_EQ(h.state.field(vat_rate), "15");
+    EXPECT_EQ(h.state.field(receipt_date), "07.03.1995");
+    EXPECT_EQ(h.state.field(amount_text), "");
+    EXPECT_EQ(h.state.field(payer), "");
+    EXPECT_EQ(h.state.field(purpose), "");
+
+    build_main_screen(h.state, h.context);
+    EXPECT_EQ(h.state.current_field, amount_text);
+}
+
+TEST(MainScreen, RebuildKeepsAmountPayerPurposeAndReloadsTheRest) {
+    ReceiptHarness h;
+    build_main_screen(h.state, h.context);
+    h.state.field(amount_text) = "  125.  ";
+    h.state.field(payer) = "Erika Muster";
+    h.state.field(purpose) = "Miete";
+    h.state.field(vat_rate) = " 7";
+    h.state.field(receipt_date) = "01.01.2000";
+    h.state.field(issuer_line1) = "Unsaved";
+    h.state.field(place) = "Anderswo";
+
+    build_main_screen(h.state, h.context);
+    EXPECT_EQ(h.state.field(amount_text), "  125.  ");
+    EXPECT_EQ(h.state.field(payer), "Erika Muster");
+    EXPECT_EQ(h.state.field(purpose), "Miete");
+    EXPECT_EQ(h.state.field(vat_rate), "15");
+    EXPECT_EQ(h.state.field(receipt_date), "07.03.1995");
+    EXPECT_EQ(h.state.field(issuer_line1), "Morvex");
+    EXPECT_EQ(h.state.field(place), "Lindhafen");
+}
+
+TEST(MainScreen, FieldTextsStandInTheirPlacesAndColours) {
+    ReceiptHarness h;
+    build_main_screen(h.state, h.context);
+    build_main_screen(h.state, h.context);  // editing starts in the amount
+    h.state.field(payer) = "Erika";
+    h.presenter.add_keys({Key::character(keys::esc)});
+    EXPECT_EQ(command_loop(h.state, h.context), Command::end);
+
+    const ScreenBuffer& screen = h.presenter.last_presented();
+    struct Expected {
+        int row, col;
+        std::string_view text;
+        std::uint8_t attr;
+    };
+    for (const Expected& e : {Expected{8, 9, "Morvex", 0x7E}, Expected{9, 9, "SOFTWARE", 0x7E},
+                              Expected{10, 9, "LINDHAFEN", 0x7E},
+                              Expected{9, 53, "Q U I T T U N G", 0x74},
+                              Expected{14, 65, "15", 0x74}, Expected{16, 9, "Erika", 0x7E},
+                              Expected{20, 9, "Lindhafen", 0x7E},
+                              Expected{20, 37, "07.03.1995", 0x7E}}) {
+        SCOPED_TRACE(e.text);
+        for (std::size_t i = 0; i < e.text.size(); ++i) {
+            const Cell& cell = screen.at(e.row, e.col + static_cast<int>(i));
+            EXPECT_EQ(cell.ch, static_cast<std::uint8_t>(e.text[i]));
+            EXPECT_EQ(cell.attr, e.attr);
+        }
+    }
+    // The amount field is being edited.
+    EXPECT_EQ(screen.at(15, 53).attr, 0x1F);
+    EXPECT_EQ(screen.at(15, 60).attr, 0x1F);
+}
+
+struct DispatchCase {
+    std::vector<Key> keys;
+    Command command;
+};
+
+TEST(CommandLoop, EndsOnlyOnTheCommandKeys) {
+    const std::vector<DispatchCase> cases{
+        {{Key::scan(keys::f3)}, Command::print},
+        {{Key::scan(keys::f4)}, Command::list},
+        {{Key::character(keys::esc)}, Command::end},
+        {{Key::scan(60), Key::character('\t'), Key::scan(keys::f3)}, Command::print},
+    };
+    for (const DispatchCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "first key code " << int(c.keys.front().code));
+        ReceiptHarness h;
+        build_main_screen(h.state, h.context);
+        for (const Key& key : c.keys) h.presenter.add_keys({key});
+        EXPECT_EQ(command_loop(h.state, h.context), c.command);
+        EXPECT_EQ(h.presenter.keys_left(), 0u);
+        EXPECT_EQ(h.state.current_field, issuer_line1);
+    }
+}
+
+TEST(CommandLoop, TheFieldBeingEditedCountsWhenACommandKeyEndsIt) {
+    ReceiptHarness h;
+    build_main_screen(h.state, h.context);
+    build_main_screen(h.state, h.context);
+    h.presenter.add_text("125");
+    h.presenter.add_keys({Key::scan(keys::f3)});
+    EXPECT_EQ(command_loop(h.state, h.context), Command::print);
+    EXPECT_EQ(h.state.current_field, amount_text);
+    EXPECT_EQ(h.state.field(amount_text), "  125.  ");
+}
+
+TEST(EndProgram, LeavesAClearedScreenAndWritesNothing) {
+    ReceiptHarness h;
+    build_main_screen(h.state, h.context);
+    const std::string settings = read_bytes(h.context.settings_file);
+    h.presenter.add_text("Neuer Kopf");
+    h.presenter.add_keys({Key::character(keys::esc)});
+    run_receipt_program(h.state, h.context);
+
+    for (int row = 1; row <= screen_rows; ++row) {
+        for (int col = 1; col <= screen_cols; ++col) {
+            ASSERT_EQ(h.console.at(row, col), (Cell{' ', 0x07})) << row << ", " << col;
+        }
+    }
+    EXPECT_EQ(h.console.cursor(), (Cursor{1, 1, true}));
+    EXPECT_EQ(h.toolkit.open_windows(), 0u);
+    EXPECT_EQ(read_bytes(h.context.settings_file), settings);
+    EXPECT_FALSE(std::filesystem::exists(h.context.payer_list_file));
+}
+
+TEST(PrinterError, ShowsItsWindowUntilAKey) {
+    ReceiptHarness h;
+    build_main_screen(h.state, h.context);
+    h.presenter.add_keys({Key::character('x')});
+    show_printer_error(h.context);
+    EXPECT_EQ(h.presenter.keys_left(), 0u);
+    EXPECT_EQ(h.toolkit.open_windows(), 3u);
+
+    EXPECT_EQ(h.console.at(12, 6), (Cell{0xC9, 0xE4}));   // ╔
+    EXPECT_EQ(h.console.at(12, 45), (Cell{0xBB, 0xE4}));  // ╗
+    EXPECT_EQ(h.console.at(14, 6), (Cell{0xC8, 0xE4}));   // ╚
+    EXPECT_EQ(text_at(h.console, 13, 9, 31), "      ACHTUNG FEHLER! DRUCKER??");
+    EXPECT_EQ(h.console.at(13, 20).attr, 0xE4);
+    EXPECT_EQ(h.console.at(13, 46).attr, 0x07);  // shadow
+    EXPECT_EQ(h.console.at(15, 8).attr, 0x07);
+
+    build_main_screen(h.state, h.context);
+    EXPECT_EQ(h.toolkit.open_windows(), 2u);
+    EXPECT_EQ(testing::dump_screen(h.console.cells(), legend_attrs, legend_chars),
+              golden_main_screen());
+}
+
+TEST(PrinterError, AKeyTypedAheadIsDroppedAndTheNextEndsTheWait) {
+    ReceiptHarness h;
+    build_main_screen(h.state, h.context);
+    h.presenter.add_keys({Key::character('a'), Key::character('b'), Key::character('c')});
+    show_printer_error(h.context);
+    EXPECT_EQ(h.presenter.keys_left(), 1u);
+}
+
+}  // namespace
+}  // namespace velmora
