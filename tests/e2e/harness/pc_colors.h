@@ -1,0 +1,22 @@
+#pragma once
+
+#include "tests/e2e/harness/vterm_screen.h"
+
+namespace velmora::e2e {
+
+// The PC colour number (0 black, 1 blue, 2 green, 3 cyan, 4 red,
+// 5 magenta, 6 brown, 7 light grey, 8 to 15 their bright forms) that a
+// terminal colour stands for, or -1 for the terminal's default colour.
+// Indexes 0 to 15 are the ANSI colours, which order red and blue the
+// other way round; indexes 16 to 255 are the 256-colour palette, taken as
+// the VGA colour nearest to them, which is how the presenter picks them.
+int pc_color(TermColor color);
+
+// The PC attribute byte (background * 16 + foreground) shown at a cell,
+// or -1 when either colour is the terminal's default.
+int pc_attribute(const VtermScreen& screen, int row, int col);
+
+// The RGB value xterm gives a palette index of 16 to 255, as 0xRRGGBB.
+unsigned xterm_palette_rgb(int index);
+
+}  // namespace velmora::e2e

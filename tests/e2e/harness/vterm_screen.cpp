@@ -1,0 +1,204 @@
+#include "tests/e2e/harness/vterm_screen.h"
+
+#include <vterm.h>
+
+#include <stdexcept>
+
+namespace velmora::e2e {
+
+namespace {
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+TermColor to_term_color(const VTermColor& c) {
+    if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c)) return {};
+    if (VTERM_COLOR_IS_INDEXED(&c)) return {false, c.indexed.idx};
+    // The programs only ever ask for palette colours.
+    return {false, -2};
+}
+
+VTermKey vterm_key(Key key, VTermModifier& mod) {
+    mod = VTERM_MOD_NONE;
+    switch (key) {
+    case Key::enter: return VTERM_KEY_ENTER;
+    case Key::escape: return VTERM_KEY_ESCAPE;
+    case Key::backspace: return VTERM_KEY_BACKSPACE;
+    case Key::tab: return VTERM_KEY_TAB;
+    case Key::up: return VTERM_KEY_UP;
+    case Key::down: return VTERM_KEY_DOWN;
+    case Key::left: return VTERM_KEY_LEFT;
+    case Key::right: return VTERM_KEY_RIGHT;
+    case Key::home: return VTERM_KEY_HOME;
+    case Key::end: return VTERM_KEY_END;
+    case Key::page_up: return VTERM_KEY_PAGEUP;
+    case Key::page_down: return VTERM_KEY_PAGEDOWN;
+    case Key::insert: return VTERM_KEY_INS;
+    case Key::del: return VTERM_KEY_DEL;
+    case Key::f2: return static_cast<VTermKey>(VTERM_KEY_FUNCTION(2));
+    case Key::f3: return static_cast<VTermKey>(VTERM_KEY_FUNCTION(3));
+    case Key::f4: return static_cast<VTermKey>(VTERM_KEY_FUNCTION(4));
+    case Key::f10: return static_cast<VTermKey>(VTERM_KEY_FUNCTION(10));
+    case Key::ctrl_left: mod = VTERM_MOD_CTRL; return VTERM_KEY_LEFT;
+    case Key::ctrl_right: mod = VTERM_MOD_CTRL; return VTERM_KEY_RIGHT;
+    }
+    throw std::logic_error("unknown key");
+}
+
+}  // namespace
+
+struct VtermCallbacks {
+    static int settermprop(VTermProp prop, VTermValue* val, void* user) {
+        auto* self = static_cast<VtermScreen*>(user);
+        switch (prop) {
+        case VTERM_PROP_CURSORVISIBLE: self->cursor_visible_ = val->boolean; break;
+        case VTERM_PROP_ALTSCREEN: self->alt_screen_ = val->boolean; break;
+        case VTERM_PROP_MOUSE: self->mouse_mode_ = val->number; break;
+        default: break;
+        }
+        return 1;
+    }
+
+    static void output(const char* bytes, size_t len, void* user) {
+        auto* self = static_cast<VtermScreen*>(user);
+        if (self->reply_sink_) self->reply_sink_(std::string_view(bytes, len));
+    }
+};
+
+namespace {
+
+const VTermScreenCallbacks screen_callbacks = {
+    .damage = nullptr,
+    .moverect = nullptr,
+    .movecursor = nullptr,
+    .settermprop = VtermCallbacks::settermprop,
+    .bell = nullptr,
+    .resize = nullptr,
+    .sb_pushline = nullptr,
+    .sb_popline = nullptr,
+};
+
+}  // namespace
+
+VtermScreen::VtermScreen(int rows, int cols)
+    : vt_(vterm_new(rows, cols)), screen_(nullptr), rows_(rows), cols_(cols) {
+    if (vt_ == nullptr) throw std::runtime_error("vterm_new failed");
+    vterm_set_utf8(vt_, 1);
+    vterm_output_set_callback(vt_, VtermCallbacks::output, this);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_set_callbacks(screen_, &screen_callbacks, this);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+}
+
+VtermScreen::~VtermScreen() { vterm_free(vt_); }
+
+void VtermScreen::feed(std::string_view bytes) {
+    vterm_input_write(vt_, bytes.data(), bytes.size());
+}
+
+void VtermScreen::resize(int rows, int cols) {
+    vterm_set_size(vt_, rows, cols);
+    rows_ = rows;
+    cols_ = cols;
+}
+
+void VtermScreen::set_reply_sink(std::function<void(std::string_view)> sink) {
+    reply_sink_ = std::move(sink);
+}
+
+namespace {
+
+VTermScreenCell cell_at(VTermScreen* screen, int rows, int cols, int row, int col) {
+    if (row < 1 || row > rows || col < 1 || col > cols) {
+        throw std::out_of_range("cell (" + std::to_string(row) + ", " + std::to_string(col) +
+                                ") is off the screen");
+    }
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen, VTermPos{row - 1, col - 1}, &cell);
+    return cell;
+}
+
+}  // namespace
+
+char32_t VtermScreen::char_at(int row, int col) const {
+    VTermScreenCell cell = cell_at(screen_, rows_, cols_, row, col);
+    return cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+}
+
+std::string VtermScreen::text(int row, int col, int len) const {
+    if (len < 0) len = cols_ - col + 1;
+    std::string out;
+    for (int c = col; c < col + len; ++c) append_utf8(out, char_at(row, c));
+    return out;
+}
+
+TermColor VtermScreen::fg(int row, int col) const {
+    return to_term_color(cell_at(screen_, rows_, cols_, row, col).fg);
+}
+
+TermColor VtermScreen::bg(int row, int col) const {
+    return to_term_color(cell_at(screen_, rows_, cols_, row, col).bg);
+}
+
+bool VtermScreen::bold(int row, int col) const {
+    return cell_at(screen_, rows_, cols_, row, col).attrs.bold != 0;
+}
+
+bool VtermScreen::reverse(int row, int col) const {
+    return cell_at(screen_, rows_, cols_, row, col).attrs.reverse != 0;
+}
+
+CursorState VtermScreen::cursor() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return {pos.row + 1, pos.col + 1, cursor_visible_};
+}
+
+std::string VtermScreen::dump() const {
+    std::string out;
+    for (int r = 1; r <= rows_; ++r) {
+        std::string num = std::to_string(r);
+        out += std::string(3 - num.size(), ' ') + num + "|" + text(r) + "|\n";
+    }
+    CursorState c = cursor();
+    out += "cursor (" + std::to_string(c.row) + ", " + std::to_string(c.col) + ") " +
+           (c.visible ? "visible" : "hidden") + (alt_screen_ ? ", alternate screen" : "") + "\n";
+    return out;
+}
+
+void VtermScreen::press(Key key) {
+    VTermModifier mod;
+    VTermKey k = vterm_key(key, mod);
+    vterm_keyboard_key(vt_, k, mod);
+}
+
+void VtermScreen::unichar(char32_t c) {
+    vterm_keyboard_unichar(vt_, static_cast<uint32_t>(c), VTERM_MOD_NONE);
+}
+
+void VtermScreen::mouse_click(int row, int col) {
+    // libvterm 0.1.4 reports buttons even when no mouse mode is on; a
+    // terminal does not.
+    if (mouse_mode_ == 0) return;
+    vterm_mouse_move(vt_, row - 1, col - 1, VTERM_MOD_NONE);
+    vterm_mouse_button(vt_, 1, true, VTERM_MOD_NONE);
+    vterm_mouse_button(vt_, 1, false, VTERM_MOD_NONE);
+}
+
+}  // namespace velmora::e2e
