@@ -1,0 +1,236 @@
+#include "common/text_line_file.h"
+
+#include "common/errno_text.h"
+#include "common/file_error.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <string>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velmora {
+
+namespace fs = std::filesystem;
+
+TextLineCursor::TextLineCursor(std::string_view bytes)
+    : rest_(bytes.substr(0, bytes.find(end_of_file_mark))) {}
+
+std::string_view TextLineCursor::next_line() noexcept {
+    const std::size_t cr = rest_.find('\r');
+    if (cr == std::string_view::npos) {
+        const std::string_view line = rest_;
+        rest_ = {};
+        return line;
+    }
+    const std::string_view line = rest_.substr(0, cr);
+    rest_.remove_prefix(cr + 1);
+    if (!rest_.empty() && rest_.front() == '\n') {
+        rest_.remove_prefix(1);
+    }
+    return line;
+}
+
+namespace {
+
+constexpr std::string_view cannot_read = "Datei kann nicht gelesen werden";
+constexpr std::string_view cannot_write = "Datei kann nicht geschrieben werden";
+
+// How far back from its end an appending writer looks for a Ctrl-Z.
+constexpr off_t end_mark_window = 256;
+
+[[noreturn]] void fail(const fs::path& file, std::string_view action, int error_number) {
+    throw FileError(file, std::string(action) + " (" + errno_text(error_number) + ")");
+}
+
+// Closes on every way out; close() is for the one place that checks it.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) noexcept : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const noexcept { return fd_; }
+    bool close() noexcept { return ::close(std::exchange(fd_, -1)) == 0; }
+
+private:
+    int fd_;
+};
+
+int open_file(const fs::path& file, int flags, mode_t mode = 0) {
+    int fd;
+    do {
+        fd = ::open(file.c_str(), flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// All of bytes at offset, however many calls it takes; false with errno set.
+bool write_all_at(int fd, std::string_view bytes, off_t offset) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        offset += written;
+    }
+    return true;
+}
+
+bool sync(int fd) {
+    int result;
+    do {
+        result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+// Where an append starts: at the first Ctrl-Z of the last bytes, or at the
+// end. -1 with errno set if the file cannot be read.
+off_t append_position(int fd, off_t size) {
+    const off_t start = std::max<off_t>(0, size - end_mark_window);
+    std::array<char, end_mark_window> tail;
+    std::size_t length = 0;
+    while (start + static_cast<off_t>(length) < size) {
+        const ssize_t got = ::pread(fd, tail.data() + length,
+                                    static_cast<std::size_t>(size - start) - length,
+                                    start + static_cast<off_t>(length));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        length += static_cast<std::size_t>(got);
+    }
+    const std::string_view bytes(tail.data(), length);
+    const std::size_t mark = bytes.find(end_of_file_mark);
+    return mark == std::string_view::npos ? start + static_cast<off_t>(length)
+                                          : start + static_cast<off_t>(mark);
+}
+
+mode_t new_file_mode() {
+    // The umask can only be read by setting it; both programs are single-threaded.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0644 & ~mask;
+}
+
+}  // namespace
+
+std::string read_file_bytes(const fs::path& file) {
+    const Descriptor fd(open_file(file, O_RDONLY));
+    if (fd.get() < 0) {
+        fail(file, cannot_read, errno);
+    }
+    std::string bytes;
+    std::array<char, 65536> buffer;
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fail(file, cannot_read, errno);  // a folder fails here, with EISDIR
+        }
+        if (got == 0) {
+            return bytes;
+        }
+        bytes.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+}
+
+void write_text_line_file(const fs::path& file, const std::vector<std::string_view>& lines) {
+    std::string content;
+    for (const std::string_view line : lines) {
+        content += line;
+        content += line_end;
+    }
+
+    mode_t mode;
+    struct stat old;
+    if (::stat(file.c_str(), &old) == 0) {
+        // As with writing in place, a file the user may not write stays as
+        // it is, even where the folder would allow the rename.
+        if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
+            fail(file, cannot_write, errno);
+        }
+        mode = old.st_mode & 07777;
+    } else if (errno == ENOENT) {
+        mode = new_file_mode();
+    } else {
+        fail(file, cannot_write, errno);
+    }
+
+    // Same folder, so the rename cannot cross file systems.
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (fd.get() < 0) {
+        fail(file, cannot_write, errno);
+    }
+    if (!write_all_at(fd.get(), content, 0) || ::fchmod(fd.get(), mode) != 0 ||
+        !sync(fd.get()) || !fd.close() || ::rename(temporary.c_str(), file.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        fail(file, cannot_write, error);
+    }
+
+    // Makes the rename itself last. Best effort: the file is whole either
+    // way, and after a crash without it the old one would come back whole.
+    const Descriptor dir(open_file(folder, O_RDONLY | O_DIRECTORY));
+    if (dir.get() >= 0) {
+        sync(dir.get());
+    }
+}
+
+void append_text_line(const fs::path& file, std::string_view line) {
+    // Read and write: the end-of-file mark has to be found before writing.
+    Descriptor fd(open_file(file, O_RDWR | O_CREAT, 0644));
+    if (fd.get() < 0) {
+        fail(file, cannot_write, errno);
+    }
+    struct stat status;
+    if (::fstat(fd.get(), &status) != 0) {
+        fail(file, cannot_write, errno);
+    }
+    const off_t start = append_position(fd.get(), status.st_size);
+    if (start < 0) {
+        fail(file, cannot_write, errno);
+    }
+
+    std::string bytes(line);
+    bytes += line_end;
+    const off_t end = start + static_cast<off_t>(bytes.size());
+    if (!write_all_at(fd.get(), bytes, start) ||
+        (end < status.st_size && ::ftruncate(fd.get(), end) != 0) || !sync(fd.get())) {
+        const int error = errno;
+        // Take back what was written; the lines read as before. Bytes after
+        // a Ctrl-Z go too, but no reader ever sees them.
+        if (::ftruncate(fd.get(), start) == 0) {
+            sync(fd.get());
+        }
+        fail(file, cannot_write, error);
+    }
+    if (!fd.close()) {
+        fail(file, cannot_write, errno);
+    }
+}
+
+}  // namespace velmora
