@@ -1,0 +1,27 @@
+#pragma once
+
+#include "escp/converter_options.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+struct Conversion {
+    std::vector<std::filesystem::path> written;
+    std::string ignored;       // ignored_summary of the input; empty if none
+    bool blank_input = false;  // nothing printable: one blank page written
+};
+
+// Renders the printer file options.input into options.output. FileError
+// for a file that cannot be read or written, std::runtime_error when the
+// font is missing or drawing fails.
+Conversion convert_printout(const ConverterOptions& options);
+
+// PNG names for a number of sheets: the output name itself for one sheet,
+// NAME-1.png, NAME-2.png, ... for more.
+std::vector<std::filesystem::path> png_page_files(const std::filesystem::path& output,
+                                                  std::size_t pages);
+
+}  // namespace velmora

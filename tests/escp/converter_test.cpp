@@ -1,0 +1,171 @@
+#include "escp/converter.h"
+#include "escp/converter_options.h"
+#include "tests/escp/pdf_tools.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace velmora {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+struct OptionsCase {
+    Arguments arguments;
+    PaperSize paper;
+    std::optional<int> dpi;
+};
+
+TEST(ConverterOptions, ReadsTheCommandLine) {
+    const OptionsCase cases[] = {
+        {{"in.prn", "out.pdf"}, PaperSize::a4, std::nullopt},
+        {{"--page", "letter", "in.prn", "out.pdf"}, PaperSize::letter, std::nullopt},
+        {{"--page=fanfold", "in.prn", "out.pdf"}, PaperSize::fanfold, std::nullopt},
+        {{"--png", "300", "in.prn", "out.png"}, PaperSize::a4, 300},
+        {{"in.prn", "--png=72", "out.png"}, PaperSize::a4, 72},
+        {{"in.prn", "out.PNG"}, PaperSize::a4, 150},
+        {{"--png", "96", "in.prn", "out"}, PaperSize::a4, 96},
+    };
+    for (const OptionsCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const ConverterOptions options = parse_converter_options(c.arguments);
+        EXPECT_FALSE(options.help);
+        EXPECT_EQ(options.paper, c.paper);
+        EXPECT_EQ(options.png_dpi, c.dpi);
+        EXPECT_EQ(options.input, "in.prn");
+    }
+}
+
+TEST(ConverterOptions, RefusesABadCommandLine) {
+    const Arguments cases[] = {
+        {},
+        {"in.prn"},
+        {"in.prn", "out.pdf", "more.pdf"},
+        {"--page", "a3", "in.prn", "out.pdf"},
+        {"--png", "0", "in.prn", "out.png"},
+        {"--png", "601", "in.prn", "out.png"},
+        {"--png", "150dpi", "in.prn", "out.png"},
+        {"--png", "150", "in.prn", "out.pdf"},
+        {"--colour", "in.prn", "out.pdf"},
+        {"in.prn", "out.pdf", "--page"},
+    };
+    for (const Arguments& arguments : cases) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        EXPECT_THROW(parse_converter_options(arguments), std::invalid_argument);
+    }
+}
+
+TEST(ConverterOptions, HelpWinsOverEverythingElse) {
+    EXPECT_TRUE(parse_converter_options({"--page", "a4", "--help"}).help);
+    EXPECT_TRUE(parse_converter_options({"-h"}).help);
+}
+
+TEST(ConverterOptions, AFileNameAfterDoubleDashMayStartWithADash) {
+    const ConverterOptions options = parse_converter_options({"--", "-in.prn", "out.pdf"});
+    EXPECT_EQ(options.input, "-in.prn");
+}
+
+TEST(PngPageFiles, OneSheetKeepsTheNameMoreAreNumbered) {
+    using Files = std::vector<std::filesystem::path>;
+    EXPECT_EQ(png_page_files("out/r.png", 1), (Files{"out/r.png"}));
+    EXPECT_EQ(png_page_files("out/r.png", 3),
+              (Files{"out/r-1.png", "out/r-2.png", "out/r-3.png"}));
+}
+
+// The program itself, as a user runs it.
+struct ProgramRun {
+    int status = 0;
+    std::string output;  // standard output and standard error
+};
+
+ProgramRun velmora_pdf(const std::string& arguments) {
+    ProgramRun run;
+    run.output = test::run_command(std::string(VELMORA_PDF_PROGRAM) + " " + arguments + " 2>&1",
+                                   &run.status);
+    return run;
+}
+
+TEST(VelmoraPdf, ConvertsAPrinterFileToPdf) {
+    const auto folder = test::make_temporary_folder();
+    test::write_bytes(folder / "r.prn", "\x0F" "Erhalten f\x81r:\x12\r\n\x0C\r\n");
+    const ProgramRun run = velmora_pdf((folder / "r.prn").string() + " " + (folder / "r.pdf").string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+    const std::string pdf = test::read_bytes(folder / "r.pdf");
+    EXPECT_EQ(test::pdf_page_count(pdf), 1);
+    EXPECT_NE(test::pdf_layout_text(pdf).find("Erhalten für:"), std::string::npos);
+}
+
+TEST(VelmoraPdf, WritesOnePngPerSheet) {
+    const auto folder = test::make_temporary_folder();
+    test::write_bytes(folder / "r.prn", "ONE\x0CTWO\x0C");
+    const ProgramRun run = velmora_pdf("--png 40 " + (folder / "r.prn").string() + " " +
+                                (folder / "r.png").string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    for (const char* name : {"r-1.png", "r-2.png"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(test::read_bytes(folder / name).substr(1, 3), "PNG");
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "r.png"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "r-3.png"));
+}
+
+TEST(VelmoraPdf, ListsTheControlBytesItIgnored) {
+    const auto folder = test::make_temporary_folder();
+    test::write_bytes(folder / "r.prn", "A\x1B" "E" "B\x07\r\n");
+    const ProgramRun run = velmora_pdf((folder / "r.prn").string() + " " + (folder / "r.pdf").string());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "velmora-pdf: Nicht ausgewertete Steuerzeichen: BEL (0x07) 1-mal, "
+              "ESC E (0x1B 0x45) 1-mal\n");
+}
+
+TEST(VelmoraPdf, AMissingInputFailsAndWritesNothing) {
+    const auto folder = test::make_temporary_folder();
+    const ProgramRun run =
+        velmora_pdf((folder / "none.prn").string() + " " + (folder / "r.pdf").string());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("none.prn"), std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+TEST(VelmoraPdf, AnUnwritableOutputFailsAndKeepsNoTemporaryFile) {
+    // A folder of that name: the finished file cannot take its place.
+    const auto folder = test::make_temporary_folder();
+    test::write_bytes(folder / "r.prn", "A\r\n");
+    std::filesystem::create_directory(folder / "r.pdf");
+    const ProgramRun run =
+        velmora_pdf((folder / "r.prn").string() + " " + (folder / "r.pdf").string());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("r.pdf: Datei kann nicht geschrieben werden"), std::string::npos)
+        << run.output;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"r.pdf", "r.prn"}));
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "r.pdf"));
+}
+
+TEST(VelmoraPdf, ABadCommandLinePointsToTheHelp) {
+    const ProgramRun run = velmora_pdf("--page a3 in.prn out.pdf");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("a3"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("velmora-pdf --help"), std::string::npos) << run.output;
+}
+
+TEST(VelmoraPdf, HelpShowsTheUsage) {
+    const ProgramRun run = velmora_pdf("--help");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output.rfind("Aufruf: velmora-pdf [--png DPI] [--page a4|letter|fanfold] "
+                               "EIN.prn AUS.pdf|AUS.png\n",
+                               0),
+              0u)
+        << run.output;
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,111 @@
+#include "tests/escp/pdf_tools.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+
+namespace velmora::test {
+
+namespace {
+
+std::string xml_text(std::string text) {
+    static const std::pair<const char*, const char*> entities[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+    for (const auto& [entity, ch] : entities) {
+        for (std::size_t at = 0; (at = text.find(entity, at)) != std::string::npos; ++at) {
+            text.replace(at, std::string(entity).size(), ch);
+        }
+    }
+    return text;
+}
+
+std::string pdftotext(const std::string& pdf, const std::string& mode) {
+    const auto folder = make_temporary_folder();
+    write_bytes(folder / "in.pdf", pdf);
+    int status = 0;
+    std::string text = run_command(std::string(VELMORA_PDFTOTEXT) + " " + mode + " " +
+                                       (folder / "in.pdf").string() + " -",
+                                   &status);
+    if (status != 0) throw std::runtime_error("pdftotext failed");
+    return text;
+}
+
+}  // namespace
+
+std::vector<PdfWord> pdf_words(const std::string& pdf) {
+    const std::string xml = pdftotext(pdf, "-bbox");
+    static const std::regex item(
+        "<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+        "yMax=\"([0-9.]+)\">([^<]*)</word>");
+    std::vector<PdfWord> words;
+    int page = -1;
+    for (std::sregex_iterator it(xml.begin(), xml.end(), item), end; it != end; ++it) {
+        const std::smatch& match = *it;
+        if (!match[1].matched) {
+            ++page;
+            continue;
+        }
+        words.push_back({page, xml_text(match[5]), std::stod(match[1]), std::stod(match[2]),
+                         std::stod(match[3]), std::stod(match[4])});
+    }
+    // pdftotext may read a page in columns; callers want lines top down.
+    std::stable_sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
+        if (a.page != b.page) return a.page < b.page;
+        if (std::abs(a.y_min - b.y_min) > 1) return a.y_min < b.y_min;
+        return a.x_min < b.x_min;
+    });
+    return words;
+}
+
+int pdf_page_count(const std::string& pdf) {
+    const std::string xml = pdftotext(pdf, "-bbox");
+    int pages = 0;
+    for (std::size_t at = 0; (at = xml.find("<page ", at)) != std::string::npos; ++at) ++pages;
+    return pages;
+}
+
+std::string pdf_layout_text(const std::string& pdf) { return pdftotext(pdf, "-layout"); }
+
+std::filesystem::path make_temporary_folder() {
+    std::string pattern = testing::TempDir() + "escp-XXXXXX";
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
+std::string read_bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + file.string());
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void write_bytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+    if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
+}
+
+std::string run_command(const std::string& command, int* status) {
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) throw std::runtime_error("popen failed");
+    std::string output;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        output.append(buffer, got);
+    }
+    const int result = ::pclose(pipe);
+    if (status) *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+    return output;
+}
+
+}  // namespace velmora::test
