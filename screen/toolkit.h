@@ -59,13 +59,20 @@ public:
     Console& console() { return console_; }
 
 private:
-    struct SavedWindow {
-        int row, col, height, width;  // the covered area, shadow included
-        std::vector<Cell> cells;
+    struct SavedCell {
+        int row, col;
+        Cell cell;
     };
+    // What one window covered, shadow included.
+    using SavedWindow = std::vector<SavedCell>;
+
+    void draw_box(int row, int col, int height, int width, std::uint8_t attr, int style,
+                  int shadow, bool fill);
+    bool ends_form(const Key& key) const;
 
     Console& console_;
     std::vector<SavedWindow> windows_;
+    std::size_t ignored_windows_ = 0;  // opened beyond the limit, closed first
     std::vector<ExitKey> exit_keys_;
     std::function<void(std::int16_t)> set_cursor_;
     int last_key_ = 0;

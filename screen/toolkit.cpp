@@ -1,0 +1,152 @@
+#include "screen/toolkit.h"
+
+#include <system_error>
+
+namespace velmora {
+namespace {
+
+constexpr std::uint8_t shadow_attr = 0x07;
+constexpr int shadow_right_and_below = 2;
+
+struct FrameGlyphs {
+    std::uint8_t top_left, horizontal, top_right, vertical, bottom_left, bottom_right;
+};
+
+constexpr FrameGlyphs single_frame{0xDA, 0xC4, 0xBF, 0xB3, 0xC0, 0xD9};  // ┌─┐│└┘
+constexpr FrameGlyphs double_frame{0xC9, 0xCD, 0xBB, 0xBA, 0xC8, 0xBC};  // ╔═╗║╚╝
+constexpr FrameGlyphs blank_frame{' ', ' ', ' ', ' ', ' ', ' '};
+
+const FrameGlyphs& frame_glyphs(int style) {
+    switch (style) {
+        case 1: return single_frame;
+        case 2: return double_frame;
+        default: return blank_frame;
+    }
+}
+
+// The shadow falls on the two columns right of the box, one row lower, and
+// on the row below the box, two columns further right.
+template <typename Visit>
+void for_each_shadow_cell(int row, int col, int height, int width, Visit visit) {
+    for (int r = row + 1; r <= row + height; ++r) {
+        visit(r, col + width);
+        visit(r, col + width + 1);
+    }
+    for (int c = col + 2; c < col + width; ++c) visit(row + height, c);
+}
+
+}  // namespace
+
+void Toolkit::init_screen() {
+    windows_.clear();
+    ignored_windows_ = 0;
+}
+
+void Toolkit::fill_area(int row, int col, int height, int width, std::uint8_t ch,
+                        std::uint8_t attr) {
+    for (int r = row; r < row + height; ++r) {
+        for (int c = col; c < col + width; ++c) console_.put(r, c, ch, attr);
+    }
+}
+
+void Toolkit::open_window(int row, int col, int height, int width, std::uint8_t attr, int style,
+                          int shadow) {
+    if (windows_.size() >= max_windows) {
+        ++ignored_windows_;
+        return;
+    }
+    SavedWindow saved;
+    const auto save = [&](int r, int c) {
+        if (ScreenBuffer::contains(r, c)) saved.push_back({r, c, console_.at(r, c)});
+    };
+    if (height > 0 && width > 0) {
+        for (int r = row; r < row + height; ++r) {
+            for (int c = col; c < col + width; ++c) save(r, c);
+        }
+        if (shadow == shadow_right_and_below) for_each_shadow_cell(row, col, height, width, save);
+    }
+    windows_.push_back(std::move(saved));
+    draw_box(row, col, height, width, attr, style, shadow, true);
+}
+
+void Toolkit::close_window() {
+    if (ignored_windows_ > 0) {
+        --ignored_windows_;
+        return;
+    }
+    if (windows_.empty()) return;
+    for (const SavedCell& saved : windows_.back()) {
+        console_.put(saved.row, saved.col, saved.cell.ch, saved.cell.attr);
+    }
+    windows_.pop_back();
+}
+
+void Toolkit::frame_box(int row, int col, int height, int width, std::uint8_t attr, int style,
+                        int shadow, int fill) {
+    draw_box(row, col, height, width, attr, style, shadow, fill != 0);
+}
+
+void Toolkit::draw_box(int row, int col, int height, int width, std::uint8_t attr, int style,
+                       int shadow, bool fill) {
+    if (height <= 0 || width <= 0) return;
+    const FrameGlyphs& glyphs = frame_glyphs(style);
+    const int bottom = row + height - 1;
+    const int right = col + width - 1;
+    for (int r = row; r <= bottom; ++r) {
+        for (int c = col; c <= right; ++c) {
+            const bool top_edge = r == row;
+            const bool bottom_edge = r == bottom;
+            const bool side = c == col || c == right;
+            std::uint8_t ch = ' ';
+            if (top_edge || bottom_edge) {
+                if (c == col) ch = top_edge ? glyphs.top_left : glyphs.bottom_left;
+                else if (c == right) ch = top_edge ? glyphs.top_right : glyphs.bottom_right;
+                else ch = glyphs.horizontal;
+            } else if (side) {
+                ch = glyphs.vertical;
+            } else if (!fill) {
+                continue;
+            }
+            console_.put(r, c, ch, attr);
+        }
+    }
+    if (shadow == shadow_right_and_below) {
+        for_each_shadow_cell(row, col, height, width, [this](int r, int c) {
+            if (ScreenBuffer::contains(r, c)) console_.put(r, c, console_.at(r, c).ch, shadow_attr);
+        });
+    }
+}
+
+void Toolkit::print_attr(int row, int col, std::string_view text, std::uint8_t attr) {
+    console_.write(row, col, text, attr);
+}
+
+void Toolkit::print_keep(int row, int col, std::string_view text) {
+    console_.write_keep(row, col, text);
+}
+
+void Toolkit::status_line(int row, std::string_view text, std::uint8_t attr1,
+                          std::uint8_t attr2) {
+    bool second = false;
+    std::uint8_t attr = attr1;
+    int col = 1;
+    for (const char ch : text) {
+        if (ch == '^') {
+            second = !second;
+            attr = second ? attr2 : attr1;
+            continue;
+        }
+        console_.put(row, col++, static_cast<std::uint8_t>(ch), attr);
+    }
+    // The rest of the row takes the colour in force at the end of the text.
+    for (; col <= screen_cols; ++col) console_.put(row, col, ' ', attr);
+}
+
+bool Toolkit::file_exists(const std::filesystem::path& name) {
+    if (name.empty()) return false;
+    // Any entry counts, a folder or a dangling link too.
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(name, error));
+}
+
+}  // namespace velmora

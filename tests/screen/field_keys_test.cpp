@@ -1,0 +1,229 @@
+// What typing and the editing keys make of one field's text. Each case
+// edits a single field from its start, then Esc ends the form.
+#include <gtest/gtest.h>
+
+#include "tests/screen/screen_fixture.h"
+
+namespace velmora {
+namespace {
+
+using testing::key_script;
+using testing::text_at;
+
+struct FieldCase {
+    std::string_view value;     // the text before editing
+    std::string_view keys;      // see key_script
+    std::string_view expected;  // the text afterwards
+};
+
+constexpr int field_row = 5;
+constexpr int field_col = 10;
+
+// Edits the one field and checks that the screen shows what it holds.
+std::string edit_field(std::string_view mask, const FieldCase& c) {
+    MemoryPresenter presenter;
+    Console console{presenter};
+    Toolkit toolkit{console};
+    for (const Key& key : key_script(c.keys)) presenter.add_keys({key});
+    presenter.add_keys({Key::character(keys::esc)});
+
+    std::vector<std::string> values{std::string(c.value)};
+    std::int16_t field = 1;
+    toolkit.edit_form(1, field, {field_row}, {field_col}, {std::string(mask)}, values, 0x1F);
+    EXPECT_EQ(presenter.keys_left(), 0u);
+    EXPECT_EQ(text_at(console.cells(), field_row, field_col, values[0].size()), values[0]);
+    return values[0];
+}
+
+void run_cases(std::string_view mask, const std::vector<FieldCase>& cases) {
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mask \"" << mask << "\", value \"" << c.value
+                                          << "\", keys \"" << c.keys << "\"");
+        EXPECT_EQ(edit_field(mask, c), c.expected);
+    }
+}
+
+constexpr std::string_view text8 = "llllllll";
+
+TEST(TextMask, TypingAndInsertMode) {
+    run_cases(text8, {
+                         {"", "abc", "abc     "},
+                         {"", "  ab", "  ab    "},  // blanks typed in front stay
+                         {"", "a{Tab}b", "ab      "},
+                         {"", "\x84\xE1", "\x84\xE1      "},  // äß as typed
+                         {"", "Hallo, \"Welt\"", "Hallo, \""},
+                         {"", "abcdefghi", "abcdefgh"},
+                         {"Morvex", "", "Morvex  "},
+                         {"Morvex", "X", "XMorvex "},
+                         {"abcdefg", "XY", "Xabcdefg"},  // full: Y would push h out
+                         {"abcdefgh", "X", "abcdefgh"},
+                         {"Morvex", "{Ins}XY", "XYrvex  "},
+                         {"", "{Ins}abcdefghi", "abcdefgi"},
+                         {"Morvex", "{Ins}{Ins}X", "XMorvex "},
+                     });
+}
+
+TEST(TextMask, CursorAndDeleteKeys) {
+    run_cases(text8, {
+                         {"Morvex", "{Right}{Right}X", "MoXrvex "},
+                         {"Morvex", "{Right}{Left}X", "XMorvex "},
+                         {"Morvex", "{Left}X", "XMorvex "},
+                         {"Morvex", "{End}!", "Morvex! "},
+                         {"Morvex", "{End}{Home}X", "XMorvex "},
+                         {"Morvex", "{End}{Right}{Right}{Right}X", "Morvex X"},
+                         {"abcdefgh", "{End}{Ins}X", "abcdefgX"},
+                         {"Morvex", "{Del}", "orvex   "},
+                         {"Morvex", "{Right}{Right}{Del}{Del}", "Moex    "},
+                         {"Morvex", "{End}{BS}{BS}", "Morv    "},
+                         {"Morvex", "{BS}", "Morvex  "},
+                         {"Morvex", "{Right}{BS}", "orvex   "},
+                         {"Morvex", "{CtrlY}", "        "},
+                         {"Morvex", "{CtrlY}ab", "ab      "},
+                         {"Morvex", "xy{CtrlR}", "Morvex  "},
+                         {"Morvex", "{CtrlY}{CtrlR}", "Morvex  "},
+                         {"Morvex", "{End}xy{CtrlR}Z", "ZMorvex "},
+                         {"Morvex", "{F2}{F5}X", "XMorvex "},
+                     });
+}
+
+TEST(TextMask, WordKeys) {
+    run_cases("llllllllllllllll", {
+                                      {"one two three", "{CtrlRight}X", "one Xtwo three  "},
+                                      {"one two three", "{CtrlRight}{CtrlRight}X",
+                                       "one two Xthree  "},
+                                      {"one two three", "{CtrlRight}{CtrlRight}{CtrlRight}X",
+                                       "one two threeX  "},
+                                      {"one two three", "{End}{CtrlLeft}X", "one two Xthree  "},
+                                      {"one two three", "{End}{CtrlLeft}{CtrlLeft}X",
+                                       "one Xtwo three  "},
+                                      {"one two three", "{Right}{Right}{CtrlLeft}X",
+                                       "Xone two three  "},
+                                      {"one two three", "{CtrlLeft}X", "Xone two three  "},
+                                  });
+}
+
+TEST(CapitalsMask, TypedLettersBecomeCapitals) {
+    run_cases("LLLLLL", {
+                            {"", "abc", "ABC   "},
+                            {"", "\x84\x94\x81", "\x8E\x99\x9A   "},      // äöü -> ÄÖÜ
+                            {"", "\x82\xA4\x86\x87", "\x90\xA5\x8F\x80  "},  // éñåç -> ÉÑÅÇ
+                            {"", "\xE1", "\xE1     "},                    // ß stays
+                            {"", "a1-", "A1-   "},
+                            {"quit", "{End}x", "quitX "},  // only what is typed
+                        });
+}
+
+TEST(NumberMask, RightAlignedDigits) {
+    run_cases("#####", {
+                           {"", "125", "  125"},
+                           {"", "12a3", "  123"},
+                           {"", "-12", "  -12"},
+                           {"", " 1", "    1"},
+                           {"", "123456", "12345"},
+                           {"", "12.3", "  123"},  // one part: nowhere to jump
+                           {"125", "", "  125"},
+                           {"  125", "", "  125"},
+                           {"  125", "7", "    7"},  // a new number replaces the old one
+                           {"  125", "{Right}7", "  125"},  // no room to insert
+                           {"  125", "{Ins}{Right}{Right}9", "  925"},
+                           {"  125", "{End}{Del}", "   12"},
+                           {"  125", "{Right}{Right}{Del}", "   25"},
+                           {"  125", "{CtrlY}", "     "},
+                           {"  125", "{CtrlY}8", "    8"},
+                           {"  125", "1{CtrlR}", "  125"},
+                           {"  125", "1{CtrlR}7", "    7"},
+                       });
+}
+
+TEST(NumberMask, VatRate) {
+    run_cases("##", {
+                        {"15", "7", " 7"},
+                        {"15", "16", "16"},
+                        {"15", "{End}{Del}", " 1"},
+                        {"15", "{Ins}{Right}6", "16"},
+                        {"15", "x", "15"},
+                    });
+}
+
+TEST(AmountMask, PointMovesToTheCents) {
+    run_cases("#####.##", {
+                              {"", "", "     .  "},
+                              {"", "125", "  125.  "},
+                              {"", "125.5", "  125. 5"},
+                              {"", "125,50", "  125.50"},
+                              {"", "125.50", "  125.50"},
+                              {"", "3/4", "    3. 4"},
+                              {"", "3(4", "    3. 4"},
+                              {"", "3)4", "    3. 4"},
+                              {"", "12.345", "   12.34"},
+                              {"", "-5", "   -5.  "},
+                              {"", "1a2b", "   12.  "},
+                              {"", "123456", "12345. 6"},
+                              {"  125.50", "80", "   80.  "},
+                              {"  125.50", ".75", "     .75"},
+                              {"  125.50", "{Ins}{Right}{Right}{Right}9", "  195.50"},
+                          });
+}
+
+TEST(ZeroFillMask, DateParts) {
+    run_cases("@@.@@.@@@@", {
+                                {"", "24121999", "24.12.1999"},
+                                {"07.03.1995", "08031996", "08.03.1996"},
+                                {"07.03.1995", "", "07.03.1995"},
+                                {"", "7", "07.00.0000"},
+                                {"", "a1", "01.00.0000"},
+                                {"", "-1", "-1.00.0000"},
+                                {"07.03.1995", "{CtrlY}", "00.00.0000"},
+                                // From the first part a point goes to the last one...
+                                {"", "1.5", "01.00.0005"},
+                                // ...from any other part back to the first.
+                                {"07.03.1995", "{Ins}{Right}{Right}{Right}.9", "97.03.1995"},
+                                {"07.03.1995", "{Ins}{Right}{Right}{Right}4", "07.04.1995"},
+                                {"24.12.1999", "{Right}{Right}{BS}", "02.12.1999"},
+                                {"07.03.1995", "{Ins}{CtrlRight}{CtrlRight}2", "07.03.2995"},
+                            });
+}
+
+// What the screen shows while the cursor is still in the field.
+std::string shown_while_editing(std::string_view mask, std::string_view keys_typed) {
+    MemoryPresenter presenter;
+    Console console{presenter};
+    Toolkit toolkit{console};
+    for (const Key& key : key_script(keys_typed)) presenter.add_keys({key});
+    presenter.add_keys({Key::character(keys::esc)});
+    std::vector<std::string> values{""};
+    std::int16_t field = 1;
+    toolkit.edit_form(1, field, {field_row}, {field_col}, {std::string(mask)}, values, 0x1F);
+    return text_at(presenter.last_presented(), field_row, field_col, mask.size());
+}
+
+TEST(AlignOnLeavingAPart, OnlyThePartLeftIsAligned) {
+    struct Case {
+        std::string_view mask, keys, shown;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"#####.##", "125", "125  .  "},
+             {"#####.##", "125.5", "  125.5 "},
+             {"@@.@@.@@@@", "1{Right}", "01.  .    "},
+             {"@@.@@.@@@@", "1{Right}{Right}{Right}", "01.00.    "},
+             {"#####", "125", "125  "},
+         }) {
+        SCOPED_TRACE(::testing::Message() << c.mask << " " << c.keys);
+        EXPECT_EQ(shown_while_editing(c.mask, c.keys), c.shown);
+    }
+}
+
+TEST(FixedText, StaysInTheValue) {
+    run_cases("ll-ll", {
+                           {"", "abcd", "ab-cd"},
+                           {"ab+cd", "", "ab-cd"},
+                           {"", "ab{Right}", "ab-  "},
+                       });
+    run_cases("(##)", {
+                          {"", "7", "( 7)"},
+                          {"", "12", "(12)"},
+                      });
+}
+
+}  // namespace
+}  // namespace velmora
