@@ -1,0 +1,100 @@
+#include "escp/pdf_printer_port.h"
+
+#include "escp/dated_pdf_file.h"
+#include "escp/escp_layout.h"
+#include "escp/page_format.h"
+#include "escp/printer_font.h"
+#include "escp/render.h"
+
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace velmora {
+
+namespace {
+
+constexpr std::string_view folder_prefix = "pdf:";
+constexpr std::string_view command_prefix = "pdf|";
+static_assert(folder_prefix.size() == command_prefix.size());
+
+class PdfPrinterPort : public PrinterPort {
+public:
+    explicit PdfPrinterPort(const PrinterSettings& settings)
+        : target_(settings.target),
+          to_folder_(target_.starts_with(folder_prefix)),
+          destination_(target_.substr(folder_prefix.size())),
+          timeout_(settings.timeout) {
+        if (destination_.find_first_not_of(' ') == std::string::npos) {
+            throw std::invalid_argument("Druckerziel \"" + target_ + "\": " +
+                                        (to_folder_ ? "nach pdf: fehlt der Ordner"
+                                                    : "nach pdf| fehlt der Befehl"));
+        }
+    }
+
+    void send(std::string_view bytes) override { job_.append(bytes); }
+
+    void end_job() override {
+        // Taken out first, so that after a failure the next job starts afresh.
+        const std::string job = std::move(job_);
+        job_.clear();
+        if (job.empty()) return;
+        const std::optional<std::string> pdf = render(job);
+        if (!pdf) return;
+        if (to_folder_) {
+            write_dated_pdf_file(destination_, std::time(nullptr), *pdf);
+        } else {
+            pipe_to_command(*pdf);
+        }
+    }
+
+private:
+    std::optional<std::string> render(const std::string& job) {
+        try {
+            if (!font_) font_.emplace();
+            const PageGeometry page = page_geometry(PaperSize::a4);
+            const EscpLayout layout = lay_out_escp(job, page.lines_per_page);
+            if (layout.pages.empty()) return std::nullopt;
+            return render_pdf(layout, page, *font_);
+        } catch (const std::runtime_error& error) {
+            throw PrinterFailure("Druckerziel " + target_ + ": " + error.what());
+        }
+    }
+
+    // The "|command" target of the printer port: its time-out, its handling
+    // of SIGPIPE and of the command's exit status.
+    void pipe_to_command(const std::string& pdf) {
+        PrinterSettings command;
+        command.target = "|" + destination_;
+        command.timeout = timeout_;
+        const std::unique_ptr<PrinterPort> port = make_printer_port(command);
+        port->send(pdf);
+        port->end_job();
+    }
+
+    std::string target_;
+    bool to_folder_;
+    std::string destination_;  // the folder or the command
+    std::chrono::milliseconds timeout_;
+    std::optional<PrinterFont> font_;
+    std::string job_;
+};
+
+}  // namespace
+
+bool is_pdf_target(std::string_view target) {
+    return target.starts_with(folder_prefix) || target.starts_with(command_prefix);
+}
+
+std::unique_ptr<PrinterPort> make_pdf_printer_port(const PrinterSettings& settings) {
+    return std::make_unique<PdfPrinterPort>(settings);
+}
+
+std::unique_ptr<PrinterPort> make_printer_port_with_pdf(const PrinterSettings& settings) {
+    if (is_pdf_target(settings.target)) return make_pdf_printer_port(settings);
+    return make_printer_port(settings);
+}
+
+}  // namespace velmora

@@ -1,0 +1,74 @@
+#include "escp/dated_pdf_file.h"
+
+#include "platform/printer_port.h"
+#include "tests/escp/pdf_tools.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velmora {
+namespace {
+
+// 7 March 2026, 10:15:00 local time.
+std::time_t sample_time() {
+    std::tm local{};
+    local.tm_year = 2026 - 1900;
+    local.tm_mon = 2;
+    local.tm_mday = 7;
+    local.tm_hour = 10;
+    local.tm_min = 15;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
+TEST(DatedPdfFile, IsNamedAfterTheDateAndTime) {
+    const auto folder = test::make_temporary_folder();
+    const auto file = write_dated_pdf_file(folder, sample_time(), "%PDF-1.5 one");
+    EXPECT_EQ(file, folder / "quittung-2026-03-07-101500.pdf");
+    EXPECT_EQ(test::read_bytes(file), "%PDF-1.5 one");
+}
+
+TEST(DatedPdfFile, CountsOnWithinOneSecondAndNeverReplacesAFile) {
+    const auto folder = test::make_temporary_folder();
+    test::write_bytes(folder / "quittung-2026-03-07-101500.pdf", "kept");
+    EXPECT_EQ(write_dated_pdf_file(folder, sample_time(), "two"),
+              folder / "quittung-2026-03-07-101500-2.pdf");
+    EXPECT_EQ(write_dated_pdf_file(folder, sample_time(), "three"),
+              folder / "quittung-2026-03-07-101500-3.pdf");
+    EXPECT_EQ(test::read_bytes(folder / "quittung-2026-03-07-101500.pdf"), "kept");
+    EXPECT_EQ(test::read_bytes(folder / "quittung-2026-03-07-101500-2.pdf"), "two");
+    EXPECT_EQ(test::read_bytes(folder / "quittung-2026-03-07-101500-3.pdf"), "three");
+}
+
+TEST(DatedPdfFile, AMissingFolderIsAPrinterFailure) {
+    const auto folder = test::make_temporary_folder();
+    EXPECT_THROW(write_dated_pdf_file(folder / "missing", sample_time(), "x"), PrinterFailure);
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+}
+
+TEST(DatedPdfFile, AFileInPlaceOfTheFolderIsAPrinterFailure) {
+    const auto folder = test::make_temporary_folder();
+    test::write_bytes(folder / "receipts", "not a folder");
+    try {
+        write_dated_pdf_file(folder / "receipts", sample_time(), "x");
+        FAIL() << "no failure";
+    } catch (const PrinterFailure& failure) {
+        EXPECT_NE(std::string(failure.what()).find("ist kein Ordner"), std::string::npos)
+            << failure.what();
+    }
+    EXPECT_EQ(test::read_bytes(folder / "receipts"), "not a folder");
+}
+
+TEST(DatedPdfFile, AFolderThatCannotBeWrittenIsAPrinterFailure) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+    const auto folder = test::make_temporary_folder();
+    std::filesystem::create_directory(folder / "locked");
+    ::chmod((folder / "locked").c_str(), 0555);
+    EXPECT_THROW(write_dated_pdf_file(folder / "locked", sample_time(), "x"), PrinterFailure);
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "locked"));
+}
+
+}  // namespace
+}  // namespace velmora
