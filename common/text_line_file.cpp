@@ -90,6 +90,28 @@ bool write_all_at(int fd, std::string_view bytes, off_t offset) {
     return true;
 }
 
+// Each line and its CR LF, in blocks of about write_block bytes; false with
+// errno set.
+bool write_lines(int fd, const std::function<bool(std::string_view& line)>& next_line) {
+    constexpr std::size_t write_block = 65536;
+    std::string block;
+    block.reserve(write_block);
+    off_t offset = 0;
+    std::string_view line;
+    while (next_line(line)) {
+        block += line;
+        block += line_end;
+        if (block.size() >= write_block) {
+            if (!write_all_at(fd, block, offset)) {
+                return false;
+            }
+            offset += static_cast<off_t>(block.size());
+            block.clear();
+        }
+    }
+    return write_all_at(fd, block, offset);
+}
+
 bool sync(int fd) {
     int result;
     do {
@@ -157,12 +179,18 @@ std::string read_file_bytes(const fs::path& file) {
 }
 
 void write_text_line_file(const fs::path& file, const std::vector<std::string_view>& lines) {
-    std::string content;
-    for (const std::string_view line : lines) {
-        content += line;
-        content += line_end;
-    }
+    std::size_t next = 0;
+    write_text_line_file_from(file, [&lines, &next](std::string_view& line) {
+        if (next == lines.size()) {
+            return false;
+        }
+        line = lines[next++];
+        return true;
+    });
+}
 
+void write_text_line_file_from(const fs::path& file,
+                               const std::function<bool(std::string_view& line)>& next_line) {
     mode_t mode;
     struct stat old;
     if (::stat(file.c_str(), &old) == 0) {
@@ -185,7 +213,7 @@ void write_text_line_file(const fs::path& file, const std::vector<std::string_vi
     if (fd.get() < 0) {
         fail(file, cannot_write, errno);
     }
-    if (!write_all_at(fd.get(), content, 0) || ::fchmod(fd.get(), mode) != 0 ||
+    if (!write_lines(fd.get(), next_line) || ::fchmod(fd.get(), mode) != 0 ||
         !sync(fd.get()) || !fd.close() || ::rename(temporary.c_str(), file.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());

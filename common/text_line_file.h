@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,11 @@ std::string read_file_bytes(const std::filesystem::path& file);
 // file whole. FileError on failure.
 void write_text_line_file(const std::filesystem::path& file,
                           const std::vector<std::string_view>& lines);
+// The same with the lines given one at a time: next_line sets its argument
+// and returns true, or returns false when no line is left. For long lists,
+// which are written through a small buffer without gathering them first.
+void write_text_line_file_from(const std::filesystem::path& file,
+                               const std::function<bool(std::string_view& line)>& next_line);
 
 // Adds one line and its CR LF: a missing file is created; in an existing
 // one writing starts at the first Ctrl-Z within its last 256 bytes, or at
