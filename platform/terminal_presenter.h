@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 
 #include "platform/presenter.h"
 
@@ -27,6 +28,10 @@ public:
     void pause(std::chrono::milliseconds duration) override;
     void suspend() override;
     void resume() override;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 // Hands the terminal back as it was before the presenter took it. Safe to

@@ -1,0 +1,104 @@
+#include "platform/terminal_colors.h"
+
+#include <array>
+
+namespace velmora {
+
+namespace {
+
+// Entries 16 to 255 never change with a terminal theme. Nearest to VGA:
+// 00/AA and 55/FF channels, brown AA5500, the greys from the grey ramp.
+constexpr std::array<short, 16> vga_in_256 = {
+    16,   // black        000000
+    19,   // blue         0000AA
+    34,   // green        00AA00
+    37,   // cyan         00AAAA
+    124,  // red          AA0000
+    127,  // magenta      AA00AA
+    130,  // brown        AA5500
+    248,  // light grey   AAAAAA
+    240,  // dark grey    555555
+    63,   // bright blue  5555FF
+    83,   // bright green 55FF55
+    87,   // bright cyan  55FFFF
+    203,  // bright red   FF5555
+    207,  // bright magenta FF55FF
+    227,  // yellow       FFFF55
+    231,  // white        FFFFFF
+};
+
+// The PC counts blue as bit 0 and red as bit 2, ANSI the other way round.
+constexpr short ansi_color(int pc_color) {
+    return static_cast<short>((pc_color & 0x0A) | ((pc_color & 1) << 2) | ((pc_color & 4) >> 2));
+}
+
+constexpr int light_grey = 7;
+constexpr int dark_grey = 8;
+
+}  // namespace
+
+Palette choose_palette(ColorMode mode, bool has_colors, int colors, int color_pairs) {
+    if (!has_colors || colors < 8 || color_pairs < 64) {
+        return Palette::mono;
+    }
+    if (colors >= 256 && color_pairs >= 256 && mode == ColorMode::vga) {
+        return Palette::vga256;
+    }
+    if (colors >= 16 && color_pairs >= 256) {
+        return Palette::ansi16;
+    }
+    return Palette::ansi8;
+}
+
+CellColors cell_colors(std::uint8_t attr, Palette palette) {
+    int fg = attr & 0x0F;
+    int bg = attr >> 4;
+    CellColors out;
+    switch (palette) {
+    case Palette::vga256:
+    case Palette::ansi16:
+        out.hidden = fg == 0 && bg == 0;
+        if (out.hidden) {
+            fg = light_grey;  // pair 0 is the terminal's default; a blank in 0x07 looks the same
+        }
+        out.pair = static_cast<short>(bg * 16 + fg);
+        out.fg = palette == Palette::vga256 ? vga_in_256[fg] : ansi_color(fg);
+        out.bg = palette == Palette::vga256 ? vga_in_256[bg] : ansi_color(bg);
+        break;
+    case Palette::ansi8:
+        out.bold = fg >= 8;
+        fg &= 7;
+        bg &= 7;
+        if (fg == 0 && bg == 0) {
+            // Pair 0 is the terminal's default, so these take light grey on black:
+            // black text stays invisible, dark grey text shows in the nearest grey.
+            out.hidden = (attr & 0x0F) == 0;
+            out.bold = false;
+            fg = light_grey;
+        }
+        out.pair = static_cast<short>(bg * 8 + fg);
+        out.fg = ansi_color(fg);
+        out.bg = ansi_color(bg);
+        break;
+    case Palette::mono:
+        out.bold = fg >= 8;
+        out.reverse = bg == light_grey || bg > dark_grey;
+        break;
+    }
+    return out;
+}
+
+int color_pairs_needed(Palette palette) {
+    switch (palette) {
+    case Palette::vga256:
+    case Palette::ansi16:
+        return 255;
+    case Palette::ansi8:
+        return 63;
+    case Palette::mono:
+        break;
+    }
+    return 0;
+}
+
+}  // namespace velmora

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/terminal_presenter.h"
+
+namespace velmora {
+
+// How the terminal can show the sixteen PC colours.
+enum class Palette : std::uint8_t {
+    vga256,  // fixed entries of the 256-colour palette nearest the VGA colours
+    ansi16,  // the terminal's own sixteen
+    ansi8,   // eight colours: bright foregrounds bold, bright backgrounds dark
+    mono,    // no colours: bold and reverse only
+};
+
+Palette choose_palette(ColorMode mode, bool has_colors, int colors, int color_pairs);
+
+// How one attribute byte is drawn. Pairs are numbered from 1 and are the
+// same for attributes that look the same, so each pair is set up once.
+struct CellColors {
+    short pair = 0;  // 0: no colour (mono)
+    short fg = -1;
+    short bg = -1;
+    bool bold = false;
+    bool reverse = false;
+    bool hidden = false;  // black on black: the glyph cannot be seen, draw a blank
+    friend constexpr bool operator==(const CellColors&, const CellColors&) = default;
+};
+
+CellColors cell_colors(std::uint8_t attr, Palette palette);
+
+// The colour pairs a palette needs: 1 to this number.
+int color_pairs_needed(Palette palette);
+
+}  // namespace velmora

@@ -1,0 +1,121 @@
+#include "platform/terminal_restore.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstddef>
+#include <cstring>
+
+#include "platform/terminal_presenter.h"
+
+namespace velmora {
+
+namespace {
+
+// Everything the signal handler touches is fixed before it can run.
+constexpr std::array<int, 4> fatal_signals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+int terminal_fd = -1;
+bool have_saved_modes = false;
+termios saved_modes{};
+std::array<char, 512> leave_bytes{};
+std::size_t leave_length = 0;
+std::array<struct sigaction, fatal_signals.size()> earlier_actions{};
+bool handlers_installed = false;
+
+std::atomic<bool> armed{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler reads this flag");
+
+void write_all(int fd, const char* bytes, std::size_t length) noexcept {
+    while (length > 0) {
+        ssize_t written = ::write(fd, bytes, length);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;  // nothing better to do while handing the terminal back
+        }
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
+
+void restore_modes() noexcept {
+    if (have_saved_modes) {
+        ::tcsetattr(terminal_fd, TCSANOW, &saved_modes);
+    }
+}
+
+extern "C" void on_fatal_signal(int signal_number) {
+    int saved_errno = errno;
+    restore_terminal();
+    // SA_RESETHAND has put the default action back; it ends the program as
+    // soon as this handler returns and unblocks the signal.
+    ::raise(signal_number);
+    errno = saved_errno;
+}
+
+void install_handlers() {
+    for (std::size_t i = 0; i < fatal_signals.size(); ++i) {
+        if (earlier_actions[i].sa_handler == SIG_IGN) {
+            continue;
+        }
+        struct sigaction action {};
+        action.sa_handler = on_fatal_signal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        ::sigaction(fatal_signals[i], &action, nullptr);
+    }
+    handlers_installed = true;
+}
+
+}  // namespace
+
+void prepare_terminal_restore(int fd) {
+    terminal_fd = fd;
+    have_saved_modes = ::tcgetattr(fd, &saved_modes) == 0;
+    for (std::size_t i = 0; i < fatal_signals.size(); ++i) {
+        ::sigaction(fatal_signals[i], nullptr, &earlier_actions[i]);
+    }
+}
+
+void arm_terminal_restore(std::string_view leave_sequence) {
+    leave_length = std::min(leave_sequence.size(), leave_bytes.size());
+    std::memcpy(leave_bytes.data(), leave_sequence.data(), leave_length);
+    armed = true;
+    install_handlers();
+}
+
+bool terminal_restore_armed() noexcept { return armed; }
+
+void disarm_terminal_restore() noexcept {
+    armed = false;
+    restore_modes();
+}
+
+void rearm_terminal_restore() noexcept { armed = true; }
+
+void finish_terminal_restore() noexcept {
+    disarm_terminal_restore();
+    if (handlers_installed) {
+        for (std::size_t i = 0; i < fatal_signals.size(); ++i) {
+            ::sigaction(fatal_signals[i], &earlier_actions[i], nullptr);
+        }
+        handlers_installed = false;
+    }
+}
+
+void restore_terminal() noexcept {
+    if (!armed.exchange(false)) {
+        return;
+    }
+    write_all(terminal_fd, leave_bytes.data(), leave_length);
+    restore_modes();
+}
+
+}  // namespace velmora

@@ -1,0 +1,158 @@
+#include "platform/terminal_restore.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <string>
+
+#include "platform/terminal_presenter.h"
+
+namespace velmora {
+namespace {
+
+// A pseudo-terminal stands in for the user's terminal: the program side
+// is the slave, and what the program sends arrives at the master.
+class TerminalRestoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
+        ASSERT_EQ(tcgetattr(slave_, &original_), 0);
+    }
+
+    void TearDown() override {
+        close(slave_);
+        close(master_);
+    }
+
+    void make_raw() const {
+        termios modes{};
+        tcgetattr(slave_, &modes);
+        cfmakeraw(&modes);
+        tcsetattr(slave_, TCSANOW, &modes);
+    }
+
+    bool modes_are_original() const {
+        termios now{};
+        tcgetattr(slave_, &now);
+        return now.c_iflag == original_.c_iflag && now.c_oflag == original_.c_oflag &&
+               now.c_cflag == original_.c_cflag && now.c_lflag == original_.c_lflag &&
+               std::memcmp(now.c_cc, original_.c_cc, sizeof now.c_cc) == 0;
+    }
+
+    std::string sent_to_terminal() const {
+        std::string bytes;
+        pollfd p{master_, POLLIN, 0};
+        while (poll(&p, 1, 100) > 0 && (p.revents & POLLIN) != 0) {
+            char buffer[256];
+            ssize_t n = read(master_, buffer, sizeof buffer);
+            if (n <= 0) {
+                break;
+            }
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+        return bytes;
+    }
+
+    // Runs body in a child process and returns its wait status.
+    template <typename Body>
+    int in_child(Body body) const {
+        pid_t child = fork();
+        if (child == 0) {
+            rlimit no_core{0, 0};
+            setrlimit(RLIMIT_CORE, &no_core);
+            body();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return status;
+    }
+
+    int master_ = -1;
+    int slave_ = -1;
+    termios original_{};
+};
+
+constexpr const char* leave = "\x1b[0m\x1b[?25h\x1b[?1049l";
+
+TEST_F(TerminalRestoreTest, HandsBackModesAndLeavesTheScreenOnce) {
+    prepare_terminal_restore(slave_);
+    make_raw();
+    arm_terminal_restore(leave);
+    ASSERT_FALSE(modes_are_original());
+
+    restore_terminal();
+    restore_terminal();
+
+    EXPECT_TRUE(modes_are_original());
+    EXPECT_EQ(sent_to_terminal(), leave);
+    EXPECT_FALSE(terminal_restore_armed());
+    finish_terminal_restore();
+}
+
+TEST_F(TerminalRestoreTest, DoesNothingBeforeTheTerminalIsTaken) {
+    prepare_terminal_restore(slave_);
+    make_raw();
+
+    restore_terminal();
+
+    EXPECT_FALSE(modes_are_original());
+    EXPECT_EQ(sent_to_terminal(), "");
+    finish_terminal_restore();
+}
+
+TEST_F(TerminalRestoreTest, FatalSignalsHandTheTerminalBackThenEndTheProgram) {
+    for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signal_number));
+        int status = in_child([&] {
+            prepare_terminal_restore(slave_);
+            make_raw();
+            arm_terminal_restore(leave);
+            raise(signal_number);
+        });
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), signal_number);
+        EXPECT_EQ(sent_to_terminal(), leave);
+        EXPECT_TRUE(modes_are_original());
+        tcsetattr(slave_, TCSANOW, &original_);
+    }
+}
+
+TEST_F(TerminalRestoreTest, AnIgnoredSignalStaysIgnored) {
+    int status = in_child([&] {
+        signal(SIGHUP, SIG_IGN);
+        prepare_terminal_restore(slave_);
+        arm_terminal_restore(leave);
+        raise(SIGHUP);
+        _exit(42);
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 42);
+    EXPECT_EQ(sent_to_terminal(), "");
+}
+
+TEST_F(TerminalRestoreTest, WhileAnotherProgramHasTheTerminalNothingIsSent) {
+    int status = in_child([&] {
+        prepare_terminal_restore(slave_);
+        make_raw();
+        arm_terminal_restore(leave);
+        disarm_terminal_restore();  // as in suspend(), after curses left
+        raise(SIGTERM);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(sent_to_terminal(), "");
+    EXPECT_TRUE(modes_are_original());
+}
+
+}  // namespace
+}  // namespace velmora
