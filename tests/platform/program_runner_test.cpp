@@ -1,0 +1,198 @@
+#include "platform/program_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own, removed afterwards.
+class Folder {
+public:
+    Folder() {
+        std::string pattern = (fs::temp_directory_path() / "runner-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        path_ = pattern;
+    }
+    ~Folder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+fs::path make_script(const fs::path& file, const std::string& body, fs::perms perms) {
+    std::ofstream(file) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(file, perms);
+    return file;
+}
+
+fs::path make_program(const fs::path& file) {
+    return make_script(file, "exit 0", fs::perms::owner_all);
+}
+
+// PATH and the current folder as a test sets them, put back afterwards.
+class FindProgram : public testing::Test {
+protected:
+    FindProgram() : old_folder_(fs::current_path()) {
+        if (const char* path = std::getenv("PATH")) {
+            old_path_ = path;
+        }
+    }
+    ~FindProgram() override {
+        if (old_path_) {
+            ::setenv("PATH", old_path_->c_str(), 1);
+        } else {
+            ::unsetenv("PATH");
+        }
+        fs::current_path(old_folder_);
+        std::error_code ignored;
+        if (!beside_.empty()) {
+            fs::remove(beside_, ignored);
+        }
+    }
+
+    // A program in the folder of the running test executable.
+    fs::path put_beside_executable(const std::string& name) {
+        beside_ = fs::read_symlink("/proc/self/exe").parent_path() / name;
+        return make_program(beside_);
+    }
+
+    std::string unique_name() const {
+        return "runner-test-program-" + std::to_string(::getpid());
+    }
+
+    Folder first_, second_, current_;
+    fs::path old_folder_;
+    std::optional<std::string> old_path_;
+    fs::path beside_;
+};
+
+TEST_F(FindProgram, FirstLooksBesideTheRunningExecutable) {
+    const std::string name = unique_name();
+    make_program(first_.path() / name);
+    const fs::path beside = put_beside_executable(name);
+    ::setenv("PATH", first_.path().c_str(), 1);
+    EXPECT_EQ(find_program(name), beside);
+}
+
+TEST_F(FindProgram, ThenInTheAbsoluteFoldersOfPathInTheirOrder) {
+    const std::string name = unique_name();
+    make_program(first_.path() / name);
+    make_program(second_.path() / name);
+    ::setenv("PATH", (second_.path().string() + ":" + first_.path().string()).c_str(), 1);
+    EXPECT_EQ(find_program(name), second_.path() / name);
+}
+
+TEST_F(FindProgram, PassesOverFilesThatCannotRunAndFolders) {
+    const std::string name = unique_name();
+    make_script(first_.path() / name, "exit 0", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_directory(second_.path() / name);
+    fs::permissions(second_.path() / name, fs::perms::owner_all);
+    Folder third;
+    make_program(third.path() / name);
+    ::setenv("PATH",
+             (first_.path().string() + ":" + second_.path().string() + ":" +
+              third.path().string())
+                 .c_str(),
+             1);
+    EXPECT_EQ(find_program(name), third.path() / name);
+}
+
+TEST_F(FindProgram, NeverInTheCurrentFolder) {
+    const std::string name = unique_name();
+    make_program(current_.path() / name);
+    fs::create_directory(current_.path() / "bin");
+    make_program(current_.path() / "bin" / name);
+    fs::current_path(current_.path());
+    // Empty entries and "." mean the current folder, relative ones depend on it.
+    for (const std::string& path : std::vector<std::string>{"", ":", ".", "./", "bin", ":" + first_.path().string(),
+                                   first_.path().string() + "::", "./bin:.:"}) {
+        SCOPED_TRACE("PATH=" + path);
+        ::setenv("PATH", path.c_str(), 1);
+        EXPECT_EQ(find_program(name), std::nullopt);
+    }
+    ::unsetenv("PATH");
+    EXPECT_EQ(find_program(name), std::nullopt);
+}
+
+TEST_F(FindProgram, NothingWhenNowhere) {
+    ::setenv("PATH", first_.path().c_str(), 1);
+    EXPECT_EQ(find_program(unique_name()), std::nullopt);
+}
+
+TEST(RunProgram, ReturnsTheExitStatus) {
+    for (const int status : {0, 1, 3, 255}) {
+        SCOPED_TRACE(status);
+        EXPECT_EQ(run_program("/bin/sh", {"-c", "exit " + std::to_string(status)}), status);
+    }
+}
+
+TEST(RunProgram, ReturnsOneHundredTwentyEightPlusTheSignal) {
+    for (const int signal_number : {SIGTERM, SIGKILL, SIGINT, SIGSEGV}) {
+        SCOPED_TRACE(signal_number);
+        EXPECT_EQ(run_program("/bin/sh", {"-c", "kill -" + std::to_string(signal_number) + " $$"}),
+                  128 + signal_number);
+    }
+}
+
+TEST(RunProgram, PassesArgumentsAsTheyAreWithoutAShell) {
+    const Folder folder;
+    const fs::path out = folder.path() / "arguments";
+    const fs::path echo = make_script(folder.path() / "echo-arguments",
+                                      "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$OUT\"",
+                                      fs::perms::owner_all);
+    ::setenv("OUT", out.c_str(), 1);
+    const std::vector<std::string> arguments = {"quittung.adr", "//Q",    "two words",
+                                                "$HOME",        "*",      ";echo x",
+                                                "",             "'\"`\\"};
+    EXPECT_EQ(run_program(echo, arguments), 0);
+    ::unsetenv("OUT");
+    std::ifstream in(out);
+    const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(written,
+              "[quittung.adr]\n[//Q]\n[two words]\n[$HOME]\n[*]\n[;echo x]\n[]\n['\"`\\]\n");
+}
+
+TEST(RunProgram, ProgramThatCannotStartIsASystemError) {
+    const Folder folder;
+    const fs::path not_runnable =
+        make_script(folder.path() / "no-x", "exit 0", fs::perms::owner_read | fs::perms::owner_write);
+    for (const fs::path& program : {folder.path() / "missing", not_runnable, folder.path()}) {
+        SCOPED_TRACE(program.string());
+        EXPECT_THROW(run_program(program, {}), std::system_error);
+    }
+}
+
+TEST(RunProgram, CallerOutlivesAnInterruptAtTheTerminal) {
+    // Ctrl-C reaches caller and program alike: the program ends, the caller waits on.
+    EXPECT_EQ(run_program("/bin/sh", {"-c", "kill -INT $PPID; kill -INT $$; exit 0"}),
+              128 + SIGINT);
+    struct sigaction now = {};
+    ::sigaction(SIGINT, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+}  // namespace
+}  // namespace velmora
