@@ -84,14 +84,8 @@ void FieldEditor::handle(const Key& key) {
 
 void FieldEditor::place_cursor(int offset) {
     if (parts_.empty()) return;
-    int target = -1;
-    for (int i = std::max(offset, 0); i < static_cast<int>(text_.size()) && target < 0; ++i) {
-        if (editable(i)) target = i;
-    }
-    for (int i = std::min(offset, static_cast<int>(text_.size()) - 1); i >= 0 && target < 0;
-         --i) {
-        if (editable(i)) target = i;
-    }
+    int target = editable(offset) ? offset : next_cell(offset);
+    if (target < 0) target = previous_cell(offset);
     go_to(target);
     retype_ = false;
 }

@@ -70,6 +70,14 @@ TEST_F(ReceiptFormTest, TheDateIsFilledWithZeros) {
     EXPECT_EQ(values[9], "08.03.0199");
 }
 
+TEST_F(ReceiptFormTest, AClickOnThePointLeadsToThePfennigs) {
+    presenter.add_keys({Key::click(15, 58)});
+    edit("5{F3}", 1);
+    EXPECT_EQ(field, 5);
+    EXPECT_EQ(values[4], "     . 5");
+    EXPECT_EQ(values[0], "Morvex" + std::string(32, ' '));
+}
+
 TEST_F(ReceiptFormTest, EnterRunsThroughTheFieldsInListOrder) {
     struct Case {
         std::int16_t start;
