@@ -175,7 +175,7 @@ void OverlayPresenter::present(const ScreenBuffer& cells, const Cursor& cursor) 
             const Cell& cell = cells.at(row, col);
             const std::size_t index = static_cast<std::size_t>((row - 1) * screen_cols + col - 1);
             const bool draw = drawn_[index] ? cell != shown_.at(row, col)
-                                            : laid_over_ || cell != Cell{};
+                                            : first_drawn_ || cell != Cell{};
             const bool corner = row == static_cast<int>(size.ws_row) &&
                                 col == static_cast<int>(size.ws_col);
             if (!draw || (corner && t.corner_scrolls)) {
@@ -210,7 +210,7 @@ void OverlayPresenter::present(const ScreenBuffer& cells, const Cursor& cursor) 
         }
         in_place = false;
     }
-    laid_over_ = true;
+    first_drawn_ = true;
     append(out, t.normal);
     append(out, t.margins_on);
     t.move_to(out, std::clamp(cursor.row, 1, rows), std::clamp(cursor.col, 1, cols));

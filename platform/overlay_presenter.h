@@ -41,7 +41,7 @@ private:
     std::unique_ptr<Terminal> terminal_;
     ScreenBuffer shown_;
     std::array<bool, screen_rows * screen_cols> drawn_{};
-    bool laid_over_ = false;
+    bool first_drawn_ = false;
 };
 
 }  // namespace velmora

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "listdel/list_state.h"
+#include "platform/console.h"
+
+namespace velmora {
+
+inline constexpr int list_first_row = 2;
+inline constexpr int list_rows = 23;  // rows 2 to 24
+
+// Rows 1 to 25: header, the current line and the 22 after it, status row.
+void show_list(Console& console, const ListState& state);
+
+// The question before marked lines are deleted, over the list.
+void draw_confirmation_box(Console& console);
+
+// The box shown when the tool was not started on a file, over whatever
+// the screen shows.
+void draw_notice_box(Console& console);
+
+}  // namespace velmora

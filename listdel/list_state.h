@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+
+#include "listdel/line_list.h"
+
+namespace velmora {
+
+// What the list tool works on for one run.
+struct ListState {
+    std::filesystem::path file;
+    LineList list;
+    // Lines above the current one; the current line is always on row 2.
+    std::size_t top_offset = 0;
+};
+
+}  // namespace velmora

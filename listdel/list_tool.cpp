@@ -1,0 +1,110 @@
+#include "listdel/list_tool.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "common/text_line_file.h"
+#include "listdel/list_screen.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::size_t page_step = 20;
+constexpr std::uint8_t final_attr = 0x07;
+
+// The top offset after a movement key; nothing for any other key.
+std::optional<std::size_t> moved_top_offset(const Key& key, std::size_t top, std::size_t count) {
+    if (key.kind != Key::Kind::scan) {
+        return std::nullopt;
+    }
+    const std::size_t last = count == 0 ? 0 : count - 1;
+    switch (key.code) {
+        case keys::down: return top + 1 < count ? top + 1 : top;
+        case keys::up: return top > 0 ? top - 1 : top;
+        case keys::page_down: return top + page_step + 1 < count ? top + page_step : last;
+        case keys::page_up: return top > page_step ? top - page_step : 0;
+        case keys::home: return 0;
+        case keys::end: return last;
+        default: return std::nullopt;
+    }
+}
+
+bool is_scan(const Key& key, std::uint8_t code) { return key == Key::scan(code); }
+
+void end_screen(Console& console) {
+    console.clear(final_attr);
+    console.flush();
+}
+
+}  // namespace
+
+void load_list(ListState& state) { state.list = read_line_list(state.file); }
+
+void toggle_mark(Console& console, ListState& state) {
+    state.list.flip_mark(state.top_offset);
+    show_list(console, state);
+}
+
+void write_list(const ListState& state) {
+    const LineList& list = state.list;
+    std::size_t next = 0;
+    write_text_line_file_from(state.file, [&list, &next](std::string_view& line) {
+        while (next < list.size() && list.marked(next)) {
+            ++next;
+        }
+        if (next == list.size()) {
+            return false;
+        }
+        line = list.line(next++);
+        return true;
+    });
+}
+
+void confirm_and_end(Console& console, const ListState& state) {
+    if (state.list.any_marked()) {
+        draw_confirmation_box(console);
+        const Key answer = console.read_key();
+        if (answer == Key::character('J') || answer == Key::character('j')) {
+            write_list(state);
+        }
+    }
+    end_screen(console);
+}
+
+void edit_list(Console& console, const std::filesystem::path& file) {
+    ListState state{file, {}, 0};
+    // The frame shows while a long file loads.
+    show_list(console, state);
+    console.flush();
+    load_list(state);
+    show_list(console, state);
+    for (;;) {
+        const Key key = console.read_key();
+        if (is_scan(key, keys::f10)) {
+            confirm_and_end(console, state);
+            return;
+        }
+        if (is_scan(key, keys::f4)) {
+            write_list(state);
+        } else if (key == Key::character(keys::enter)) {
+            if (!state.list.empty()) {
+                toggle_mark(console, state);
+            }
+        } else if (const auto top = moved_top_offset(key, state.top_offset, state.list.size())) {
+            // A refused step leaves the screen as it is; Home and End always draw.
+            if (*top != state.top_offset || is_scan(key, keys::home) || is_scan(key, keys::end)) {
+                state.top_offset = *top;
+                show_list(console, state);
+            }
+        }
+    }
+}
+
+void show_notice(Console& console) {
+    draw_notice_box(console);
+    console.pause(notice_time);
+    end_screen(console);
+}
+
+}  // namespace velmora

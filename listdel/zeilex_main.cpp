@@ -1,0 +1,72 @@
+// zeilex: shows a text line file, marks lines, writes the file without them.
+#include <csignal>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/list_marker.h"
+#include "listdel/command_tail.h"
+#include "listdel/list_tool.h"
+#include "platform/overlay_presenter.h"
+#include "platform/terminal_presenter.h"
+
+namespace {
+
+constexpr std::string_view version = "0.1.0";
+
+void print_help() {
+    std::cout << "Aufruf: zeilex DATEI " << velmora::list_marker << "\n"
+              << "Zeigt die Zeilen einer Textdatei (CP437, CR LF), markiert Zeilen und schreibt\n"
+              << "die Datei ohne die markierten Zeilen neu. velmora startet zeilex mit F4 auf\n"
+              << "quittung.adr.\n"
+              << "\n"
+              << "Tasten: Pfeile, Bild auf/ab, Pos1, Ende bewegen; Eingabe markiert eine Zeile\n"
+              << "oder nimmt die Markierung zurück; F4 schreibt die Datei sofort; F10 endet und\n"
+              << "fragt vorher, ob markierte Zeilen gelöscht werden sollen.\n"
+              << "\n"
+              << "Ohne \"" << velmora::list_marker << "\" nach dem Dateinamen zeigt zeilex nur "
+              << "2 Sekunden lang einen Hinweis.\n"
+              << "  --help     diese Hilfe\n"
+              << "  --version  die Version\n"
+              << "\n"
+              << "Umgebung:\n"
+              << "  VELMORA_COLORS=ansi  die 16 Farben des Terminals statt der VGA-Farben\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    // Only alone: with the marker after it, "--help" is a file name like any other.
+    if (arguments.size() == 1 && arguments[0] == "--help") {
+        print_help();
+        return 0;
+    }
+    if (arguments.size() == 1 && arguments[0] == "--version") {
+        std::cout << "zeilex " << version << '\n';
+        return 0;
+    }
+
+    // A file-size limit makes a write fail instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    const std::optional<std::string> file = velmora::list_file_name(velmora::command_tail(arguments));
+    try {
+        if (file) {
+            velmora::TerminalPresenter presenter(velmora::color_mode_from_environment());
+            velmora::Console console(presenter);
+            velmora::edit_list(console, *file);
+        } else {
+            velmora::OverlayPresenter presenter(velmora::color_mode_from_environment());
+            velmora::Console console(presenter);
+            velmora::show_notice(console);
+        }
+    } catch (const std::exception& error) {
+        // The presenter is gone by now, so the terminal is ours again.
+        std::cerr << "zeilex: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,125 @@
+#include "listdel/line_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/file_error.h"
+#include "list_test_support.h"
+
+namespace velmora {
+namespace {
+
+std::vector<std::string> lines_of(const LineList& list) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        lines.emplace_back(list.line(i));
+    }
+    return lines;
+}
+
+struct SplitCase {
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+TEST(LineList, SplitsAsATextLineFileIsRead) {
+    const std::vector<SplitCase> cases = {
+        {"", {}},
+        {"\r\n", {""}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\r\n\r\nb\r\n", {"a", "", "b"}},
+        // The last line may end without CR LF.
+        {"a\r\nb", {"a", "b"}},
+        // A CR alone ends a line; an LF alone is part of one.
+        {"a\rb\r", {"a", "b"}},
+        {"a\nb\r\nc", {"a\nb", "c"}},
+        {"a\r\r\n", {"a", ""}},
+        // Ctrl-Z ends the file.
+        {"a\r\nb\x1A" "c\r\n", {"a", "b"}},
+        {"\x1A" "a\r\n", {}},
+        {"a\r\n\x1A", {"a"}},
+        // Every other byte is kept: ESC, NUL, CP437 letters.
+        {std::string("\x1B[2Jx\0y\x84\r\n", 10), {std::string("\x1B[2Jx\0y\x84", 8)}},
+    };
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        const LineList list(c.bytes);
+        EXPECT_EQ(lines_of(list), c.lines);
+        EXPECT_EQ(list.size(), c.lines.size());
+    }
+}
+
+TEST(LineList, KeepsLongLinesWhole) {
+    const std::string long_line(300, 'x');
+    const LineList list(long_line + "\r\nkurz\r\n");
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.line(0), long_line);
+    EXPECT_EQ(list.line(1), "kurz");
+}
+
+TEST(LineList, MarksStartClearAndFlip) {
+    LineList list("a\r\nb\r\nc\r\n");
+    EXPECT_FALSE(list.any_marked());
+    list.flip_mark(1);
+    EXPECT_FALSE(list.marked(0));
+    EXPECT_TRUE(list.marked(1));
+    EXPECT_TRUE(list.any_marked());
+    list.flip_mark(1);
+    EXPECT_FALSE(list.marked(1));
+    EXPECT_FALSE(list.any_marked());
+}
+
+TEST(LineList, ReadsTheNamedFile) {
+    const test::TempFolder folder;
+    test::write_bytes(folder / "quittung.adr", "eins\r\nzwei\r\n");
+    EXPECT_EQ(lines_of(read_line_list(folder / "quittung.adr")),
+              (std::vector<std::string>{"eins", "zwei"}));
+}
+
+TEST(LineList, ReadsFilesThatGiveNoSize) {
+    // /proc files report size 0 and still have content.
+    const LineList list = read_line_list("/proc/self/status");
+    ASSERT_GT(list.size(), 0u);
+    EXPECT_EQ(list.line(0).substr(0, 5), "Name:");
+}
+
+TEST(LineList, AFileThatCannotBeReadIsAFileErrorNamingIt) {
+    const test::TempFolder folder;
+    for (const auto& file : {folder / "fehlt.adr", folder.path()}) {
+        SCOPED_TRACE(file.string());
+        try {
+            read_line_list(file);
+            ADD_FAILURE() << "no FileError";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.file(), file);
+            EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos);
+            EXPECT_NE(std::string(error.what()).find("gelesen"), std::string::npos);
+        }
+    }
+}
+
+TEST(LineStarts, HoldsStartsBeyondFourGibibytes) {
+    const std::uint64_t beyond = (std::uint64_t{1} << 32) + 7;
+    LineStarts starts(3, beyond);
+    starts.set(0, 0);
+    starts.set(1, 0xFFFFFFFFu);
+    starts.set(2, beyond);
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_EQ(starts[0], 0u);
+    EXPECT_EQ(starts[1], 0xFFFFFFFFu);
+    EXPECT_EQ(starts[2], beyond);
+}
+
+TEST(LineStarts, HoldsTheLargestStartBelowFourGibibytes) {
+    LineStarts starts(2, 0xFFFFFFFFu);
+    starts.set(0, 5);
+    starts.set(1, 0xFFFFFFFFu);
+    EXPECT_EQ(starts[0], 5u);
+    EXPECT_EQ(starts[1], 0xFFFFFFFFu);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/memory_presenter.h"
+
+namespace velmora::test {
+
+// A fresh folder for one test, removed afterwards.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+void write_bytes(const std::filesystem::path& file, std::string_view bytes);
+std::string read_bytes(const std::filesystem::path& file);
+
+// The 80 characters, or the 80 attributes, of one screen row.
+std::string row_text(const ScreenBuffer& cells, int row);
+std::string row_attrs(const ScreenBuffer& cells, int row);
+
+// Lines "Zeile 1" to "Zeile n", each with CR LF.
+std::string numbered_lines(int count);
+
+// Text padded with blanks to the 80 columns of a row.
+std::string padded(std::string_view text);
+
+// The list tool on the file with the presenter's keys. True when it ended
+// (F10); false when it was still waiting for a key after the last one.
+bool run_tool(MemoryPresenter& presenter, const std::filesystem::path& file);
+
+}  // namespace velmora::test
