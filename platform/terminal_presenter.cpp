@@ -68,6 +68,11 @@ SCREEN* start_curses() {
                                  " ist unbekannt.");
     }
     set_term(screen);
+    if (!is_string_capability(tigetstr("cup"))) {
+        endwin();
+        delscreen(screen);
+        throw std::runtime_error("Das Terminal kann den Cursor nicht setzen.");
+    }
     raw();
     noecho();
     nonl();  // Enter arrives as 13, as on the PC
