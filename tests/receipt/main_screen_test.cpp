@@ -180,7 +180,8 @@ TEST(EndProgram, LeavesAClearedScreenAndWritesNothing) {
 TEST(PrinterError, ShowsItsWindowUntilAKey) {
     ReceiptHarness h;
     build_main_screen(h.state, h.context);
-    h.presenter.add_keys({Key::character('x')});
+    // The memory keyboard holds every key at once: the first counts as typed ahead.
+    h.presenter.add_keys({Key::character('x'), Key::character('y')});
     show_printer_error(h.context);
     EXPECT_EQ(h.presenter.keys_left(), 0u);
     EXPECT_EQ(h.toolkit.open_windows(), 3u);
