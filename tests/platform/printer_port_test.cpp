@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "platform/printer_port.h"
+
+namespace velmora {
+namespace {
+
+using namespace std::chrono_literals;
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "velmora-printer-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string read_bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::unique_ptr<PrinterPort> port_for(const std::string& target,
+                                      std::chrono::milliseconds timeout = 20s) {
+    return make_printer_port(PrinterSettings{target, timeout});
+}
+
+std::string every_byte() {
+    std::string bytes;
+    for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+    return bytes;
+}
+
+// Sends the bytes and ends the job; true if the printer took them.
+bool print_job(PrinterPort& port, std::string_view bytes) {
+    try {
+        port.send(bytes);
+        port.end_job();
+        return true;
+    } catch (const PrinterFailure&) {
+        return false;
+    }
+}
+
+TEST(FileTarget, IsCreatedAndAppendedToJobByJob) {
+    TempFolder folder;
+    const auto file = folder.path() / "receipts.prn";
+    const auto port = port_for(file.string());
+    port->send("first ");
+    port->send(every_byte());
+    port->end_job();
+    port->send("second");
+    port->end_job();
+    EXPECT_EQ(read_bytes(file), "first " + every_byte() + "second");
+}
+
+TEST(FileTarget, KeepsWhatTheFileHeld) {
+    TempFolder folder;
+    const auto file = folder.path() / "receipts.prn";
+    std::ofstream(file, std::ios::binary) << "old\r\n";
+    const auto port = port_for(file.string());
+    port->send("new\r\n");
+    port->end_job();
+    EXPECT_EQ(read_bytes(file), "old\r\nnew\r\n");
+}
+
+TEST(FileTarget, IsOpenedOnlyByTheFirstByte) {
+    TempFolder folder;
+    const auto file = folder.path() / "receipts.prn";
+    const auto port = port_for(file.string());
+    port->end_job();
+    port->send("");
+    port->end_job();
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST(FileTarget, AFailedJobLeavesTheNextOneFree) {
+    TempFolder folder;
+    const auto file = folder.path() / "later" / "receipts.prn";
+    const auto port = port_for(file.string());
+    EXPECT_THROW(port->send("lost"), PrinterFailure);
+    EXPECT_NO_THROW(port->end_job());
+    std::filesystem::create_directory(folder.path() / "later");
+    EXPECT_TRUE(print_job(*port, "printed"));
+    EXPECT_EQ(read_bytes(file), "printed");
+}
+
+TEST(DeviceTarget, AFullDeviceFails) {
+    const auto port = port_for("/dev/full");
+    EXPECT_THROW(port->send("receipt"), PrinterFailure);
+    // The failure closed the job; nothing is left to end.
+    EXPECT_NO_THROW(port->end_job());
+}
+
+TEST(DeviceTarget, TakesBytesWhereTheDeviceDoes) {
+    const auto port = port_for("/dev/null");
+    EXPECT_TRUE(print_job(*port, every_byte()));
+}
+
+TEST(DeviceTarget, AMissingDevicePathFailsAndIsNeverCreated) {
+    const std::string missing = "/dev/velmora-no-printer-" + std::to_string(::getpid());
+    for (const std::string& target :
+         {missing, "/dev/../dev/velmora-no-printer-" + std::to_string(::getpid()) + "-b"}) {
+        SCOPED_TRACE(target);
+        const auto port = port_for(target);
+        EXPECT_THROW(port->send("receipt"), PrinterFailure);
+        EXPECT_FALSE(std::filesystem::exists(target));
+    }
+}
+
+TEST(DeviceTarget, AFifoWithoutReaderFails) {
+    TempFolder folder;
+    const auto fifo = folder.path() / "printer";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto port = port_for(fifo.string());
+    EXPECT_THROW(port->send("receipt"), PrinterFailure);
+}
+
+TEST(DeviceTarget, ADeviceThatTakesNothingTimesOut) {
+    TempFolder folder;
+    const auto fifo = folder.path() / "printer";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A reader that never reads: the device is there but takes nothing once
+    // its buffer is full.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const auto port = port_for(fifo.string(), 200ms);
+    EXPECT_THROW(port->send(std::string(4 << 20, 'x')), PrinterFailure);
+    ::close(reader);
+}
+
+std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+TEST(CommandTarget, PipesTheJobToTheCommand) {
+    TempFolder folder;
+    const auto file = folder.path() / "job.prn";
+    const auto port = port_for("|cat > " + quoted(file));
+    EXPECT_TRUE(print_job(*port, "receipt\r\n" + every_byte()));
+    EXPECT_EQ(read_bytes(file), "receipt\r\n" + every_byte());
+}
+
+TEST(CommandTarget, RunsTheCommandOncePerJob) {
+    TempFolder folder;
+    const auto file = folder.path() / "jobs.txt";
+    const auto port = port_for("|{ cat; echo; echo end of job; } >> " + quoted(file));
+    port->send("one");
+    port->send(" job");
+    port->end_job();
+    port->send("two");
+    port->end_job();
+    EXPECT_EQ(read_bytes(file), "one job\nend of job\ntwo\nend of job\n");
+}
+
+TEST(CommandTarget, ACommandThatFailsIsAPrinterFailure) {
+    for (const std::string target :
+         {"|exit 3", "|false", "|velmora-no-such-command", "|cat > /nonexistent-folder/x"}) {
+        SCOPED_TRACE(target);
+        const auto port = port_for(target);
+        EXPECT_FALSE(print_job(*port, "receipt\r\n"));
+    }
+}
+
+TEST(CommandTarget, ACommandThatStopsReadingTimesOut) {
+    const auto port = port_for("|sleep 5", 200ms);
+    // More than a pipe holds: the writes themselves wait in vain.
+    EXPECT_THROW(port->send(std::string(4 << 20, 'x')), PrinterFailure);
+}
+
+TEST(CommandTarget, ACommandThatDoesNotFinishTimesOut) {
+    const auto port = port_for("|sleep 5", 200ms);
+    port->send("a short job the pipe holds");
+    EXPECT_THROW(port->end_job(), PrinterFailure);
+}
+
+bool sigpipe_in(const sigset_t& set) { return sigismember(&set, SIGPIPE) == 1; }
+
+TEST(CommandTarget, SigpipeNeverEndsTheProgram) {
+    struct sigaction before {};
+    sigaction(SIGPIPE, nullptr, &before);
+    ASSERT_EQ(before.sa_handler, SIG_DFL);  // a SIGPIPE would end the test run
+
+    const auto port = port_for("|true");
+    EXPECT_THROW(port->send(std::string(4 << 20, 'x')), PrinterFailure);
+
+    sigset_t pending;
+    sigpending(&pending);
+    EXPECT_FALSE(sigpipe_in(pending));
+    sigset_t blocked;
+    pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
+    EXPECT_FALSE(sigpipe_in(blocked));
+}
+
+// The signal masks of /proc/self/status as the command sees them.
+std::map<std::string, unsigned long long> command_signal_masks(const std::filesystem::path& file) {
+    std::map<std::string, unsigned long long> masks;
+    std::istringstream lines(read_bytes(file));
+    std::string name;
+    std::string hex;
+    while (lines >> name >> hex) masks[name] = std::stoull(hex, nullptr, 16);
+    return masks;
+}
+
+TEST(CommandTarget, TheCommandStartsWithDefaultSignals) {
+    TempFolder folder;
+    const auto file = folder.path() / "status.txt";
+    // As if the program ignored and blocked SIGPIPE itself.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before {};
+    sigaction(SIGPIPE, &ignore, &before);
+    sigset_t sigpipe;
+    sigemptyset(&sigpipe);
+    sigaddset(&sigpipe, SIGPIPE);
+    sigset_t old_mask;
+    pthread_sigmask(SIG_BLOCK, &sigpipe, &old_mask);
+
+    const auto port = port_for("|grep -E '^Sig(Blk|Ign):' /proc/self/status > " + quoted(file));
+    const bool printed = print_job(*port, "x");
+
+    pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
+    sigaction(SIGPIPE, &before, nullptr);
+
+    ASSERT_TRUE(printed);
+    const auto masks = command_signal_masks(file);
+    ASSERT_EQ(masks.size(), 2u);
+    const unsigned long long sigpipe_bit = 1ULL << (SIGPIPE - 1);
+    EXPECT_EQ(masks.at("SigBlk:") & sigpipe_bit, 0u);
+    EXPECT_EQ(masks.at("SigIgn:") & sigpipe_bit, 0u);
+}
+
+// A fake environment for the settings.
+struct Environment {
+    std::map<std::string, std::string> values;
+    EnvironmentLookup lookup() const {
+        return [this](const char* name) -> const char* {
+            const auto found = values.find(name);
+            return found == values.end() ? nullptr : found->second.c_str();
+        };
+    }
+};
+
+TEST(PrinterSettings, TakeTheOptionThenTheEnvironmentThenTheFirstParallelPrinter) {
+    const Environment none;
+    const Environment set{{{"VELMORA_PRINTER", "receipts.prn"}}};
+    const Environment empty{{{"VELMORA_PRINTER", ""}}};
+    EXPECT_EQ(printer_settings_from_environment(std::nullopt, none.lookup()).target, "/dev/lp0");
+    EXPECT_EQ(printer_settings_from_environment(std::nullopt, set.lookup()).target, "receipts.prn");
+    EXPECT_EQ(printer_settings_from_environment(std::nullopt, empty.lookup()).target, "/dev/lp0");
+    EXPECT_EQ(printer_settings_from_environment("|lp -o raw", set.lookup()).target, "|lp -o raw");
+    EXPECT_EQ(printer_settings_from_environment(std::nullopt, none.lookup()).timeout, 20s);
+}
+
+TEST(PrinterSettings, RefuseAnEmptyTargetOrCommand) {
+    const Environment none;
+    for (const std::string bad : {"", "|", "|  "}) {
+        SCOPED_TRACE("target \"" + bad + "\"");
+        EXPECT_THROW(printer_settings_from_environment(bad, none.lookup()), std::invalid_argument);
+    }
+    const Environment bad_variable{{{"VELMORA_PRINTER", "|"}}};
+    EXPECT_THROW(printer_settings_from_environment(std::nullopt, bad_variable.lookup()),
+                 std::invalid_argument);
+}
+
+TEST(PrinterSettings, ReadTheTimeoutInSeconds) {
+    const struct {
+        std::string text;
+        std::chrono::milliseconds timeout;
+    } good[] = {{"5", 5s}, {"0.25", 250ms}, {"1.5", 1500ms}, {"86400", 86400s}, {"007", 7s}};
+    for (const auto& c : good) {
+        SCOPED_TRACE(c.text);
+        const Environment environment{{{"VELMORA_PRINTER_TIMEOUT", c.text}}};
+        EXPECT_EQ(printer_settings_from_environment(std::nullopt, environment.lookup()).timeout,
+                  c.timeout);
+    }
+}
+
+TEST(PrinterSettings, RefuseABadTimeoutInGerman) {
+    for (const std::string bad : {"abc", "0", "0.0001", "-1", "1e3", "86401", "1.", ".5", " 5",
+                                  "5s", "99999999999999999999"}) {
+        SCOPED_TRACE(bad);
+        const Environment environment{{{"VELMORA_PRINTER_TIMEOUT", bad}}};
+        try {
+            printer_settings_from_environment(std::nullopt, environment.lookup());
+            ADD_FAILURE() << "taken";
+        } catch (const std::invalid_argument& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find("VELMORA_PRINTER_TIMEOUT"), std::string::npos) << message;
+            EXPECT_NE(message.find("Sekunden"), std::string::npos) << message;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velmora
