@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "receipt/printer_channel.h"
+#include "receipt/receipt_state.h"
+
+namespace velmora {
+
+// One printed line as the items the printer channel sends whole.
+using PrintedLine = std::vector<std::string>;
+
+// The 31 lines of one receipt in the layout, from the form's texts, the
+// computed net and VAT, the words and the printed gross amount.
+std::vector<PrintedLine> receipt_lines(const ReceiptState& state, double printed_gross,
+                                       Layout layout);
+
+// Sends one copy.
+void print_one_receipt(const ReceiptState& state, double printed_gross, Layout layout,
+                       PrinterChannel& channel);
+
+// The number of copies for the text typed at the copies prompt: its
+// whole part, nothing for a negative or missing number.
+std::uint64_t copy_count(std::string_view input);
+
+// The copies prompt, every copy with the settings saved after it, and the
+// closing printer line (also after no copy). PrinterFailure abandons the
+// rest; FileError when the settings cannot be saved.
+void print_receipts(const ReceiptState& state, ReceiptContext& context);
+
+}  // namespace velmora

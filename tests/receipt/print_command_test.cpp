@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "common/cp437.h"
+#include "common/file_error.h"
+#include "receipt/main_loop.h"
+#include "receipt/print_command.h"
+#include "tests/receipt/printed_receipt_fixture.h"
+#include "tests/receipt/receipt_harness.h"
+
+namespace velmora {
+namespace {
+
+using testing::read_bytes;
+using testing::write_bytes;
+
+// Takes bytes until the one numbered fail_at (counted from 1), which fails.
+// It counts how often the settings file was written by taking the file
+// away whenever it finds it: every write between two looks is one save.
+class TestPrinter : public PrinterPort {
+public:
+    void send(std::string_view bytes) override {
+        look_for_settings();
+        if (fail_at && received.size() + bytes.size() >= *fail_at) {
+            received += bytes.substr(0, *fail_at - 1 - received.size());
+            fail_at.reset();
+            throw PrinterFailure("test printer fails");
+        }
+        received += bytes;
+    }
+    void end_job() override {
+        look_for_settings();
+        ++jobs_ended;
+    }
+    void look_for_settings() {
+        if (std::filesystem::exists(settings_file)) {
+            ++settings_writes;
+            std::filesystem::remove(settings_file);
+        }
+    }
+
+    std::filesystem::path settings_file;
+    std::optional<std::size_t> fail_at;
+    std::string received;
+    int jobs_ended = 0;
+    int settings_writes = 0;
+};
+
+const Key enter = Key::character(keys::enter);
+
+// The fixture receipt on the main screen, ready for F3.
+class PrintCommand : public ::testing::Test {
+protected:
+    testing::TempFolder folder;
+    MemoryPresenter presenter;
+    Console console{presenter};
+    Toolkit toolkit{console};
+    TestPrinter printer;
+    ReceiptState state;
+    ReceiptContext context{toolkit,
+                           printer,
+                           Layout::a,
+                           folder.path() / "quittung.dat",
+                           folder.path() / "quittung.adr",
+                           [] { return std::string("07.03.1995"); }};
+
+    void SetUp() override {
+        toolkit.init_screen();
+        build_main_screen(state, context);
+        testing::fill_fixture_receipt(state);
+        printer.settings_file = context.settings_file;
+        std::filesystem::remove(context.settings_file);
+    }
+
+    // F3 with this typed at the copies prompt.
+    void print(std::string_view copies) {
+        presenter.add_text(copies);
+        presenter.add_keys({enter});
+        print_command(state, context);
+        printer.look_for_settings();
+    }
+
+    std::string text_at(int row, int col, std::size_t length) const {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) {
+            text += static_cast<char>(console.at(row, col + static_cast<int>(i)).ch);
+        }
+        return text;
+    }
+};
+
+const std::string fixture_settings = utf8_to_cp437(
+    "Schreibbüro Jürgen Weiß & Söhne, Köln.\r\n"
+    "Überweisungen, Ämter, Grüße aus Düren.\r\n"
+    "Königstraße 12 · 50667 Köln am Rhein  \r\n"
+    "QUITTUNG FÜR DM\r\n"
+    "Lindhafen an der Öhrsee  \r\n");
+
+// Date in columns 1 to 10, payer 15 to 52, amount 57 to 64, " DM" to 67.
+const std::string fixture_payer_entry =
+    utf8_to_cp437("07.03.1995    Müller, \"Möbel\" & Söhne GmbH, Lübeck ä      518.72 DM\r\n");
+
+TEST_F(PrintCommand, PrintsTwoCopiesInLayoutAAndRecordsThem) {
+    print("2");
+    const std::string copy = testing::expected_fixture_receipt_a();
+    EXPECT_EQ(printer.received, copy + copy + "\x1B@\r\n");
+    EXPECT_EQ(printer.jobs_ended, 1);
+    EXPECT_EQ(printer.settings_writes, 2);
+    EXPECT_EQ(read_bytes(context.payer_list_file), fixture_payer_entry);
+}
+
+TEST_F(PrintCommand, PrintsTwoCopiesInLayoutB) {
+    context.layout = Layout::b;
+    print("2");
+    const std::string copy = testing::expected_fixture_receipt_b();
+    EXPECT_EQ(printer.received, copy + copy + "\x0C\r\n");
+    EXPECT_EQ(printer.settings_writes, 2);
+    EXPECT_EQ(read_bytes(context.payer_list_file), fixture_payer_entry);
+}
+
+TEST_F(PrintCommand, SavesTheFormsFiveSettingsTexts) {
+    printer.settings_file.clear();  // keep the file to read it
+    print("1");
+    EXPECT_EQ(read_bytes(context.settings_file), fixture_settings);
+}
+
+TEST_F(PrintCommand, ShowsAmountsWordsAndPromptWhileItPrints) {
+    print("1");
+    EXPECT_EQ(text_at(13, 53, 8), "  484.78");
+    EXPECT_EQ(text_at(14, 53, 8), "   33.93");
+    EXPECT_EQ(cp437_to_utf8(text_at(13, 9, 19)), "FÜNFHUNDERTACHTZEHN");
+    EXPECT_EQ(console.at(13, 9).attr, 0x7E);
+    // The prompt stays until the main screen is built again.
+    EXPECT_EQ(text_at(19, 46, 19), "Wieviele Quittungen");
+    EXPECT_EQ(console.at(21, 62), (Cell{'1', 0x4F}));
+}
+
+TEST_F(PrintCommand, NoCopiesStillSendTheClosingLineAndAppendTheEntry) {
+    for (const std::string_view typed : {"0", "", "keine", "-2", "0.9"}) {
+        SCOPED_TRACE(std::string("typed \"") + std::string(typed) + "\"");
+        printer.received.clear();
+        printer.settings_writes = 0;
+        std::filesystem::remove(context.payer_list_file);
+        print(typed);
+        EXPECT_EQ(printer.received, "\x1B@\r\n");
+        EXPECT_EQ(printer.settings_writes, 0);
+        EXPECT_EQ(read_bytes(context.payer_list_file), fixture_payer_entry);
+    }
+}
+
+TEST_F(PrintCommand, AFractionalCountPrintsItsWholePart) {
+    print("2.9");
+    const std::string copy = testing::expected_fixture_receipt_a();
+    EXPECT_EQ(printer.received, copy + copy + "\x1B@\r\n");
+    EXPECT_EQ(printer.settings_writes, 2);
+}
+
+TEST_F(PrintCommand, AppendsOneEntryPerPrintCommand) {
+    write_bytes(context.payer_list_file, "01.01.1995    alt\r\n\x1A");
+    print("1");
+    print("0");
+    EXPECT_EQ(read_bytes(context.payer_list_file),
+              "01.01.1995    alt\r\n" + fixture_payer_entry + fixture_payer_entry);
+}
+
+TEST_F(PrintCommand, APayerListThatCannotBeWrittenIsAFileError) {
+    std::filesystem::create_directory(context.payer_list_file);
+    presenter.add_text("1");
+    presenter.add_keys({enter});
+    EXPECT_THROW(print_command(state, context), FileError);
+    EXPECT_EQ(printer.jobs_ended, 1);
+    EXPECT_EQ(printer.received.size(), testing::expected_fixture_receipt_a().size() + 4);
+}
+
+TEST_F(PrintCommand, SettingsThatCannotBeSavedEndTheJobAndAreAFileError) {
+    context.settings_file = folder.path() / "missing" / "quittung.dat";
+    printer.settings_file.clear();
+    presenter.add_text("2");
+    presenter.add_keys({enter});
+    EXPECT_THROW(print_command(state, context), FileError);
+    EXPECT_EQ(printer.received, testing::expected_fixture_receipt_a());
+    EXPECT_EQ(printer.jobs_ended, 1);
+    EXPECT_FALSE(std::filesystem::exists(context.payer_list_file));
+}
+
+struct FailureCase {
+    std::string name;
+    std::size_t fail_at;      // byte number, from 1
+    std::size_t copies_sent;  // whole copies before it
+    std::size_t part_sent;    // bytes of the next copy (or closing line)
+    int settings_writes;
+};
+
+std::ostream& operator<<(std::ostream& out, const FailureCase& c) { return out << c.name; }
+
+class PrinterFailsAtByte : public PrintCommand,
+                           public ::testing::WithParamInterface<FailureCase> {};
+
+const std::size_t copy_size = testing::expected_fixture_receipt_a().size();
+
+TEST_P(PrinterFailsAtByte, AbandonsTheRestAndShowsThePrinterError) {
+    const FailureCase& c = GetParam();
+    const std::string old_list = "01.01.1995    alt\r\n";
+    write_bytes(context.payer_list_file, old_list);
+    printer.fail_at = c.fail_at;
+    presenter.add_text("3");
+    presenter.add_keys({enter, Key::character('x'), Key::character('y')});
+
+    print_command(state, context);
+    printer.look_for_settings();
+
+    const std::string copy = testing::expected_fixture_receipt_a();
+    std::string sent;
+    for (std::size_t i = 0; i < c.copies_sent; ++i) sent += copy;
+    sent += (c.copies_sent < 3 ? copy : std::string("\x1B@\r\n")).substr(0, c.part_sent);
+    EXPECT_EQ(printer.received, sent);
+    EXPECT_EQ(printer.settings_writes, c.settings_writes);
+    EXPECT_EQ(printer.jobs_ended, 1);
+    EXPECT_EQ(read_bytes(context.payer_list_file), old_list);
+
+    // The printer-error window waited for a key (the one typed ahead dropped).
+    EXPECT_EQ(presenter.keys_left(), 0u);
+    EXPECT_EQ(console.at(12, 6), (Cell{0xC9, 0xE4}));  // ╔
+    EXPECT_EQ(text_at(13, 9, 31), "      ACHTUNG FEHLER! DRUCKER??");
+    EXPECT_EQ(console.at(13, 9).attr, 0xE4);
+    EXPECT_EQ(toolkit.open_windows(), 3u);
+
+    // Then the main screen is back with the receipt still in the form. (The
+    // test printer took the settings file away to count its writes.)
+    write_bytes(context.settings_file, fixture_settings);
+    build_main_screen(state, context);
+    EXPECT_EQ(toolkit.open_windows(), 2u);
+    EXPECT_EQ(state.current_field, amount_text);
+    EXPECT_EQ(state.field(amount_text), "  518.72");
+    EXPECT_EQ(cp437_to_utf8(state.field(payer)), "Müller, \"Möbel\" & Söhne GmbH, Lübeck ä");
+    EXPECT_EQ(cp437_to_utf8(state.field(purpose)), "Miete Büroräume März, Nebenkosten Öl  ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, PrinterFailsAtByte,
+    ::testing::Values(FailureCase{"first_byte", 1, 0, 0, 0},
+                      FailureCase{"last_byte_of_copy_1", copy_size, 0, copy_size - 1, 0},
+                      FailureCase{"first_byte_of_copy_2", copy_size + 1, 1, 0, 1},
+                      FailureCase{"inside_copy_2", copy_size + 500, 1, 499, 1},
+                      FailureCase{"inside_copy_3", 2 * copy_size + 77, 2, 76, 2},
+                      FailureCase{"closing_line", 3 * copy_size + 1, 3, 0, 3},
+                      FailureCase{"end_of_closing_line", 3 * copy_size + 4, 3, 3, 3}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(PrintCommand, AfterAFailureTheNextCommandPrintsTheFullCount) {
+    printer.fail_at = copy_size + 10;
+    presenter.add_text("2");
+    presenter.add_keys({enter, Key::character('x'), Key::character('y')});
+    print_command(state, context);
+    write_bytes(context.settings_file, fixture_settings);
+    build_main_screen(state, context);
+    state.field(vat_rate) = " 7";  // the rebuild set it to 15 again
+    printer.received.clear();
+
+    print("2");
+    const std::string copy = testing::expected_fixture_receipt_a();
+    EXPECT_EQ(printer.received, copy + copy + "\x1B@\r\n");
+    EXPECT_EQ(read_bytes(context.payer_list_file), fixture_payer_entry);
+}
+
+}  // namespace
+}  // namespace velmora

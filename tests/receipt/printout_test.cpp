@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/memory_presenter.h"
+#include "receipt/amount_words.h"
+#include "receipt/amounts.h"
+#include "receipt/printout.h"
+#include "tests/receipt/printed_receipt_fixture.h"
+
+namespace velmora {
+namespace {
+
+class KeptBytes : public PrinterPort {
+public:
+    void send(std::string_view bytes) override { received += bytes; }
+    void end_job() override {}
+    std::string received;
+};
+
+// The fixture receipt after the calculation and the words, as the print
+// command has it when the copies are printed.
+class Printout : public ::testing::Test {
+protected:
+    MemoryPresenter presenter;
+    Console console{presenter};
+    ReceiptState state;
+    KeptBytes port;
+    PrinterChannel channel{port};
+
+    void SetUp() override {
+        testing::fill_fixture_receipt(state);
+        compute_amounts(state, console);
+        spell_amount(state, console);
+    }
+
+    // 518.72 is the 64-bit reading of the fixture's amount field.
+    void print(Layout layout) { print_one_receipt(state, 518.72, layout, channel); }
+};
+
+TEST_F(Printout, LayoutAIsPrintedByteForByte) {
+    print(Layout::a);
+    EXPECT_EQ(port.received, testing::expected_fixture_receipt_a());
+}
+
+TEST_F(Printout, LayoutBIsPrintedByteForByte) {
+    print(Layout::b);
+    EXPECT_EQ(port.received, testing::expected_fixture_receipt_b());
+}
+
+TEST_F(Printout, FullWidthTextsNeverBreakALine) {
+    for (const Layout layout : {Layout::a, Layout::b}) {
+        std::size_t longest = 0;
+        for (const PrintedLine& line : receipt_lines(state, 518.72, layout)) {
+            std::size_t printable = 0;
+            for (const std::string& item : line) {
+                for (const char byte : item) printable += static_cast<unsigned char>(byte) >= 0x20;
+            }
+            longest = std::max(longest, printable);
+        }
+        EXPECT_EQ(longest, layout == Layout::a ? 78u : 69u);
+    }
+}
+
+TEST_F(Printout, PrintsTheGrossAmountItIsGiven) {
+    // The printed gross amount is the 64-bit reading of the field, which can
+    // differ from the 32-bit gross amount of the calculation.
+    state.field(amount_text) = "99999.99";
+    print_one_receipt(state, 99999.99, Layout::a, channel);
+    EXPECT_NE(port.received.find("ENDBETRAG   99999.99 DM\r\n"), std::string::npos);
+}
+
+// Line 3 of layout A begins after line 1 (CR LF) and line 2 (8 + 61 + CR LF).
+constexpr std::size_t line3_offset = 2 + 71;
+
+TEST_F(Printout, AnUneditedFortyCharacterIssuerLineFillsLine3AndLeavesAnEmptyLine) {
+    state.field(issuer_line1) = std::string(40, 'M');
+    print(Layout::a);
+    const std::string line3 = std::string(16, ' ') + "\x0F" + std::string(40, 'M') + "\x12 " +
+                              std::string(23, '\xC4') + "\r\n" + "\r\n";
+    EXPECT_EQ(port.received.substr(line3_offset, line3.size()), line3);
+    EXPECT_EQ(port.received.substr(line3_offset + line3.size(), 17), std::string(16, ' ') + "\x0F");
+}
+
+TEST_F(Printout, ALongerIssuerLineMovesTheRuleToANewLine) {
+    state.field(issuer_line1) = std::string(41, 'M');
+    print(Layout::a);
+    const std::string line3 = std::string(16, ' ') + "\x0F" + std::string(41, 'M') + "\x12" +
+                              "\r\n" + " " + std::string(23, '\xC4') + "\r\n";
+    EXPECT_EQ(port.received.substr(line3_offset, line3.size()), line3);
+}
+
+TEST_F(Printout, AShortUneditedIssuerLineHasTheRuleCloseBehindIt) {
+    state.field(issuer_line1) = "Morvex";
+    print(Layout::a);
+    const std::string line3 = std::string(16, ' ') +
+                              "\x0F"
+                              "Morvex\x12 " +
+                              std::string(23, '\xC4') + "\r\n";
+    EXPECT_EQ(port.received.substr(line3_offset, line3.size()), line3);
+}
+
+TEST_F(Printout, ZeroWordsPrintInCapitals) {
+    state.field(amount_text) = "    0.50";
+    compute_amounts(state, console);
+    spell_amount(state, console);
+    print(Layout::b);
+    EXPECT_NE(port.received.find("\r\n                **NULL**-----\r\n"), std::string::npos);
+}
+
+struct CountCase {
+    std::string input;
+    std::uint64_t copies;
+};
+
+TEST(CopyCount, IsTheWholePartOfTheNumberTyped) {
+    const CountCase cases[] = {
+        {"2", 2},    {"  3", 3}, {"12abc", 12}, {"", 0},     {"abc", 0}, {"0", 0},
+        {"2.9", 2},  {"0.9", 0}, {"-1", 0},     {"-0.5", 0}, {" -3", 0}, {"+4", 4},
+        {"1e1", 10}, {"007", 7}, {".5", 0},     {"3 4", 3},
+    };
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE("input \"" + c.input + "\"");
+        EXPECT_EQ(copy_count(c.input), c.copies);
+    }
+}
+
+}  // namespace
+}  // namespace velmora
