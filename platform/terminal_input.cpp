@@ -19,16 +19,23 @@ struct KeyString {
 };
 
 // Strings terminals send where their terminfo entry says otherwise or
-// nothing: tmux sends the first Home/End pair even under TERM=xterm.
+// nothing: cursor keys in either cursor mode, the VT220 forms of the
+// editing and function keys, and tmux's Home/End even under TERM=xterm.
+// A string the entry binds to one of our keys keeps its binding.
 constexpr auto fallback_strings = std::to_array<KeyString>({
-    {"\x1b[1;5D", curses_ctrl_left},
+    {"\x1b[A", KEY_UP},          {"\x1bOA", KEY_UP},          {"\x1b[B", KEY_DOWN},
+    {"\x1bOB", KEY_DOWN},        {"\x1b[C", KEY_RIGHT},       {"\x1bOC", KEY_RIGHT},
+    {"\x1b[D", KEY_LEFT},        {"\x1bOD", KEY_LEFT},        {"\x1b[1;5D", curses_ctrl_left},
     {"\x1b[1;5C", curses_ctrl_right},
-    {"\x1b[1~", KEY_HOME},
-    {"\x1b[4~", KEY_END},
-    {"\x1bOH", KEY_HOME},
-    {"\x1bOF", KEY_END},
-    {"\x1b[H", KEY_HOME},
-    {"\x1b[F", KEY_END},
+    {"\x1b[1~", KEY_HOME},       {"\x1b[7~", KEY_HOME},       {"\x1bOH", KEY_HOME},
+    {"\x1b[H", KEY_HOME},        {"\x1b[4~", KEY_END},        {"\x1b[8~", KEY_END},
+    {"\x1bOF", KEY_END},         {"\x1b[F", KEY_END},         {"\x1b[2~", KEY_IC},
+    {"\x1b[3~", KEY_DC},         {"\x1b[5~", KEY_PPAGE},      {"\x1b[6~", KEY_NPAGE},
+    {"\x1bOP", KEY_F(1)},        {"\x1b[11~", KEY_F(1)},      {"\x1bOQ", KEY_F(2)},
+    {"\x1b[12~", KEY_F(2)},      {"\x1bOR", KEY_F(3)},        {"\x1b[13~", KEY_F(3)},
+    {"\x1bOS", KEY_F(4)},        {"\x1b[14~", KEY_F(4)},      {"\x1b[15~", KEY_F(5)},
+    {"\x1b[17~", KEY_F(6)},      {"\x1b[18~", KEY_F(7)},      {"\x1b[19~", KEY_F(8)},
+    {"\x1b[20~", KEY_F(9)},      {"\x1b[21~", KEY_F(10)},
 });
 
 void bind_terminfo_key(const char* name, int code) {
@@ -50,8 +57,9 @@ TerminalInput::TerminalInput() {
     bind_terminfo_key("kLFT5", curses_ctrl_left);
     bind_terminfo_key("kRIT5", curses_ctrl_right);
     for (const KeyString& s : fallback_strings) {
-        if (key_defined(s.text) == 0) {
-            define_key(s.text, s.code);
+        int bound = key_defined(s.text);
+        if (bound == 0 || (bound > 0 && !key_from_key_code(bound))) {
+            define_key(s.text, s.code);  // unbound, or bound to a key the PC lacks (Find, Select)
         }
     }
     // tmux reports press and release, other terminals may report a click.
