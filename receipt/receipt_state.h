@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/printer_port.h"
+#include "receipt/today.h"
 #include "screen/toolkit.h"
 
 namespace velmora {
@@ -57,7 +58,7 @@ struct ReceiptContext {
     std::filesystem::path settings_file = "quittung.dat";
     std::filesystem::path payer_list_file = "quittung.adr";
     // Today's date as DD.MM.YYYY; the system clock unless a test sets it.
-    std::function<std::string()> today_text;
+    std::function<std::string()> today_text = system_today_text;
 };
 
 }  // namespace velmora

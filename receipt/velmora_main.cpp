@@ -9,7 +9,6 @@
 
 #include "platform/terminal_presenter.h"
 #include "receipt/main_loop.h"
-#include "receipt/today.h"
 
 namespace {
 
@@ -83,7 +82,6 @@ int main(int argc, char** argv) {
         velmora::Console console(presenter);
         velmora::Toolkit toolkit(console);
         velmora::ReceiptContext context{toolkit, *port, layout};
-        context.today_text = velmora::system_today_text;
         velmora::ReceiptState state;
         velmora::run_receipt_program(state, context);
     } catch (const std::exception& error) {
