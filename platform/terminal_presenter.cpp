@@ -58,7 +58,7 @@ bool take_locale_encoding() {
 
 SCREEN* start_curses() {
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-        throw std::runtime_error("Eingabe und Ausgabe sind kein Terminal.");
+        throw std::runtime_error("Eingabe oder Ausgabe ist kein Terminal.");
     }
     prepare_terminal_restore(STDOUT_FILENO);
     SCREEN* screen = newterm(nullptr, stdout, stdin);
