@@ -17,6 +17,9 @@ enum class ColorMode {
 // destructor, on SIGTERM, SIGHUP, SIGINT and SIGQUIT, and in suspend().
 class TerminalPresenter : public Presenter {
 public:
+    // Takes the character encoding from the environment (LC_CTYPE only).
+    // std::runtime_error with a German message when standard input or
+    // output is no terminal, or the terminal type is unknown or unusable.
     explicit TerminalPresenter(ColorMode mode);
     ~TerminalPresenter() override;
     TerminalPresenter(const TerminalPresenter&) = delete;
