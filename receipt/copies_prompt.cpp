@@ -32,8 +32,9 @@ void place_cursor(Console& console, std::size_t length) {
     console.move_cursor(at.row, at.col);
 }
 
+// As the form's fields take them: no control codes.
 bool typed_character(const Key& key) {
-    return key.kind == Key::Kind::character && key.code >= 0x20;
+    return key.kind == Key::Kind::character && key.code >= 0x20 && key.code != 0x7F;
 }
 
 }  // namespace

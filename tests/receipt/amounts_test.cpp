@@ -90,18 +90,20 @@ TEST(CalculateAmounts, TakesTheWholeDmFromTheFirstFiveCharacters) {
     EXPECT_EQ(calculate_amounts("", "15").whole_amount, 0.0f);
 }
 
+// The printout and the words take the amounts from the state.
 TEST(ComputeAmounts, KeepsTheAmountsInTheState) {
     MemoryPresenter presenter;
     Console console(presenter);
     ReceiptState state;
-    state.field(amount_text) = "  100.00";
-    state.field(vat_rate) = "15";
+    state.field(amount_text) = "  518.72";
+    state.field(vat_rate) = " 7";
     compute_amounts(state, console);
-    EXPECT_EQ(state.gross_amount, 100.0f);
-    EXPECT_EQ(state.whole_amount, 100.0f);
-    EXPECT_EQ(state.vat_factor, 1.15f);
-    EXPECT_EQ(state.net_amount, 100.0 / static_cast<double>(1.15f));
-    EXPECT_EQ(state.vat_amount, 100.0 - state.net_amount);
+    const Amounts expected = calculate_amounts("  518.72", " 7");
+    EXPECT_EQ(state.vat_factor, expected.vat_factor);
+    EXPECT_EQ(state.whole_amount, 518.0f);
+    EXPECT_EQ(state.gross_amount, expected.gross_amount);
+    EXPECT_EQ(state.net_amount, expected.net_amount);
+    EXPECT_EQ(state.vat_amount, expected.vat_amount);
 }
 
 }  // namespace
