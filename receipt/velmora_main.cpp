@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "escp/pdf_printer_port.h"
 #include "platform/terminal_presenter.h"
 #include "receipt/main_loop.h"
 
@@ -27,7 +28,9 @@ void print_help() {
               << "Schreibt und druckt Quittungen. Im Formular: F3 drucken, F4 Liste, Esc Ende.\n"
               << "\n"
               << "  --printer ZIEL  Drucker: ein Gerät (/dev/usb/lp0), eine Datei (quittung.prn)\n"
-              << "                  oder |BEFEHL (zum Beispiel \"|lp -o raw\").\n"
+              << "                  oder |BEFEHL (zum Beispiel \"|lp -o raw\");\n"
+              << "                  pdf:ORDNER legt je Druckauftrag eine PDF-Datei an,\n"
+              << "                  pdf|BEFEHL gibt sie an einen Befehl (zum Beispiel \"pdf|lp\").\n"
               << "                  Vorrang vor VELMORA_PRINTER; ohne beides /dev/lp0.\n"
               << "  --help          diese Hilfe\n"
               << "  --version       die Version\n"
@@ -76,7 +79,7 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
 
     try {
-        const auto port = velmora::make_printer_port(
+        const auto port = velmora::make_printer_port_with_pdf(
             velmora::printer_settings_from_environment(printer_option));
         velmora::TerminalPresenter presenter(velmora::color_mode_from_environment());
         velmora::Console console(presenter);
