@@ -1,0 +1,170 @@
+// The form editor on the receipt form, driven by any key sequence and
+// started on any settings texts: it returns on F3, F4 and Esc only, leaves
+// every field it touched as wide as its mask with only what the mask
+// allows, shows each field's text in place (as much as the mask holds),
+// draws nowhere else and never changes the window count.
+//
+// Input: one byte whose low five bits say which settings texts are given;
+// for each, a length byte and that many bytes. The rest is the key script:
+// a byte is a character key, except 0x00, which takes the next byte as a
+// key without a character (below) or, beyond that table, a mouse click
+// at the two bytes after it. The script always ends with Esc.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "platform/memory_presenter.h"
+#include "receipt/main_loop.h"
+
+namespace {
+
+using namespace velmora;
+
+void check(bool condition, const char* what, int row = 0, int col = 0) {
+    if (!condition) {
+        std::fprintf(stderr, "property broken: %s (row %d, column %d)\n", what, row, col);
+        std::abort();
+    }
+}
+
+constexpr std::uint8_t scan_keys[] = {
+    keys::f3,   keys::f4,        keys::f10,  keys::home,  keys::up,     keys::page_up,
+    keys::left, keys::right,     keys::end,  keys::down,  keys::page_down, keys::insert,
+    keys::del,  keys::ctrl_left, keys::ctrl_right, 59 /* F1 */, 60 /* F2 */, 15 /* Shift-Tab */};
+
+constexpr Field settings_fields[] = {issuer_line1, issuer_line2, issuer_line3, receipt_title,
+                                     place};
+
+constexpr std::uint8_t edit_attr = 0x1F;
+
+struct Input {
+    std::vector<std::pair<Field, std::string>> settings;
+    std::vector<Key> keys;
+};
+
+Input parse(const std::uint8_t* data, std::size_t size) {
+    Input input;
+    std::size_t at = 0;
+    const std::uint8_t given = size > 0 ? data[at++] : 0;
+    for (int i = 0; i < 5; ++i) {
+        if ((given & (1 << i)) == 0 || at >= size) continue;
+        const std::size_t wanted = data[at++];
+        const std::size_t length = std::min(wanted, size - at);
+        input.settings.emplace_back(settings_fields[i],
+                                    std::string(reinterpret_cast<const char*>(data + at), length));
+        at += length;
+    }
+    while (at < size) {
+        const std::uint8_t byte = data[at++];
+        if (byte != 0) {
+            input.keys.push_back(Key::character(byte));
+            continue;
+        }
+        if (at >= size) break;
+        const std::uint8_t which = data[at++];
+        if (which < std::size(scan_keys)) {
+            input.keys.push_back(Key::scan(scan_keys[which]));
+        } else if (at + 1 < size) {
+            input.keys.push_back(Key::click(1 + data[at] % screen_rows, 1 + data[at + 1] % screen_cols));
+            at += 2;
+        }
+    }
+    input.keys.push_back(Key::character(keys::esc));
+    return input;
+}
+
+bool mask_allows(char mask, char shown) {
+    const auto c = static_cast<unsigned char>(shown);
+    switch (mask) {
+        case 'l': return true;
+        case 'L': return !(c >= 'a' && c <= 'z');
+        case '#': return (c >= '0' && c <= '9') || c == '-' || c == ' ';
+        case '@': return (c >= '0' && c <= '9') || c == '-';
+        default: return shown == mask;  // fixed text stays
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const Input input = parse(data, size);
+
+    MemoryPresenter presenter;
+    Console console(presenter);
+    Toolkit toolkit(console);
+    fuzz::NullPrinter printer;
+    ReceiptContext context{toolkit, printer};
+    context.settings_file = fuzz::scratch_dir() / "quittung.dat";
+    context.today_text = [] { return std::string("07.03.1995"); };
+    std::filesystem::remove(context.settings_file);
+
+    ReceiptState state;
+    toolkit.init_screen();
+    toolkit.set_cursor_hook([&console](std::int16_t on) { set_cursor(console, on); });
+    build_main_screen(state, context);
+    for (const auto& [field, text] : input.settings) state.field(field) = text;
+
+    const std::vector<std::string> initial = state.values;
+    const ScreenBuffer before = console.cells();
+    const std::size_t windows = toolkit.open_windows();
+
+
+    for (const Key& key : input.keys) presenter.add_keys({key});
+    while (presenter.keys_left() > 0) {
+        toolkit.edit_form(field_count, state.current_field, state.rows, state.cols, state.masks,
+                          state.values, edit_attr);
+        const int last = toolkit.last_key();
+        check(last == keys::f3 || last == keys::f4 || last == keys::esc,
+              "the form ends on F3, F4 and Esc only");
+        check(state.current_field >= 1 && state.current_field <= field_count,
+              "the field last edited is one of the ten");
+        check(toolkit.open_windows() == windows, "editing opens and closes no window");
+        check(!console.cursor().visible, "the cursor is hidden once editing stops");
+
+        std::vector<int> covering(screen_rows * screen_cols, 0);
+        for (std::size_t i = 0; i < state.values.size(); ++i) {
+            const std::string& value = state.values[i];
+            const std::string& mask = state.masks[i];
+            if (value != initial[i]) {
+                check(value.size() == mask.size(), "an edited field is as wide as its mask");
+                for (std::size_t j = 0; j < mask.size(); ++j) {
+                    check(mask_allows(mask[j], value[j]), "an edited field holds what its mask allows");
+                }
+            }
+            for (std::size_t j = 0; j < mask.size(); ++j) {
+                const int col = state.cols[i] + static_cast<int>(j);
+                if (ScreenBuffer::contains(state.rows[i], col)) {
+                    ++covering[static_cast<std::size_t>((state.rows[i] - 1) * screen_cols + col - 1)];
+                }
+            }
+        }
+        for (std::size_t i = 0; i < state.values.size(); ++i) {
+            // A text longer than its mask shows what fits.
+            const std::string& value = state.values[i];
+            for (std::size_t j = 0; j < std::min(value.size(), state.masks[i].size()); ++j) {
+                const int row = state.rows[i];
+                const int col = state.cols[i] + static_cast<int>(j);
+                if (!ScreenBuffer::contains(row, col)) break;
+                if (covering[static_cast<std::size_t>((row - 1) * screen_cols + col - 1)] != 1) continue;
+                check(console.at(row, col).ch == static_cast<std::uint8_t>(value[j]),
+                      "a field shows its text", row, col);
+            }
+        }
+        for (int row = 1; row <= screen_rows; ++row) {
+            for (int col = 1; col <= screen_cols; ++col) {
+                const Cell& cell = console.at(row, col);
+                check(cell.attr != edit_attr, "no field keeps the edit colour after editing", row,
+                      col);
+                if (covering[static_cast<std::size_t>((row - 1) * screen_cols + col - 1)] == 0) {
+                    check(cell == before.at(row, col), "nothing is drawn outside the fields", row,
+                          col);
+                }
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/printer_port.h"
+
+namespace velmora::fuzz {
+
+// A folder for the files one fuzz target writes, in memory where the system
+// has a tmpfs, so flushing to disk costs nothing. Made once per process.
+const std::filesystem::path& scratch_dir();
+
+// Whole files, byte for byte; std::runtime_error on failure.
+void write_bytes(const std::filesystem::path& file, std::string_view bytes);
+std::string read_bytes(const std::filesystem::path& file);
+
+// The lines of a text line file, split by the rules written out one more
+// time and as plainly as possible, to check the reader against: a line ends
+// at CR, an LF right after it is skipped, Ctrl-Z ends the file, bytes after
+// the last CR form a last line.
+std::vector<std::string> expected_lines(std::string_view bytes);
+
+// A printer that takes everything; the print paths are not under test here.
+class NullPrinter : public PrinterPort {
+public:
+    void send(std::string_view) override {}
+    void end_job() override {}
+};
+
+}  // namespace velmora::fuzz

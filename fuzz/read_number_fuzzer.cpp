@@ -1,0 +1,71 @@
+// read_number, format_amount and the copy count on any text: nothing
+// crashes or reads past the text, and the reading rule's invariants hold.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "common/numbers.h"
+#include "receipt/printout.h"
+
+namespace {
+
+void check(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "property broken: %s\n", what);
+        std::abort();
+    }
+}
+
+bool same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+void check_amount_text(double value) {
+    const std::string shown = velmora::format_amount(value);
+    if (shown.starts_with('%')) {
+        check(shown.size() > 1, "an overflowing amount shows its number");
+        return;
+    }
+    check(shown.size() == 8, "an amount fills the eight places of its picture");
+    check(shown[5] == '.', "the point stands in the sixth place");
+    check(shown.find_first_not_of(' ') != std::string::npos, "an amount is never blank");
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const char c = shown[i];
+        check(c == ' ' || c == '-' || c == '.' || (c >= '0' && c <= '9'),
+              "an amount holds blanks, a sign, digits and the point only");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const double value = velmora::read_number(text);
+    check(!std::isnan(value), "a text never reads as NaN");
+
+    // Leading blanks are skipped, and a comma always ends the number.
+    check(same(velmora::read_number(" " + text), value), "a leading blank changes nothing");
+    check(same(velmora::read_number(text + ",9"), value), "text after a comma is not read");
+    const std::size_t start = text.find_first_not_of(" \t\n");
+    if (start != std::string::npos && text[start] != '+' && text[start] != '-') {
+        const double negative = velmora::read_number("-" + text.substr(start));
+        check(same(negative, value == 0 ? 0.0 : -value), "a minus sign negates");
+    }
+
+    check_amount_text(value);
+    if (size >= sizeof(double)) {
+        double bits;
+        std::memcpy(&bits, data, sizeof bits);
+        check_amount_text(bits);
+    }
+
+    // The copies prompt's reading: whole copies, none below one.
+    const std::uint64_t copies = velmora::copy_count(text);
+    if (!(value >= 1)) {
+        check(copies == 0, "no copy below one");
+    } else if (value < 1e6) {
+        check(copies == static_cast<std::uint64_t>(std::floor(value)), "the whole part counts");
+    }
+    return 0;
+}
