@@ -42,27 +42,11 @@ private:
     int fd_ = -1;
 };
 
-// The whole file in one block of the size the file gives, so a large list
-// is held once and never copied while it grows; files that give no size,
-// or grow meanwhile, are read on to their end.
-std::string read_whole_file(const std::filesystem::path& file) {
-    const ReadDescriptor fd(file);
-    struct stat status;
-    if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0) {
-        fail_to_read(file, errno);
-    }
-    std::string bytes;
-    if (S_ISREG(status.st_mode)) {
-        bytes.resize(static_cast<std::size_t>(status.st_size));
-    }
-    // Past the size the file gave, through a small block: the read that
-    // finds the end must not make the big one grow.
-    std::array<char, 65536> more;
+// Reads into buffer until it is full or the file ends; how much it got.
+std::size_t read_into(int fd, char* buffer, std::size_t size, const std::filesystem::path& file) {
     std::size_t filled = 0;
-    for (;;) {
-        const bool full = filled == bytes.size();
-        const ssize_t got = full ? ::read(fd.get(), more.data(), more.size())
-                                 : ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
+    while (filled < size) {
+        const ssize_t got = ::read(fd, buffer + filled, size - filled);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -72,10 +56,46 @@ std::string read_whole_file(const std::filesystem::path& file) {
         if (got == 0) {
             break;
         }
-        if (full) {
-            bytes.append(more.data(), static_cast<std::size_t>(got));
-        }
         filled += static_cast<std::size_t>(got);
+    }
+    return filled;
+}
+
+// The whole file in one block of the size the file gives, so a large list
+// is held once and never copied while it grows; files that give no size,
+// or grow meanwhile, are read on to their end. The beginning is read first,
+// into a small buffer, and shown before the large block is even asked for.
+ByteBlock read_whole_file(const std::filesystem::path& file,
+                          const std::function<void(std::string_view bytes)>& beginning) {
+    const ReadDescriptor fd(file);
+    struct stat status;
+    if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0) {
+        fail_to_read(file, errno);
+    }
+    std::array<char, file_beginning_size> part;
+    std::size_t got = read_into(fd.get(), part.data(), part.size(), file);
+    if (got == part.size() && beginning) {
+        beginning(std::string_view(part.data(), got));
+    }
+    const std::size_t given = S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : 0;
+    ByteBlock bytes(std::max(given, got));
+    if (got > 0) {
+        std::memcpy(bytes.data(), part.data(), got);
+    }
+    std::size_t filled = got;
+    while (got == part.size()) {
+        filled += read_into(fd.get(), bytes.data() + filled, bytes.size() - filled, file);
+        if (filled < bytes.size()) {
+            break;  // the file was shorter than it said
+        }
+        // Past the size the file gave, through the small buffer: the read
+        // that finds the end must not make the large block grow.
+        got = read_into(fd.get(), part.data(), part.size(), file);
+        if (got > 0) {
+            bytes.resize(filled + got);
+            std::memcpy(bytes.data() + filled, part.data(), got);
+            filled += got;
+        }
     }
     bytes.resize(filled);
     return bytes;
@@ -83,17 +103,19 @@ std::string read_whole_file(const std::filesystem::path& file) {
 
 }  // namespace
 
-LineList::LineList(std::string bytes) : bytes_(std::move(bytes)) {
+LineList::LineList(ByteBlock bytes) : bytes_(std::move(bytes)) {
+    const std::string_view all(bytes_.data(), bytes_.size());
+    const TextLineCursor first_line(all);
     // Counted first, so the index is allocated once at its final size.
     std::size_t count = 0;
-    for (TextLineCursor cursor(bytes_); !cursor.at_end(); cursor.next_line()) {
+    for (TextLineCursor cursor = first_line; !cursor.at_end(); cursor.next_line()) {
         ++count;
     }
-    starts_ = LineStarts(count, bytes_.size());
+    starts_ = LineStarts(count, all.size());
     std::size_t index = 0;
-    for (TextLineCursor cursor(bytes_); !cursor.at_end(); ++index) {
+    for (TextLineCursor cursor = first_line; !cursor.at_end(); ++index) {
         const std::string_view line = cursor.next_line();
-        const auto start = static_cast<std::size_t>(line.data() - bytes_.data());
+        const auto start = static_cast<std::size_t>(line.data() - all.data());
         starts_.set(index, start);
         end_ = start + line.size();
     }
@@ -114,9 +136,10 @@ bool LineList::any_marked() const noexcept {
     return std::find(marks_.begin(), marks_.end(), 1) != marks_.end();
 }
 
-LineList read_line_list(const std::filesystem::path& file) {
+LineList read_line_list(const std::filesystem::path& file,
+                        const std::function<void(std::string_view bytes)>& beginning) {
     try {
-        return LineList(read_whole_file(file));
+        return LineList(read_whole_file(file, beginning));
     } catch (const std::bad_alloc&) {
         throw FileError(file, "Datei ist zu groß für den Arbeitsspeicher");
     }

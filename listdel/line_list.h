@@ -3,10 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <string>
+#include <functional>
 #include <string_view>
 #include <vector>
 
+#include "listdel/byte_block.h"
 #include "listdel/line_starts.h"
 
 namespace velmora {
@@ -18,7 +19,7 @@ class LineList {
 public:
     LineList() = default;
     // The lines of these bytes, split as a text line file is read.
-    explicit LineList(std::string bytes);
+    explicit LineList(ByteBlock bytes);
 
     std::size_t size() const noexcept { return marks_.size(); }
     bool empty() const noexcept { return marks_.empty(); }
@@ -30,14 +31,19 @@ public:
     bool any_marked() const noexcept;
 
 private:
-    std::string bytes_;
+    ByteBlock bytes_;
     std::size_t end_ = 0;  // just after the last line: its CR, a Ctrl-Z or the last byte
     LineStarts starts_;
     std::vector<std::uint8_t> marks_;
 };
 
-// The named file's lines. FileError if the file cannot be read or does not
-// fit in memory.
-LineList read_line_list(const std::filesystem::path& file);
+// How much of a file is read before the rest, for a look at its beginning.
+inline constexpr std::size_t file_beginning_size = 65536;
+
+// The named file's lines. A file longer than its beginning is shown to
+// `beginning` first, while the rest is still to be read. FileError if the
+// file cannot be read or does not fit in memory.
+LineList read_line_list(const std::filesystem::path& file,
+                        const std::function<void(std::string_view bytes)>& beginning = {});
 
 }  // namespace velmora

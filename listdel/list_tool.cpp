@@ -1,8 +1,10 @@
 #include "listdel/list_tool.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "common/text_line_file.h"
 #include "listdel/list_screen.h"
@@ -32,6 +34,19 @@ std::optional<std::size_t> moved_top_offset(const Key& key, std::size_t top, std
 
 bool is_scan(const Key& key, std::uint8_t code) { return key == Key::scan(code); }
 
+// A long file's first screen while the rest is still read: the rows the
+// whole list will show, once the beginning holds all of them whole.
+void show_beginning(Console& console, std::string_view bytes) {
+    ByteBlock copy(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), copy.data());
+    const ListState beginning{{}, LineList(std::move(copy)), 0};
+    // A line after the last row shown has begun, so the last row is whole.
+    if (beginning.list.size() > static_cast<std::size_t>(list_rows)) {
+        show_list(console, beginning);
+        console.flush();
+    }
+}
+
 void end_screen(Console& console) {
     console.clear(final_attr);
     console.flush();
@@ -39,7 +54,9 @@ void end_screen(Console& console) {
 
 }  // namespace
 
-void load_list(ListState& state) { state.list = read_line_list(state.file); }
+void load_list(ListState& state, const std::function<void(std::string_view bytes)>& beginning) {
+    state.list = read_line_list(state.file, beginning);
+}
 
 void toggle_mark(Console& console, ListState& state) {
     state.list.flip_mark(state.top_offset);
@@ -74,10 +91,10 @@ void confirm_and_end(Console& console, const ListState& state) {
 
 void edit_list(Console& console, const std::filesystem::path& file) {
     ListState state{file, {}, 0};
-    // The frame shows while a long file loads.
+    // The frame shows at once, a long file's first lines as soon as they are read.
     show_list(console, state);
     console.flush();
-    load_list(state);
+    load_list(state, [&console](std::string_view bytes) { show_beginning(console, bytes); });
     show_list(console, state);
     for (;;) {
         const Key key = console.read_key();

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <string_view>
 
 #include "listdel/list_state.h"
 #include "platform/console.h"
@@ -11,8 +13,10 @@ namespace velmora {
 // How long the notice box stays: 36 ticks of the PC timer, about 2 seconds.
 inline constexpr std::chrono::milliseconds notice_time{2000};
 
-// Reads the state's file into its list; FileError if it cannot.
-void load_list(ListState& state);
+// Reads the state's file into its list; the beginning of a long file goes
+// to `beginning` first. FileError if it cannot.
+void load_list(ListState& state,
+               const std::function<void(std::string_view bytes)>& beginning = {});
 
 // Marks the current line, or takes its mark back; then shows the list.
 void toggle_mark(Console& console, ListState& state);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string_view>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,12 @@ std::vector<std::string> lines_of(const LineList& list) {
         lines.emplace_back(list.line(i));
     }
     return lines;
+}
+
+LineList list_of(std::string_view bytes) {
+    ByteBlock block(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), block.data());
+    return LineList(std::move(block));
 }
 
 struct SplitCase {
@@ -46,7 +55,7 @@ TEST(LineList, SplitsAsATextLineFileIsRead) {
     };
     for (const SplitCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
-        const LineList list(c.bytes);
+        const LineList list = list_of(c.bytes);
         EXPECT_EQ(lines_of(list), c.lines);
         EXPECT_EQ(list.size(), c.lines.size());
     }
@@ -54,14 +63,14 @@ TEST(LineList, SplitsAsATextLineFileIsRead) {
 
 TEST(LineList, KeepsLongLinesWhole) {
     const std::string long_line(300, 'x');
-    const LineList list(long_line + "\r\nkurz\r\n");
+    const LineList list = list_of(long_line + "\r\nkurz\r\n");
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list.line(0), long_line);
     EXPECT_EQ(list.line(1), "kurz");
 }
 
 TEST(LineList, MarksStartClearAndFlip) {
-    LineList list("a\r\nb\r\nc\r\n");
+    LineList list = list_of("a\r\nb\r\nc\r\n");
     EXPECT_FALSE(list.any_marked());
     list.flip_mark(1);
     EXPECT_FALSE(list.marked(0));
@@ -99,6 +108,31 @@ TEST(LineList, AFileThatCannotBeReadIsAFileErrorNamingIt) {
             EXPECT_NE(std::string(error.what()).find("gelesen"), std::string::npos);
         }
     }
+}
+
+TEST(ByteBlock, GrowsKeepingItsBytes) {
+    ByteBlock block(3);
+    std::copy_n("abc", 3, block.data());
+    block.resize(1 << 20);
+    block.data()[(1 << 20) - 1] = 'z';
+    block.resize(5 << 20);
+    ASSERT_EQ(block.size(), 5u << 20);
+    EXPECT_EQ(std::string_view(block.data(), 3), "abc");
+    EXPECT_EQ(block.data()[(1 << 20) - 1], 'z');
+    block.resize(2);
+    EXPECT_EQ(std::string_view(block.data(), block.size()), "ab");
+}
+
+TEST(ByteBlock, MovesItsBytes) {
+    ByteBlock block(2);
+    std::copy_n("xy", 2, block.data());
+    ByteBlock moved(std::move(block));
+    EXPECT_EQ(std::string_view(moved.data(), moved.size()), "xy");
+    ByteBlock empty;
+    empty.resize(1);
+    empty.data()[0] = 'q';
+    moved = std::move(empty);
+    EXPECT_EQ(std::string_view(moved.data(), moved.size()), "q");
 }
 
 TEST(LineStarts, HoldsStartsBeyondFourGibibytes) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/file_error.h"
 #include "list_test_support.h"
@@ -115,6 +116,47 @@ TEST_F(ListScreen, LastCellOfRow25IsWrittenAndNothingScrolls) {
     EXPECT_EQ(cells.at(25, 80), (Cell{' ', 0x31}));
     EXPECT_EQ(row_text(cells, 1), header_row);
     EXPECT_EQ(row_text(cells, 2), padded("eins"));
+}
+
+// Keeps every screen presented.
+class RecordingPresenter : public MemoryPresenter {
+public:
+    void present(const ScreenBuffer& cells, const Cursor& cursor) override {
+        screens.push_back(cells);
+        MemoryPresenter::present(cells, cursor);
+    }
+    std::vector<ScreenBuffer> screens;
+};
+
+TEST(ListBeginning, LongFileShowsItsFirstScreenBeforeTheRestIsRead) {
+    const test::TempFolder folder;
+    test::write_bytes(folder / "liste", test::numbered_lines(20000));  // about 250 KB
+    RecordingPresenter presenter;
+    EXPECT_FALSE(test::run_tool(presenter, folder / "liste"));
+    // The empty list, the beginning, the whole list: the last two look the same.
+    ASSERT_EQ(presenter.screens.size(), 3u);
+    EXPECT_EQ(row_text(presenter.screens[0], 2), std::string(80, ' '));
+    EXPECT_EQ(row_text(presenter.screens[1], 24), padded("Zeile 23"));
+    for (int row = 1; row <= screen_rows; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(row_text(presenter.screens[1], row), row_text(presenter.screens[2], row));
+        EXPECT_EQ(row_attrs(presenter.screens[1], row), row_attrs(presenter.screens[2], row));
+    }
+}
+
+TEST(ListBeginning, NoLineIsShownBeforeItIsReadWhole) {
+    // 23 lines of 4000 bytes do not fit in the beginning read first.
+    const test::TempFolder folder;
+    std::string bytes;
+    for (int i = 1; i <= 30; ++i) {
+        bytes += std::to_string(i) + std::string(4000, 'x') + "\r\n";
+    }
+    test::write_bytes(folder / "liste", bytes);
+    RecordingPresenter presenter;
+    EXPECT_FALSE(test::run_tool(presenter, folder / "liste"));
+    ASSERT_EQ(presenter.screens.size(), 2u);
+    EXPECT_EQ(row_text(presenter.screens[0], 24), std::string(80, ' '));
+    EXPECT_EQ(row_text(presenter.screens[1], 24), "23" + std::string(78, 'x'));
 }
 
 }  // namespace
