@@ -58,6 +58,7 @@ struct ColorCase {
     int fg_index;
     int bg_index;
     int attribute;  // PC: background * 16 + foreground
+    friend void PrintTo(const ColorCase& c, std::ostream* os) { *os << "SGR " << c.sgr; }
 };
 
 class TerminalColors : public ::testing::TestWithParam<ColorCase> {};
@@ -73,17 +74,19 @@ TEST_P(TerminalColors, MapBackToPcAttributes) {
     EXPECT_EQ(pc_attribute(s.screen(), 1, 2), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Harness, TerminalColors,
-    ::testing::Values(
-        // ANSI order: red 1, blue 4; PC order: blue 1, red 4.
-        ColorCase{"31;44", 1, 4, 0x14}, ColorCase{"34;41", 4, 1, 0x41},
-        ColorCase{"33;46", 3, 6, 0x36}, ColorCase{"97;47", 15, 7, 0x7F},
-        ColorCase{"93;104", 11, 12, 0x9E}, ColorCase{"30;107", 0, 15, 0xF0},
-        // The 256-colour entries nearest the VGA palette.
-        ColorCase{"38;5;124;48;5;19", 124, 19, 0x14}, ColorCase{"38;5;227;48;5;248", 227, 248, 0x7E},
-        ColorCase{"38;5;231;48;5;130", 231, 130, 0x6F}, ColorCase{"38;5;240;48;5;16", 240, 16, 0x08},
-        ColorCase{"38;5;83;48;5;37", 83, 37, 0x3A}, ColorCase{"38;5;203;48;5;127", 203, 127, 0x5C}));
+INSTANTIATE_TEST_SUITE_P(Harness, TerminalColors,
+                         ::testing::Values(
+                             // ANSI order: red 1, blue 4; PC order: blue 1, red 4.
+                             ColorCase{"31;44", 1, 4, 0x14}, ColorCase{"34;41", 4, 1, 0x41},
+                             ColorCase{"33;46", 3, 6, 0x36}, ColorCase{"97;47", 15, 7, 0x7F},
+                             ColorCase{"93;104", 11, 12, 0x9E}, ColorCase{"30;107", 0, 15, 0xF0},
+                             // The 256-colour entries nearest the VGA palette.
+                             ColorCase{"38;5;124;48;5;19", 124, 19, 0x14},
+                             ColorCase{"38;5;227;48;5;248", 227, 248, 0x7E},
+                             ColorCase{"38;5;231;48;5;130", 231, 130, 0x6F},
+                             ColorCase{"38;5;240;48;5;16", 240, 16, 0x08},
+                             ColorCase{"38;5;83;48;5;37", 83, 37, 0x3A},
+                             ColorCase{"38;5;203;48;5;127", 203, 127, 0x5C}));
 
 TEST(PcColors, EveryAnsiColourMapsToItsPcColour) {
     // ANSI index -> PC number, written out.
@@ -98,7 +101,7 @@ TEST(PcColors, EveryAnsiColourMapsToItsPcColour) {
 TEST(PcColors, ThePresentersVgaEntriesMapBack) {
     // The fixed 256-colour entries the terminal presenter draws PC colours
     // 0 to 15 with in its default mode.
-    const int vga_entries[16] = {16, 19, 34, 37, 124, 127, 130, 248,
+    const int vga_entries[16] = {16,  19, 34, 37, 124, 127, 130, 248,
                                  240, 63, 83, 87, 203, 207, 227, 231};
     for (int pc = 0; pc < 16; ++pc) {
         SCOPED_TRACE(pc);
@@ -118,8 +121,9 @@ TEST(PtySession, ReportsCursorPositionAndVisibility) {
 }
 
 TEST(PtySession, TracksTheAlternateScreen) {
-    PtySession s(shell("printf 'main'; printf '\\033[?1049halt'; sleep 0.3; "
-                       "printf '\\033[?1049l'; sleep 5"));
+    PtySession s(
+        shell("printf 'main'; printf '\\033[?1049halt'; sleep 0.3; "
+              "printf '\\033[?1049l'; sleep 5"));
     ASSERT_TRUE(s.wait_for([](const VtermScreen& v) { return v.alt_screen(); }));
     ASSERT_TRUE(s.wait_for([](const VtermScreen& v) { return !v.alt_screen(); }));
     EXPECT_EQ(s.screen().text(1, 1, 4), "main");
@@ -147,6 +151,14 @@ TEST(PtySession, WaitExitTimesOutOnARunningProgram) {
     auto st = s.wait_exit();
     ASSERT_TRUE(st);
     EXPECT_EQ(st->signal, SIGTERM);
+}
+
+TEST(PtySession, WaitSettledWaitsForTheRestOfTheOutput) {
+    PtySession s(shell("printf 'first'; sleep 0.05; printf '\\033[2;1Hsecond'; sleep 5"));
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) { return v.text(1, 1, 5) == "first"; }));
+    EXPECT_EQ(s.screen().text(2, 1, 6), "second");
+    PtySession t(shell("printf 'first'; sleep 0.05; printf '\\033[Hgone!'; sleep 5"));
+    EXPECT_FALSE(t.wait_settled([](const VtermScreen& v) { return v.text(1, 1, 5) == "first"; }));
 }
 
 TEST(PtySession, WaitForGivesUpAtItsTimeout) {
@@ -183,8 +195,9 @@ TEST(PtySession, SeesTheTerminalModesTheProgramLeaves) {
 }
 
 TEST(PtySession, ResizeSetsThePtySizeAndSignalsTheProgram) {
-    PtySession s(shell("trap 'echo; stty size' WINCH; echo ready; "
-                       "i=0; while [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done"));
+    PtySession s(
+        shell("trap 'echo; stty size' WINCH; echo ready; "
+              "i=0; while [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done"));
     ASSERT_TRUE(s.wait_for_text(1, 1, "ready"));
     s.resize(30, 100);
     EXPECT_EQ(s.screen().rows(), 30);
@@ -196,6 +209,7 @@ TEST(PtySession, ResizeSetsThePtySizeAndSignalsTheProgram) {
 struct KeyCase {
     Key key;
     const char* hex;
+    friend void PrintTo(const KeyCase& k, std::ostream* os) { *os << "key sending " << k.hex; }
 };
 
 class KeyEncoding : public ::testing::TestWithParam<KeyCase> {};
@@ -246,6 +260,24 @@ TEST(PtySession, ClickIsReportedInTheProgramsMouseProtocol) {
     ASSERT_TRUE(s.wait_for_text(3, 1, "done")) << s.screen().dump();
     // ESC [ < 0 ; 1 0 ; 3 M  ESC [ < 0 ; 1 0 ; 3 m
     EXPECT_EQ(s.screen().text(2, 1, 40), "1b5b3c303b31303b334d1b5b3c303b31303b336d");
+}
+
+TEST(VtermScreen, TakesMouseModesSetTogetherAsNcursesSendsThem) {
+    for (const char* seq : {"\x1b[?1006;1000h", "\x1b[?1000;1006h", "\x1b[?1006;1000h"}) {
+        SCOPED_TRACE(seq + 1);
+        VtermScreen v(25, 80);
+        std::string sent;
+        v.set_reply_sink([&](std::string_view b) { sent += b; });
+        std::string_view all(seq);
+        // Also when the sequence comes in two reads.
+        v.feed(all.substr(0, 5));
+        v.feed(all.substr(5));
+        ASSERT_TRUE(v.mouse_on());
+        v.mouse_click(3, 10);
+        EXPECT_EQ(sent, "\x1b[<0;10;3M\x1b[<0;10;3m");
+        v.feed("\x1b[?1006;1000l");
+        EXPECT_FALSE(v.mouse_on());
+    }
 }
 
 TEST(PtySession, ClickSendsNothingWithoutMouseMode) {

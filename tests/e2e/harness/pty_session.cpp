@@ -57,7 +57,9 @@ std::vector<char*> c_strings(std::vector<std::string>& strings) {
     return out;
 }
 
-void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+void set_nonblocking(int fd) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
 
 }  // namespace
 
@@ -138,7 +140,9 @@ void PtySession::press(Key key, int times) {
     for (int i = 0; i < times; ++i) screen_->press(key);
 }
 
-void PtySession::click(int row, int col) { screen_->mouse_click(row, col); }
+void PtySession::click(int row, int col) {
+    screen_->mouse_click(row, col);
+}
 
 bool PtySession::pump(Timeout wait) {
     pollfd fds[2] = {{master_, POLLIN, 0}, {stderr_pipe_, POLLIN, 0}};
@@ -166,7 +170,8 @@ void PtySession::drain_stderr() {
     if (stderr_pipe_ < 0) return;
     char buf[1024];
     ssize_t r;
-    while ((r = read(stderr_pipe_, buf, sizeof buf)) > 0) stderr_.append(buf, static_cast<size_t>(r));
+    while ((r = read(stderr_pipe_, buf, sizeof buf)) > 0)
+        stderr_.append(buf, static_cast<size_t>(r));
 }
 
 std::string PtySession::stderr_text() {
@@ -216,6 +221,13 @@ bool PtySession::wait_for_text(int row, int col, std::string_view text, Timeout 
             return col + len - 1 <= s.cols() && row <= s.rows() && s.text(row, col, len) == text;
         },
         timeout);
+}
+
+bool PtySession::wait_settled(const std::function<bool(const VtermScreen&)>& pred,
+                              Timeout timeout) {
+    // One refresh of the screen comes in a burst; a pause this long lies
+    // between bursts.
+    return wait_for(pred, timeout) && settle(150ms, timeout) && pred(*screen_);
 }
 
 bool PtySession::settle(Timeout quiet, Timeout timeout) {

@@ -21,9 +21,9 @@ using namespace std::chrono_literals;
 using Timeout = std::chrono::milliseconds;
 
 struct SessionOptions {
-    std::string program;              // path of the program to start
-    std::vector<std::string> args;    // its arguments, without argv[0]
-    std::string working_dir;          // empty: the harness's own
+    std::string program;                     // path of the program to start
+    std::vector<std::string> args;           // its arguments, without argv[0]
+    std::string working_dir;                 // empty: the harness's own
     std::map<std::string, std::string> env;  // added to the basic environment
     int rows = 25;
     int cols = 80;
@@ -62,6 +62,10 @@ public:
     bool wait_for(const std::function<bool(const VtermScreen&)>& pred, Timeout timeout = 5s);
     // Waits until text stands at (row, col).
     bool wait_for_text(int row, int col, std::string_view text, Timeout timeout = 5s);
+    // Waits until pred holds and the program has stopped writing, as it does
+    // when it waits for the next key, so the rest of the screen is drawn
+    // too; true if pred still holds then.
+    bool wait_settled(const std::function<bool(const VtermScreen&)>& pred, Timeout timeout = 5s);
     // Waits until the program has written nothing for quiet; for checks that
     // something did not happen. False if output never paused in timeout.
     bool settle(Timeout quiet = 300ms, Timeout timeout = 5s);

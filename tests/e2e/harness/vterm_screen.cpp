@@ -2,6 +2,8 @@
 
 #include <vterm.h>
 
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 namespace velmora::e2e {
@@ -36,26 +38,48 @@ TermColor to_term_color(const VTermColor& c) {
 VTermKey vterm_key(Key key, VTermModifier& mod) {
     mod = VTERM_MOD_NONE;
     switch (key) {
-    case Key::enter: return VTERM_KEY_ENTER;
-    case Key::escape: return VTERM_KEY_ESCAPE;
-    case Key::backspace: return VTERM_KEY_BACKSPACE;
-    case Key::tab: return VTERM_KEY_TAB;
-    case Key::up: return VTERM_KEY_UP;
-    case Key::down: return VTERM_KEY_DOWN;
-    case Key::left: return VTERM_KEY_LEFT;
-    case Key::right: return VTERM_KEY_RIGHT;
-    case Key::home: return VTERM_KEY_HOME;
-    case Key::end: return VTERM_KEY_END;
-    case Key::page_up: return VTERM_KEY_PAGEUP;
-    case Key::page_down: return VTERM_KEY_PAGEDOWN;
-    case Key::insert: return VTERM_KEY_INS;
-    case Key::del: return VTERM_KEY_DEL;
-    case Key::f2: return static_cast<VTermKey>(VTERM_KEY_FUNCTION(2));
-    case Key::f3: return static_cast<VTermKey>(VTERM_KEY_FUNCTION(3));
-    case Key::f4: return static_cast<VTermKey>(VTERM_KEY_FUNCTION(4));
-    case Key::f10: return static_cast<VTermKey>(VTERM_KEY_FUNCTION(10));
-    case Key::ctrl_left: mod = VTERM_MOD_CTRL; return VTERM_KEY_LEFT;
-    case Key::ctrl_right: mod = VTERM_MOD_CTRL; return VTERM_KEY_RIGHT;
+        case Key::enter:
+            return VTERM_KEY_ENTER;
+        case Key::escape:
+            return VTERM_KEY_ESCAPE;
+        case Key::backspace:
+            return VTERM_KEY_BACKSPACE;
+        case Key::tab:
+            return VTERM_KEY_TAB;
+        case Key::up:
+            return VTERM_KEY_UP;
+        case Key::down:
+            return VTERM_KEY_DOWN;
+        case Key::left:
+            return VTERM_KEY_LEFT;
+        case Key::right:
+            return VTERM_KEY_RIGHT;
+        case Key::home:
+            return VTERM_KEY_HOME;
+        case Key::end:
+            return VTERM_KEY_END;
+        case Key::page_up:
+            return VTERM_KEY_PAGEUP;
+        case Key::page_down:
+            return VTERM_KEY_PAGEDOWN;
+        case Key::insert:
+            return VTERM_KEY_INS;
+        case Key::del:
+            return VTERM_KEY_DEL;
+        case Key::f2:
+            return static_cast<VTermKey>(VTERM_KEY_FUNCTION(2));
+        case Key::f3:
+            return static_cast<VTermKey>(VTERM_KEY_FUNCTION(3));
+        case Key::f4:
+            return static_cast<VTermKey>(VTERM_KEY_FUNCTION(4));
+        case Key::f10:
+            return static_cast<VTermKey>(VTERM_KEY_FUNCTION(10));
+        case Key::ctrl_left:
+            mod = VTERM_MOD_CTRL;
+            return VTERM_KEY_LEFT;
+        case Key::ctrl_right:
+            mod = VTERM_MOD_CTRL;
+            return VTERM_KEY_RIGHT;
     }
     throw std::logic_error("unknown key");
 }
@@ -66,10 +90,17 @@ struct VtermCallbacks {
     static int settermprop(VTermProp prop, VTermValue* val, void* user) {
         auto* self = static_cast<VtermScreen*>(user);
         switch (prop) {
-        case VTERM_PROP_CURSORVISIBLE: self->cursor_visible_ = val->boolean; break;
-        case VTERM_PROP_ALTSCREEN: self->alt_screen_ = val->boolean; break;
-        case VTERM_PROP_MOUSE: self->mouse_mode_ = val->number; break;
-        default: break;
+            case VTERM_PROP_CURSORVISIBLE:
+                self->cursor_visible_ = val->boolean;
+                break;
+            case VTERM_PROP_ALTSCREEN:
+                self->alt_screen_ = val->boolean;
+                break;
+            case VTERM_PROP_MOUSE:
+                self->mouse_mode_ = val->number;
+                break;
+            default:
+                break;
         }
         return 1;
     }
@@ -106,10 +137,48 @@ VtermScreen::VtermScreen(int rows, int cols)
     vterm_screen_reset(screen_, 1);
 }
 
-VtermScreen::~VtermScreen() { vterm_free(vt_); }
+VtermScreen::~VtermScreen() {
+    vterm_free(vt_);
+}
 
 void VtermScreen::feed(std::string_view bytes) {
     vterm_input_write(vt_, bytes.data(), bytes.size());
+    refeed_mouse_modes(bytes);
+}
+
+// libvterm 0.1.4 misses a mouse mode set together with others in one
+// sequence, as ncurses sends it ("\e[?1006;1000h"). Each such mode is
+// given to it again on its own; setting a mouse mode twice changes nothing.
+void VtermScreen::refeed_mouse_modes(std::string_view bytes) {
+    std::string text = pending_ + std::string(bytes);
+    pending_.clear();
+    size_t at = 0;
+    while ((at = text.find("\x1b[?", at)) != std::string::npos) {
+        size_t end = at + 3;
+        while (end < text.size() &&
+               (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == ';')) {
+            ++end;
+        }
+        if (end == text.size()) {
+            pending_ = text.substr(at);  // the rest comes with the next read
+            return;
+        }
+        const char final = text[end];
+        const std::string params = text.substr(at + 3, end - at - 3);
+        at = end;
+        if ((final != 'h' && final != 'l') || params.find(';') == std::string::npos) continue;
+        size_t start = 0;
+        while (start <= params.size()) {
+            size_t semi = std::min(params.find(';', start), params.size());
+            const std::string mode = params.substr(start, semi - start);
+            start = semi + 1;
+            if (mode == "1000" || mode == "1002" || mode == "1003" || mode == "1005" ||
+                mode == "1006" || mode == "1015") {
+                const std::string single = "\x1b[?" + mode + final;
+                vterm_input_write(vt_, single.data(), single.size());
+            }
+        }
+    }
 }
 
 void VtermScreen::resize(int rows, int cols) {

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/e2e/harness/pty_session.h"
+#include "tests/e2e/harness/temp_dir.h"
+
+namespace velmora::e2e {
+
+// The programs under test, from the build.
+std::string velmora_program();
+std::string velmora_b_program();
+std::string zeilex_program();
+
+// A program started in dir, with its standard error kept apart.
+SessionOptions program_in(const TempDir& dir, std::string program,
+                          std::vector<std::string> args = {});
+
+// The same program, seeing the given local time ("2026-03-07 10:00:00")
+// as the system clock.
+SessionOptions at_time(SessionOptions options, std::string when);
+
+// The settings file as the program writes its defaults: 57 bytes.
+extern const std::string default_settings;
+
+// The screen's text, rows joined by one blank and runs of blanks shrunk to
+// one, so a message can be found however it is wrapped or centred.
+std::string flat_text(const VtermScreen& screen);
+
+// Bytes from the text form of the fixtures: UTF-8 characters stand for
+// their code page 437 bytes; {SI} {DC2} {ESC} {FF} {CRLF} for control
+// bytes; {n*c} for n times the character c; line breaks are not bytes;
+// lines starting with "#" are comments.
+std::string fixture_bytes(std::string_view text);
+std::string read_fixture(std::string_view name);
+
+// Bytes written back in the fixtures' text form, one printer line per
+// line, so a failing comparison shows where the streams part.
+std::string readable_bytes(std::string_view bytes);
+
+}  // namespace velmora::e2e

@@ -1,0 +1,142 @@
+// The print command typed as a user would, printing into a file or onto a
+// printer that fails.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/e2e_support.h"
+#include "tests/e2e/harness/pc_colors.h"
+#include "tests/e2e/velmora_screens.h"
+
+namespace velmora::e2e {
+namespace {
+
+// "Lindenstraße 12" in code page 437: ß is 0xE1.
+const std::string settings =
+    "Morvex GmbH & Co. KG\r\nLindenstra\xE1"
+    "e 12\r\n41733 Lindhafen\r\nQ U I T T U N G\r\n"
+    "Lindhafen\r\n";
+
+bool editing_amount(const VtermScreen& s) {
+    return s.text(3, 9, 51) == title_line && s.cursor().visible && s.cursor().row == 15 &&
+           pc_attribute(s, 15, 53) == 0x1F;
+}
+
+bool copies_prompt_up(const VtermScreen& s) {
+    return s.text(19, 46, 19) == "Wieviele Quittungen" && s.text(21, 46, 15) == "wünschen Sie? >";
+}
+
+struct Layout {
+    const char* name;
+    std::string (*program)();
+    const char* fixture;
+    friend void PrintTo(const Layout& l, std::ostream* os) { *os << l.name; }
+};
+
+class PrintCommand : public ::testing::TestWithParam<Layout> {};
+
+TEST_P(PrintCommand, TwoCopiesIntoAFileByteForByte) {
+    TempDir dir;
+    dir.write("quittung.dat", settings);
+    SessionOptions o = at_time(program_in(dir, GetParam().program()), "2026-03-07 10:00:00");
+    o.env["VELMORA_PRINTER"] = "receipts.prn";
+    PtySession s(o);
+    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
+    type_receipt(s);
+
+    s.press(Key::f3);
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) {
+        return copies_prompt_up(v) && v.cursor().visible;
+    })) << s.screen().dump();
+    // The amounts and the words stand on the form while the prompt asks.
+    EXPECT_EQ(s.screen().text(13, 53, 8), "  109.13");
+    EXPECT_EQ(s.screen().text(14, 53, 8), "   16.37");
+    EXPECT_EQ(s.screen().text(13, 9, 24), "EINHUNDERTFÜNFUNDZWANZIG");
+    EXPECT_EQ(pc_attribute(s.screen(), 13, 9), 0x7E);
+    EXPECT_EQ(pc_attribute(s.screen(), 13, 53), 0x74);
+    EXPECT_EQ(pc_attribute(s.screen(), 19, 46), 0x4E);
+    EXPECT_EQ(s.screen().cursor().row, 21);
+    EXPECT_EQ(s.screen().cursor().col, 62);
+    EXPECT_FALSE(dir.exists("receipts.prn")) << "printed before the copies were given";
+
+    s.send("2");
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) { return v.text(21, 62, 1) == "2"; }))
+        << s.screen().dump();
+    EXPECT_EQ(pc_attribute(s.screen(), 21, 62), 0x4F);
+    s.press(Key::enter);
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) {
+        return editing_amount(v) && !copies_prompt_up(v);
+    })) << s.screen().dump();
+
+    const std::string expected = fixture_bytes(read_fixture(GetParam().fixture));
+    const std::string printed = dir.read("receipts.prn");
+    EXPECT_EQ(readable_bytes(printed), readable_bytes(expected));
+    EXPECT_EQ(printed, expected);
+
+    // One payer entry in 14-column zones; the settings written back as held.
+    EXPECT_EQ(readable_bytes(dir.read("quittung.adr")),
+              readable_bytes(fixture_bytes("07.03.2026{4* }Müller & Söhne, \"Bau\"{17* }{4* }"
+                                           "{2* }125.50 DM{CRLF}")));
+    EXPECT_EQ(dir.read("quittung.dat"), settings);
+
+    // Back on the main screen: the receipt's texts stay for the next one,
+    // the words and amounts are gone.
+    expect_receipt_on_form(s.screen());
+    EXPECT_EQ(s.screen().text(13, 9, 24), std::string(24, ' '));
+    EXPECT_EQ(s.screen().text(14, 65, 2), "15");
+    EXPECT_EQ(s.screen().text(20, 37, 10), "07.03.2026");
+
+    s.press(Key::escape);
+    auto st = s.wait_exit();
+    ASSERT_TRUE(st);
+    EXPECT_EQ(st->code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Print, PrintCommand,
+    ::testing::Values(Layout{"velmora", velmora_program, "receipt_a_two_copies.txt"},
+                      Layout{"velmora_b", velmora_b_program, "receipt_b_two_copies.txt"}),
+    [](const testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
+
+TEST(Print, AFailingPrinterShowsTheErrorWindowAndLeavesThePayerListAlone) {
+    TempDir dir;
+    dir.write("quittung.dat", settings);
+    const std::string payer_list =
+        "01.03.2026    Alt                                       10.00 DM\r\n";
+    dir.write("quittung.adr", payer_list);
+    SessionOptions o = program_in(dir, velmora_program());
+    o.env["VELMORA_PRINTER"] = "/dev/full";  // every write fails
+    PtySession s(o);
+    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
+    type_receipt(s);
+    s.press(Key::f3);
+    ASSERT_TRUE(s.wait_for(copies_prompt_up)) << s.screen().dump();
+    s.send("2");
+    s.press(Key::enter);
+
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) {
+        return v.text(13, 9, 31) == "      ACHTUNG FEHLER! DRUCKER??";
+    })) << s.screen().dump();
+    EXPECT_EQ(s.screen().text(12, 6, 40), "╔══════════════════════════════════════╗");
+    EXPECT_EQ(s.screen().text(14, 6, 40), "╚══════════════════════════════════════╝");
+    EXPECT_EQ(s.screen().text(13, 6, 1), "║");
+    EXPECT_EQ(s.screen().text(13, 45, 1), "║");
+    for (int col : {6, 9, 15, 45}) {
+        SCOPED_TRACE(col);
+        EXPECT_EQ(pc_attribute(s.screen(), 13, col), 0xE4);
+    }
+    EXPECT_EQ(pc_attribute(s.screen(), 15, 10), 0x07) << "shadow below the window";
+    EXPECT_EQ(dir.read("quittung.adr"), payer_list);
+    EXPECT_EQ(dir.read("quittung.dat"), settings);
+
+    // Any key closes it; the key is not typed into the form.
+    s.send("7");
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) {
+        return editing_amount(v) && v.text(13, 15, 7) != "ACHTUNG";
+    })) << s.screen().dump();
+    expect_receipt_on_form(s.screen());
+    EXPECT_EQ(dir.read("quittung.adr"), payer_list);
+    s.press(Key::escape);
+    ASSERT_TRUE(s.wait_exit());
+}
+
+}  // namespace
+}  // namespace velmora::e2e

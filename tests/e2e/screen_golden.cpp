@@ -1,0 +1,108 @@
+#include "tests/e2e/screen_golden.h"
+
+#include <cstdio>
+#include <sstream>
+#include <stdexcept>
+
+#include "tests/e2e/harness/pc_colors.h"
+
+namespace velmora::e2e {
+
+namespace {
+
+std::u32string decode_utf8(std::string_view s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char b = static_cast<unsigned char>(s[i]);
+        int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = n == 1 ? b : b & (0xFF >> (n + 1));
+        for (int k = 1; k < n; ++k) c = c << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out += c;
+        i += static_cast<size_t>(n);
+    }
+    return out;
+}
+
+std::string encode_utf8(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+std::string hex(int attr) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02X", attr & 0xFF);
+    return attr < 0 ? "default" : buf;
+}
+
+}  // namespace
+
+GoldenScreen parse_golden(std::string_view text) {
+    GoldenScreen g;
+    std::istringstream in{std::string(text)};
+    std::string line;
+    bool chars_next = true;
+    while (std::getline(in, line)) {
+        if (line.starts_with("#")) continue;
+        if (line.starts_with("legend ")) {
+            std::istringstream entries(line.substr(7));
+            std::string entry;
+            while (entries >> entry) g.legend[entry[0]] = std::stoi(entry.substr(2), nullptr, 16);
+            continue;
+        }
+        if (chars_next) {
+            g.chars.push_back(decode_utf8(line));
+        } else {
+            g.attrs.push_back(line);
+        }
+        chars_next = !chars_next;
+    }
+    if (g.chars.size() != g.attrs.size()) throw std::invalid_argument("golden rows unpaired");
+    return g;
+}
+
+std::vector<std::string> golden_differences(const VtermScreen& screen, const GoldenScreen& golden,
+                                            size_t max) {
+    std::vector<std::string> out;
+    if (static_cast<int>(golden.chars.size()) != screen.rows()) {
+        out.push_back("golden has " + std::to_string(golden.chars.size()) + " rows");
+        return out;
+    }
+    for (int r = 1; r <= screen.rows(); ++r) {
+        const std::u32string& chars = golden.chars[static_cast<size_t>(r - 1)];
+        const std::string& attrs = golden.attrs[static_cast<size_t>(r - 1)];
+        for (int c = 1; c <= screen.cols(); ++c) {
+            // Editors drop blanks at the end of a line: they are blanks.
+            char32_t want_char =
+                c <= static_cast<int>(chars.size()) ? chars[static_cast<size_t>(c - 1)] : U' ';
+            if (c > static_cast<int>(attrs.size()))
+                throw std::invalid_argument("attribute row short");
+            auto it = golden.legend.find(attrs[static_cast<size_t>(c - 1)]);
+            if (it == golden.legend.end()) throw std::invalid_argument("letter not in legend");
+            int want_attr = it->second;
+            char32_t got_char = screen.char_at(r, c);
+            int got_attr = pc_attribute(screen, r, c);
+            if (got_char != want_char || got_attr != want_attr) {
+                if (out.size() == max) {
+                    out.push_back("...");
+                    return out;
+                }
+                out.push_back("(" + std::to_string(r) + ", " + std::to_string(c) + "): '" +
+                              encode_utf8(got_char) + "' " + hex(got_attr) + ", expected '" +
+                              encode_utf8(want_char) + "' " + hex(want_attr));
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace velmora::e2e

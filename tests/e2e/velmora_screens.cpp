@@ -1,0 +1,70 @@
+#include "tests/e2e/velmora_screens.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/e2e_support.h"
+#include "tests/e2e/harness/pc_colors.h"
+
+namespace velmora::e2e {
+
+const Field fields[11] = {
+    {},
+    {8, 9, 38, 0x7E},
+    {9, 9, 38, 0x7E},
+    {10, 9, 38, 0x7E},
+    {9, 53, 15, 0x74},
+    {15, 53, 8, 0x7E},
+    {14, 65, 2, 0x74},
+    {16, 9, 38, 0x7E},
+    {18, 9, 38, 0x7E},
+    {20, 9, 25, 0x7E},
+    {20, 37, 10, 0x7E},
+};
+
+bool main_screen_up(const VtermScreen& s) {
+    return s.rows() >= 25 && s.cols() >= 80 && s.text(3, 9, 51) == title_line &&
+           s.text(25, 8, 12) == "<F3> DRUCKEN";
+}
+
+bool cursor_at(const VtermScreen& s, int row, int col) {
+    return s.cursor().visible && s.cursor().row == row && s.cursor().col == col;
+}
+
+bool editing(const VtermScreen& s, int n) {
+    const Field& f = fields[n];
+    const CursorState c = s.cursor();
+    return main_screen_up(s) && c.visible && c.row == f.row && c.col >= f.col &&
+           c.col <= f.col + f.width && pc_attribute(s, f.row, f.col) == 0x1F &&
+           pc_attribute(s, f.row, f.col + f.width - 1) == 0x1F;
+}
+
+void type_receipt(PtySession& s) {
+    s.send("125.50");
+    s.press(Key::enter, 2);  // through the rate to the payer
+    s.send("Müller & Söhne, \"Bau\"");
+    s.press(Key::enter);
+    s.send("Gerüst für Haus Nr. 5");
+    ASSERT_TRUE(s.wait_for_text(18, 9, "Gerüst für Haus Nr. 5")) << s.screen().dump();
+}
+
+void expect_receipt_on_form(const VtermScreen& s) {
+    EXPECT_EQ(s.text(15, 53, 8), "  125.50");
+    EXPECT_EQ(s.text(16, 9, 22), "Müller & Söhne, \"Bau\" ");
+    EXPECT_EQ(s.text(18, 9, 22), "Gerüst für Haus Nr. 5 ");
+}
+
+void expect_terminal_handed_back(PtySession& s) {
+    const termios before = s.initial_modes();
+    const termios after = s.terminal_modes();
+    const tcflag_t local = ECHO | ICANON | ISIG | IEXTEN;
+    EXPECT_EQ(after.c_lflag & local, before.c_lflag & local);
+    EXPECT_EQ(after.c_iflag & (ICRNL | IXON), before.c_iflag & (ICRNL | IXON));
+    EXPECT_EQ(after.c_oflag & (OPOST | ONLCR), before.c_oflag & (OPOST | ONLCR));
+    EXPECT_FALSE(s.screen().alt_screen()) << "the alternate screen was not left";
+    EXPECT_TRUE(s.screen().cursor().visible) << "the cursor was left hidden";
+    EXPECT_EQ(flat_text(s.screen()).find("VELMORA"), std::string::npos)
+        << "the program's screen is still showing:\n"
+        << s.screen().dump();
+}
+
+}  // namespace velmora::e2e

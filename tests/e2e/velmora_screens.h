@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string_view>
+
+#include "tests/e2e/harness/pty_session.h"
+
+namespace velmora::e2e {
+
+// What the tests look for on velmora's screen.
+inline constexpr std::string_view title_line =
+    "   VELMORA ■ Morvex-SOFTWARE  ■  41733 LINDHAFEN/W.";
+
+// The receipt form's fields: where they stand and their colour when not
+// being edited. Index 1 to 10 is the field number.
+struct Field {
+    int row;
+    int col;
+    int width;
+    int attr;
+};
+extern const Field fields[11];
+
+// Title and menu line drawn.
+bool main_screen_up(const VtermScreen& s);
+// Field n is being edited: the cursor in it, the field bright white on blue.
+bool editing(const VtermScreen& s, int n);
+bool cursor_at(const VtermScreen& s, int row, int col);
+
+// Amount 125.50, payer «Müller & Söhne, "Bau"», purpose «Gerüst für Haus
+// Nr. 5», typed from the amount field on.
+void type_receipt(PtySession& s);
+// Those three texts on the form.
+void expect_receipt_on_form(const VtermScreen& s);
+
+// The terminal's modes as before the start, the alternate screen left, the
+// cursor shown, nothing of velmora's screen left on view.
+void expect_terminal_handed_back(PtySession& s);
+
+}  // namespace velmora::e2e
