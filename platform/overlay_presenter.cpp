@@ -151,6 +151,7 @@ OverlayPresenter::OverlayPresenter(ColorMode mode, int fd)
 OverlayPresenter::~OverlayPresenter() {
     restore_terminal();
     finish_terminal_restore();
+    del_curterm(set_curterm(nullptr));
 }
 
 void OverlayPresenter::present(const ScreenBuffer& cells, const Cursor& cursor) {
