@@ -5,9 +5,10 @@
 // can move the cursor, scroll or start a sequence of its own.
 //
 // Input: one byte of flags (bit 0: fill the whole screen from the input
-// first; bit 1: cursor shown), the cursor's row and column, then cell
-// writes of four bytes: position (two bytes), character, attribute. The
-// screen carries over from one input to the next, as a program's does.
+// and show it first; bit 1: cursor shown), the cursor's row and column,
+// then cell writes of four bytes: position (two bytes), character,
+// attribute; a write starting with 0xFF shows the cells instead, so later
+// writes are drawn by difference. The cells are shown once more at the end.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -63,6 +64,12 @@ struct Terminal {
             const CellColors colors = cell_colors(static_cast<std::uint8_t>(attr), palette);
             if (colors.pair > 0) init_pair(colors.pair, colors.fg, colors.bg);
         }
+    }
+
+    // A screen object that has shown nothing yet, as at a program's start.
+    // The emulator starts with its cursor shown: curses must think so too.
+    void start_screen() {
+        curs_set(1);
         const char* acsc = tigetstr("acsc");
         drawn = std::make_unique<TerminalScreen>(
             palette, true, acsc != nullptr && acsc != reinterpret_cast<const char*>(-1));
@@ -133,44 +140,15 @@ void check_text_bytes(std::string_view bytes) {
     }
 }
 
-}  // namespace
+// A write whose first byte is this presents the cells written so far.
+constexpr unsigned present_mark = 0xFF;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Terminal terminal;
-    static e2e::VtermScreen emulated(screen_rows, screen_cols);
-    static ScreenBuffer cells;
-    if (size < 3) return 0;
-
-    const std::uint8_t flags = data[0];
-    Cursor cursor{1 + data[1] % screen_rows, 1 + data[2] % screen_cols, (flags & 2) != 0};
-    std::string_view rest(reinterpret_cast<const char*>(data + 3), size - 3);
-    if ((flags & 1) && !rest.empty()) {
-        for (int i = 0; i < screen_rows * screen_cols; ++i) {
-            const int row = 1 + i / screen_cols;
-            const int col = 1 + i % screen_cols;
-            cells.at(row, col).ch = static_cast<std::uint8_t>(rest[(2 * i) % rest.size()]);
-            cells.at(row, col).attr = static_cast<std::uint8_t>(rest[(2 * i + 1) % rest.size()]);
-        }
-    } else {
-        for (std::size_t at = 0; at + 4 <= rest.size(); at += 4) {
-            const int position = (static_cast<unsigned char>(rest[at]) << 8 |
-                                  static_cast<unsigned char>(rest[at + 1])) %
-                                 (screen_rows * screen_cols);
-            Cell& cell = cells.at(1 + position / screen_cols, 1 + position % screen_cols);
-            cell.ch = static_cast<std::uint8_t>(rest[at + 2]);
-            cell.attr = static_cast<std::uint8_t>(rest[at + 3]);
-        }
-    }
-
-    terminal.drawn->present(cells, cursor);
-    const std::string output = terminal.take_output();
-    check_text_bytes(output);
-    emulated.feed(output);
-
+void check_screen(const e2e::VtermScreen& emulated, const ScreenBuffer& cells,
+                  const Cursor& cursor, Palette palette) {
     for (int row = 1; row <= screen_rows; ++row) {
         for (int col = 1; col <= screen_cols; ++col) {
             const Cell& cell = cells.at(row, col);
-            const bool hidden = cell_colors(cell.attr, terminal.palette).hidden;
+            const bool hidden = cell_colors(cell.attr, palette).hidden;
             char32_t expected = hidden ? U' ' : cp437_to_unicode(cell.ch);
             if (expected < 0x20 || (expected >= 0x7F && expected < 0xA0)) expected = U' ';
             check(emulated.char_at(row, col) == expected, "the cell shows its glyph", row, col);
@@ -181,5 +159,52 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (cursor.visible) {
         check(shown.row == cursor.row && shown.col == cursor.col, "the cursor stands where asked");
     }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static Terminal terminal;
+    if (size < 3) return 0;
+
+    // Each input starts on a cleared terminal, so a failure can be replayed.
+    terminal.start_screen();
+    e2e::VtermScreen emulated(screen_rows, screen_cols);
+    ScreenBuffer cells;
+    terminal.drawn->redraw();
+    emulated.feed(terminal.take_output());
+
+    const std::uint8_t flags = data[0];
+    const Cursor cursor{1 + data[1] % screen_rows, 1 + data[2] % screen_cols, (flags & 2) != 0};
+    const std::string_view rest(reinterpret_cast<const char*>(data + 3), size - 3);
+    auto present = [&] {
+        terminal.drawn->present(cells, cursor);
+        const std::string output = terminal.take_output();
+        check_text_bytes(output);
+        emulated.feed(output);
+        check_screen(emulated, cells, cursor, terminal.palette);
+    };
+    if ((flags & 1) && !rest.empty()) {
+        for (int i = 0; i < screen_rows * screen_cols; ++i) {
+            Cell& cell = cells.at(1 + i / screen_cols, 1 + i % screen_cols);
+            cell.ch = static_cast<std::uint8_t>(rest[(2 * i) % rest.size()]);
+            cell.attr = static_cast<std::uint8_t>(rest[(2 * i + 1) % rest.size()]);
+        }
+        present();
+    }
+    for (std::size_t at = 0; at + 4 <= rest.size(); at += 4) {
+        const unsigned high = static_cast<unsigned char>(rest[at]);
+        if (high == present_mark) {
+            present();
+            continue;
+        }
+        const int position =
+            static_cast<int>((high << 8 | static_cast<unsigned char>(rest[at + 1])) %
+                             (screen_rows * screen_cols));
+        Cell& cell = cells.at(1 + position / screen_cols, 1 + position % screen_cols);
+        cell.ch = static_cast<std::uint8_t>(rest[at + 2]);
+        cell.attr = static_cast<std::uint8_t>(rest[at + 3]);
+    }
+    present();
     return 0;
 }
