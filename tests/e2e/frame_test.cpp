@@ -130,6 +130,44 @@ TEST(Frame, TypingIntoFieldsAndMovingBetweenThem) {
     EXPECT_EQ(dir.read("quittung.dat"), default_settings);
 }
 
+struct Edit {
+    const char* name;
+    std::string_view bytes;
+    int cursor_col;
+    const char* text;  // field 1 from column 9
+};
+
+TEST(Frame, EditingKeysAsTerminalsSendThem) {
+    TempDir dir;
+    PtySession s(program_in(dir, velmora_program()));
+    ASSERT_TRUE(s.wait_for([](const VtermScreen& v) { return editing(v, 1); }))
+        << s.screen().dump();
+    s.send(ctrl_y);
+    // xterm in keypad mode, and tmux, which sends the VT forms of Home and
+    // End whatever TERM says.
+    const Edit edits[] = {
+        {"typing", "Ölmann Bau", 19, "Ölmann Bau "},
+        {"Home (xterm)", "\x1bOH", 9, "Ölmann Bau "},
+        {"End (xterm)", "\x1bOF", 19, "Ölmann Bau "},
+        {"Ctrl-Left", seq::ctrl_left, 16, "Ölmann Bau "},
+        {"Ctrl-Left again", seq::ctrl_left, 9, "Ölmann Bau "},
+        {"Ctrl-Right", seq::ctrl_right, 16, "Ölmann Bau "},
+        {"Home (tmux)", seq::home_vt, 9, "Ölmann Bau "},
+        {"End (tmux)", seq::end_vt, 19, "Ölmann Bau "},
+        {"Backspace", seq::backspace, 18, "Ölmann Ba "},
+        {"Left twice", "\x1bOD\x1bOD", 16, "Ölmann Ba "},
+        {"typing inserts", "X", 17, "Ölmann XBa "},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        s.send(e.bytes);
+        const std::string text = e.text;
+        EXPECT_TRUE(s.wait_settled([&](const VtermScreen& v) {
+            return cursor_at(v, 8, e.cursor_col) && v.text(8, 9).starts_with(text);
+        })) << s.screen().dump();
+    }
+}
+
 struct Move {
     const char* name;
     Key key;

@@ -280,6 +280,47 @@ TEST(VtermScreen, TakesMouseModesSetTogetherAsNcursesSendsThem) {
     }
 }
 
+// What the screen shows, cell by cell, with colours.
+std::string cells(const VtermScreen& v) {
+    std::string out;
+    for (int r = 1; r <= v.rows(); ++r) {
+        out += v.text(r);
+        for (int c = 1; c <= v.cols(); ++c) out += std::to_string(pc_attribute(v, r, c)) + ",";
+    }
+    return out;
+}
+
+TEST(VtermScreen, AStreamSplitAnywhereShowsTheSame) {
+    // Reads from the pty end anywhere: inside a UTF-8 character, inside an
+    // escape sequence, right after the mouse modes.
+    std::string stream = "\x1b[?1049h\x1b[?1006;1000h\x1b[H\x1b[2J\x1b[37m\x1b[107m";
+    for (int i = 0; i < 80; ++i) stream += "░";
+    stream += "\x1b[2;1H\x1b[93m\x1b[47m┌──┐\x1b[38;5;124;48;5;19mÄß\x1b(B\x1b[m\x1b[3;5Hend";
+    VtermScreen whole(25, 80);
+    whole.feed(stream);
+    ASSERT_EQ(whole.text(2, 1, 6), "┌──┐Äß");
+    ASSERT_EQ(pc_attribute(whole, 2, 5), 0x14);
+    for (size_t k = 1; k < stream.size(); ++k) {
+        SCOPED_TRACE(k);
+        VtermScreen v(25, 80);
+        v.feed(std::string_view(stream).substr(0, k));
+        v.feed(std::string_view(stream).substr(k));
+        ASSERT_EQ(cells(v), cells(whole));
+        ASSERT_TRUE(v.mouse_on());
+        ASSERT_TRUE(v.alt_screen());
+    }
+}
+
+TEST(VtermScreen, HoldsAnUnfinishedCharacterUntilItsRestComes) {
+    VtermScreen v(25, 80);
+    v.feed("A\xE2\x96");
+    EXPECT_EQ(v.text(1, 1, 2), "A ");
+    v.feed(
+        "\x91"
+        "B");
+    EXPECT_EQ(v.text(1, 1, 3), "A░B");
+}
+
 TEST(PtySession, ClickSendsNothingWithoutMouseMode) {
     PtySession s(hex_echo(1));
     ASSERT_TRUE(s.wait_for_text(1, 1, "ready"));

@@ -141,17 +141,62 @@ VtermScreen::~VtermScreen() {
     vterm_free(vt_);
 }
 
-void VtermScreen::feed(std::string_view bytes) {
-    vterm_input_write(vt_, bytes.data(), bytes.size());
-    refeed_mouse_modes(bytes);
+namespace {
+
+// How many bytes at the end of text begin a UTF-8 character that is not
+// complete yet.
+size_t incomplete_utf8_tail(std::string_view text) {
+    for (size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+        const auto b = static_cast<unsigned char>(text[text.size() - back]);
+        if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+        const size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        return need > back ? back : 0;
+    }
+    return 0;
 }
 
-// libvterm 0.1.4 misses a mouse mode set together with others in one
-// sequence, as ncurses sends it ("\e[?1006;1000h"). Each such mode is
-// given to it again on its own; setting a mouse mode twice changes nothing.
-void VtermScreen::refeed_mouse_modes(std::string_view bytes) {
-    std::string text = pending_ + std::string(bytes);
-    pending_.clear();
+// How many bytes at the end of text begin an escape sequence that is not
+// complete yet.
+size_t incomplete_escape_tail(std::string_view text) {
+    const size_t esc = text.rfind('\x1b');
+    if (esc == std::string_view::npos) return 0;
+    const std::string_view seq = text.substr(esc);
+    const size_t open = seq.size();
+    if (seq.size() == 1) return open;
+    const auto in = [](unsigned char c, int lo, int hi) { return c >= lo && c <= hi; };
+    size_t i = 1;
+    if (seq[1] == '[') {
+        // CSI: parameter and intermediate bytes, then one final byte.
+        for (i = 2; i < seq.size(); ++i) {
+            if (in(static_cast<unsigned char>(seq[i]), 0x40, 0x7E)) return 0;
+        }
+        return open;
+    }
+    if (seq[1] == ']' || seq[1] == 'P') {
+        // A string, ended by BEL or ESC \ (whose ESC would be the last one).
+        return seq.find('\x07') == std::string_view::npos ? open : 0;
+    }
+    // Intermediate bytes, then a final byte ("\e(B").
+    while (i < seq.size() && in(static_cast<unsigned char>(seq[i]), 0x20, 0x2F)) ++i;
+    return i < seq.size() ? 0 : open;
+}
+
+}  // namespace
+
+void VtermScreen::feed(std::string_view bytes) {
+    // A read from the pty can end anywhere. libvterm 0.1.4 shows a
+    // character split between two writes as two wrong ones, so an
+    // unfinished character waits for the rest; so does an unfinished escape
+    // sequence, so that every sequence below is seen whole.
+    std::string text = tail_ + std::string(bytes);
+    const size_t tail = std::max(incomplete_utf8_tail(text), incomplete_escape_tail(text));
+    tail_ = text.substr(text.size() - tail);
+    text.resize(text.size() - tail);
+
+    // libvterm 0.1.4 misses a mouse mode set together with others in one
+    // sequence, as ncurses sends it ("\e[?1006;1000h"). Right after such a
+    // sequence each of its mouse modes is given to it again on its own.
+    size_t fed = 0;
     size_t at = 0;
     while ((at = text.find("\x1b[?", at)) != std::string::npos) {
         size_t end = at + 3;
@@ -159,17 +204,16 @@ void VtermScreen::refeed_mouse_modes(std::string_view bytes) {
                (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == ';')) {
             ++end;
         }
-        if (end == text.size()) {
-            pending_ = text.substr(at);  // the rest comes with the next read
-            return;
-        }
+        if (end == text.size()) break;
         const char final = text[end];
         const std::string params = text.substr(at + 3, end - at - 3);
         at = end;
         if ((final != 'h' && final != 'l') || params.find(';') == std::string::npos) continue;
+        vterm_input_write(vt_, text.data() + fed, end + 1 - fed);
+        fed = end + 1;
         size_t start = 0;
         while (start <= params.size()) {
-            size_t semi = std::min(params.find(';', start), params.size());
+            const size_t semi = std::min(params.find(';', start), params.size());
             const std::string mode = params.substr(start, semi - start);
             start = semi + 1;
             if (mode == "1000" || mode == "1002" || mode == "1003" || mode == "1005" ||
@@ -179,6 +223,7 @@ void VtermScreen::refeed_mouse_modes(std::string_view bytes) {
             }
         }
     }
+    vterm_input_write(vt_, text.data() + fed, text.size() - fed);
 }
 
 void VtermScreen::resize(int rows, int cols) {

@@ -71,7 +71,6 @@ public:
 
 private:
     friend struct VtermCallbacks;
-    void refeed_mouse_modes(std::string_view bytes);
 
     VTerm* vt_;
     VTermScreen* screen_;
@@ -81,7 +80,7 @@ private:
     bool alt_screen_ = false;
     int mouse_mode_ = 0;
     std::function<void(std::string_view)> reply_sink_;
-    std::string pending_;  // an unfinished mode sequence at the end of a read
+    std::string tail_;  // an unfinished character or sequence at the end of a read
 };
 
 }  // namespace velmora::e2e
