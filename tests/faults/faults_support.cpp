@@ -1,0 +1,176 @@
+#include "tests/faults/faults_support.h"
+
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+namespace velmora::faults {
+
+std::string velmora_program() { return VELMORA_PROGRAM; }
+std::string zeilex_program() { return ZEILEX_PROGRAM; }
+std::string kill_at_library() { return KILL_AT_LIBRARY; }
+
+const std::string default_settings =
+    "Morvex\r\nSOFTWARE\r\nLINDHAFEN\r\nQ U I T T U N G\r\nLindhafen\r\n";
+
+SessionOptions program_in(const TempDir& dir, const std::string& program,
+                          std::vector<std::string> args) {
+    SessionOptions o;
+    o.program = program;
+    o.args = std::move(args);
+    o.working_dir = dir.path().string();
+    o.capture_stderr = true;
+    return o;
+}
+
+bool running_as_root() { return ::geteuid() == 0; }
+
+SessionOptions as_unprivileged(const TempDir& dir, SessionOptions options) {
+    if (!running_as_root()) return options;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    std::vector<std::string> args = {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                                     options.program};
+    args.insert(args.end(), options.args.begin(), options.args.end());
+    options.program = SETPRIV_PROGRAM;
+    options.args = std::move(args);
+    return options;
+}
+
+bool main_screen_up(const VtermScreen& s) {
+    return s.text(3, 9, 51) == "   VELMORA ■ Morvex-SOFTWARE  ■  41733 LINDHAFEN/W." &&
+           s.text(25, 8, 12) == "<F3> DRUCKEN";
+}
+
+bool editing_at(const VtermScreen& s, int row, int col) {
+    return main_screen_up(s) && s.cursor().visible && s.cursor().row == row &&
+           s.cursor().col >= col;
+}
+
+bool editing_amount(const VtermScreen& s) {
+    return editing_at(s, 15, 53) && s.text(19, 46, 19) != "Wieviele Quittungen";
+}
+
+bool copies_prompt_up(const VtermScreen& s) {
+    return s.text(19, 46, 19) == "Wieviele Quittungen" && s.cursor().visible &&
+           s.cursor().row == 21;
+}
+
+bool printer_error_up(const VtermScreen& s) {
+    return s.text(13, 9, 31) == "      ACHTUNG FEHLER! DRUCKER??";
+}
+
+bool list_tool_up(const VtermScreen& s) {
+    return s.text(1, 1, 13) == " \\/ MARKIEREN" &&
+           s.text(25).find("<F10>=Ende") != std::string::npos;
+}
+
+bool start_print(PtySession& s, std::string_view copies) {
+    s.press(Key::f3);
+    if (!s.wait_for(copies_prompt_up)) return false;
+    s.send(copies);
+    s.press(Key::enter);
+    return true;
+}
+
+std::string today_text() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%d.%m.%Y", &local);
+    return text;
+}
+
+std::vector<std::string> folder_names(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void expect_modes_restored(const PtySession& s) {
+    const termios before = s.initial_modes();
+    const termios after = s.terminal_modes();
+    EXPECT_EQ(after.c_iflag, before.c_iflag) << "input modes";
+    EXPECT_EQ(after.c_oflag, before.c_oflag) << "output modes";
+    EXPECT_EQ(after.c_cflag, before.c_cflag) << "control modes";
+    EXPECT_EQ(after.c_lflag, before.c_lflag) << "local modes (echo, canonical, signals)";
+    for (int i : {VMIN, VTIME, VINTR, VQUIT, VERASE, VKILL, VEOF, VSUSP}) {
+        EXPECT_EQ(after.c_cc[i], before.c_cc[i]) << "control character " << i;
+    }
+    EXPECT_FALSE(s.screen().alt_screen()) << "the alternate screen is left";
+    EXPECT_TRUE(s.screen().cursor().visible) << "the cursor is shown again";
+}
+
+namespace {
+
+std::string file_text(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+std::vector<pid_t> children_named(pid_t pid, std::string_view name) {
+    std::vector<pid_t> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string id = entry.path().filename().string();
+        if (id.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string status = file_text(entry.path() / "status");
+        const auto field = [&status](std::string_view key) {
+            const std::size_t at = status.find(std::string(key) + ":\t");
+            if (at == std::string::npos) return std::string();
+            const std::size_t start = at + key.size() + 2;
+            return status.substr(start, status.find('\n', start) - start);
+        };
+        if (field("Name") == name && field("PPid") == std::to_string(pid)) {
+            found.push_back(static_cast<pid_t>(std::stol(id)));
+        }
+    }
+    return found;
+}
+
+bool process_with_argument(std::string_view text) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string id = entry.path().filename().string();
+        if (id.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string cmdline = file_text(entry.path() / "cmdline");
+        std::replace(cmdline.begin(), cmdline.end(), '\0', ' ');
+        if (cmdline.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> lines_of(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find('\x1A'));
+    std::vector<std::string> lines;
+    while (!bytes.empty()) {
+        const std::size_t cr = bytes.find('\r');
+        lines.emplace_back(bytes.substr(0, cr));
+        if (cr == std::string_view::npos) break;
+        bytes.remove_prefix(cr + 1);
+        if (!bytes.empty() && bytes.front() == '\n') bytes.remove_prefix(1);
+    }
+    return lines;
+}
+
+std::string payer_entry(std::string_view date, std::string_view payer, std::string_view amount) {
+    std::string line(date);
+    line += std::string(14 - line.size() % 14, ' ');
+    line += payer;
+    line += std::string(14 - line.size() % 14, ' ');
+    line += amount;
+    line += " DM\r\n";
+    return line;
+}
+
+}  // namespace velmora::faults

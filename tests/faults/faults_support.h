@@ -1,0 +1,72 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/e2e/harness/pty_session.h"
+#include "tests/e2e/harness/temp_dir.h"
+
+namespace velmora::faults {
+
+using e2e::ExitStatus;
+using e2e::Key;
+using e2e::PtySession;
+using e2e::SessionOptions;
+using e2e::TempDir;
+using e2e::VtermScreen;
+using namespace std::chrono_literals;
+
+// The programs under test, from the build, and our preloaded killer.
+std::string velmora_program();
+std::string zeilex_program();
+std::string kill_at_library();
+
+// A program started in dir, its standard error kept apart.
+SessionOptions program_in(const TempDir& dir, const std::string& program,
+                          std::vector<std::string> args = {});
+// The same, run as the user nobody when the tests run as root (root may
+// read and write every file, so a file without permission fails only for
+// another user). The folder is opened to everyone for it.
+SessionOptions as_unprivileged(const TempDir& dir, SessionOptions options);
+bool running_as_root();
+
+// The settings file as the program writes its defaults.
+extern const std::string default_settings;
+
+// Screens the tests wait for.
+bool main_screen_up(const VtermScreen& s);        // title and menu line
+bool editing_at(const VtermScreen& s, int row, int col);  // cursor in the field there
+bool editing_amount(const VtermScreen& s);        // main screen, editing field 5
+bool copies_prompt_up(const VtermScreen& s);
+bool printer_error_up(const VtermScreen& s);
+bool list_tool_up(const VtermScreen& s);          // zeilex's header and status rows
+
+// F3, the copies prompt, the count and Enter. False when a screen did not come.
+bool start_print(PtySession& s, std::string_view copies);
+
+// Today by the local clock as the receipt date shows it.
+std::string today_text();
+
+// The names in the folder, sorted.
+std::vector<std::string> folder_names(const TempDir& dir);
+
+// The pty's modes after the end compared with those before the start.
+void expect_modes_restored(const PtySession& s);
+
+// The ids of the processes whose parent is pid and whose name is name.
+std::vector<pid_t> children_named(pid_t pid, std::string_view name);
+// Whether any process has this text in its command line.
+bool process_with_argument(std::string_view text);
+
+// The lines of a text line file as a reader sees them.
+std::vector<std::string> lines_of(std::string_view bytes);
+
+// A payer-list entry as velmora writes it for an edited payer and amount.
+std::string payer_entry(std::string_view date, std::string_view payer, std::string_view amount);
+
+}  // namespace velmora::faults

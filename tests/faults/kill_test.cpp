@@ -1,0 +1,192 @@
+// A kill -9 at every call that changes a file, while velmora saves its
+// settings and appends the payer entry, and while zeilex rewrites a long
+// list: afterwards each file holds exactly its old or exactly its new
+// content.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <string>
+
+#include "tests/faults/faults_support.h"
+
+namespace velmora::faults {
+namespace {
+
+const std::string old_settings =
+    "Alte Firma\r\nHauptstra\xE1" "e 1\r\n41733 Lindhafen\r\nQ U I T T U N G\r\nLindhafen\r\n";
+// "Neue Firma" typed into the blanked first letterhead field: as wide as its mask.
+const std::string new_settings =
+    "Neue Firma                            \r\nHauptstra\xE1" "e 1\r\n41733 Lindhafen\r\n"
+    "Q U I T T U N G\r\nLindhafen\r\n";
+const std::string old_list =
+    "01.03.2026    Otto Meier                                125.50 DM\r\n"
+    "02.03.2026    Anna Schulz                                12.00 DM\r\n";
+
+// The entry of a receipt with no payer typed: the amount field, passed
+// through on the way to the letterhead, holds only its point.
+std::string entry_on(const std::string& date) {
+    return date + "    " + "              " + "     .  " + " DM\r\n";
+}
+
+// Runs the program with the killer preloaded; kill_at 0 only counts.
+SessionOptions with_killer(SessionOptions o, const std::string& program_name, long kill_at,
+                           const std::string& count_file = {}) {
+    o.env["LD_PRELOAD"] = kill_at_library();
+    o.env["VELMORA_KILL_PROGRAM"] = program_name;
+    o.env["VELMORA_KILL_AT"] = std::to_string(kill_at);
+    if (!count_file.empty()) o.env["VELMORA_KILL_COUNT_FILE"] = count_file;
+    return o;
+}
+
+long read_count(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    long count = 0;
+    in >> count;
+    return count;
+}
+
+using e2e::Timeout;
+
+bool killed(const std::optional<ExitStatus>& status) {
+    return status && !status->exited && status->signal == SIGKILL;
+}
+
+// How a run ended, and what it showed then.
+struct ProgramRun {
+    std::optional<ExitStatus> status;
+    std::string screen;
+    std::string errors;
+
+    bool completed() const { return status && status->exited && status->code == 0; }
+};
+
+ProgramRun ended(PtySession& s, Timeout timeout) {
+    ProgramRun run;
+    run.status = s.wait_exit(timeout);
+    run.screen = s.screen().dump();
+    run.errors = s.stderr_text();
+    return run;
+}
+
+// The letterhead changed, one copy printed, Esc: settings saved, one entry.
+ProgramRun print_with_new_letterhead(SessionOptions o) {
+    o.env["VELMORA_PRINTER"] = "/dev/null";
+    PtySession s(std::move(o));
+    if (s.wait_for(editing_amount)) {
+        s.press(Key::page_up);
+        s.send("\x19");  // Ctrl-Y blanks the field
+        s.send("Neue Firma");
+        if (start_print(s, "1") && s.wait_for(editing_amount)) {
+            s.press(Key::escape);
+        }
+    }
+    return ended(s, 10s);
+}
+
+TEST(KillWhileSaving, SettingsAndPayerListAreOldOrNewAfterAKillAtAnyCall) {
+    std::string today_before = today_text();
+    long calls = 0;
+    {
+        TempDir dir;
+        dir.write("quittung.dat", old_settings);
+        dir.write("quittung.adr", old_list);
+        const ProgramRun run = print_with_new_letterhead(with_killer(
+            program_in(dir, velmora_program()), "velmora", 0, (dir / "calls").string()));
+        ASSERT_TRUE(run.completed()) << run.screen << run.errors;
+        calls = read_count(dir / "calls");
+        EXPECT_EQ(dir.read("quittung.dat"), new_settings);
+        EXPECT_EQ(dir.read("quittung.adr"), old_list + entry_on(today_before));
+    }
+    ASSERT_GT(calls, 4) << "the preloaded killer saw no file being written";
+
+    int settings_new_list_old = 0;
+    for (long k = 1; k <= calls; ++k) {
+        SCOPED_TRACE("killed at call " + std::to_string(k) + " of " + std::to_string(calls));
+        TempDir dir;
+        dir.write("quittung.dat", old_settings);
+        dir.write("quittung.adr", old_list);
+        const ProgramRun run =
+            print_with_new_letterhead(with_killer(program_in(dir, velmora_program()), "velmora", k));
+        ASSERT_TRUE(killed(run.status)) << "the run was not killed\n" << run.screen << run.errors;
+        const std::string settings = dir.read("quittung.dat");
+        const std::string list = dir.read("quittung.adr");
+        EXPECT_TRUE(settings == old_settings || settings == new_settings) << settings;
+        EXPECT_TRUE(list == old_list || list == old_list + entry_on(today_before) ||
+                    list == old_list + entry_on(today_text()))
+            << list;
+        // The entry is written after the settings.
+        if (list != old_list) {
+            EXPECT_EQ(settings, new_settings);
+        }
+        if (settings == new_settings && list == old_list) ++settings_new_list_old;
+    }
+    EXPECT_GT(settings_new_list_old, 0) << "no kill fell between saving and appending";
+}
+
+// A list of about 1.4 MB, so the rewrite takes many writes.
+std::string long_list(int lines) {
+    std::string list;
+    for (int i = 0; i < lines; ++i) {
+        std::string payer = "Kunde " + std::to_string(i);
+        payer.resize(38, ' ');
+        list += "07.03.2026    " + payer + "      1.00 DM\r\n";
+    }
+    return list;
+}
+
+// Marks lines 1 and 3, writes with F4, then ends with F10 and "j".
+ProgramRun delete_two_lines(SessionOptions o) {
+    PtySession s(std::move(o));
+    if (s.wait_for([](const VtermScreen& v) {
+            return list_tool_up(v) && v.text(2, 1, 15) == "07.03.2026    K";
+        })) {
+        s.press(Key::enter);
+        s.press(Key::down, 2);
+        s.press(Key::enter);
+        s.press(Key::f4);
+        s.press(Key::f10);
+        if (s.wait_for([](const VtermScreen& v) { return v.text(13, 37, 13) == "Löschen (J/N)"; })) {
+            s.send("j");
+        }
+    }
+    return ended(s, 20s);
+}
+
+TEST(KillWhileRewriting, TheListIsOldOrNewAfterAKillAtAnyCall) {
+    const int count = 20000;
+    const std::string old_bytes = long_list(count);
+    std::string new_bytes = old_bytes;
+    const std::size_t line_length = old_bytes.size() / count;
+    new_bytes.erase(2 * line_length, line_length);  // line 3
+    new_bytes.erase(0, line_length);                // line 1
+
+    long calls = 0;
+    {
+        TempDir dir;
+        dir.write("quittung.adr", old_bytes);
+        const ProgramRun run = delete_two_lines(with_killer(
+            program_in(dir, zeilex_program(), {"quittung.adr", "//Q"}), "zeilex", 0,
+            (dir / "calls").string()));
+        ASSERT_TRUE(run.completed()) << run.screen << run.errors;
+        ASSERT_TRUE(dir.read("quittung.adr") == new_bytes) << "lines 1 and 3 were not deleted";
+        calls = read_count(dir / "calls");
+    }
+    ASSERT_GT(calls, 10) << "the preloaded killer saw too few writes";
+
+    for (long k = 1; k <= calls; ++k) {
+        SCOPED_TRACE("killed at call " + std::to_string(k) + " of " + std::to_string(calls));
+        TempDir dir;
+        dir.write("quittung.adr", old_bytes);
+        const ProgramRun run = delete_two_lines(with_killer(
+            program_in(dir, zeilex_program(), {"quittung.adr", "//Q"}), "zeilex", k));
+        ASSERT_TRUE(killed(run.status)) << "the run was not killed\n" << run.screen << run.errors;
+        const std::string list = dir.read("quittung.adr");
+        EXPECT_TRUE(list == old_bytes || list == new_bytes)
+            << "the list has " << list.size() << " bytes; old " << old_bytes.size() << ", new "
+            << new_bytes.size();
+    }
+}
+
+}  // namespace
+}  // namespace velmora::faults
