@@ -234,6 +234,43 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{Key::enter, "0d"}, KeyCase{Key::escape, "1b"},
                       KeyCase{Key::backspace, "7f"}));
 
+TEST(VtermScreen, TheSequenceConstantsAreWhatPressSends) {
+    const std::pair<Key, std::string_view> normal[] = {
+        {Key::f3, seq::f3},
+        {Key::f4, seq::f4},
+        {Key::f10, seq::f10},
+        {Key::up, seq::up},
+        {Key::down, seq::down},
+        {Key::left, seq::left},
+        {Key::right, seq::right},
+        {Key::home, seq::home},
+        {Key::end, seq::end},
+        {Key::page_up, seq::page_up},
+        {Key::page_down, seq::page_down},
+        {Key::ctrl_left, seq::ctrl_left},
+        {Key::ctrl_right, seq::ctrl_right},
+        {Key::enter, seq::enter},
+        {Key::escape, seq::escape},
+        {Key::backspace, seq::backspace},
+    };
+    VtermScreen v(25, 80);
+    std::string sent;
+    v.set_reply_sink([&](std::string_view b) { sent += b; });
+    for (const auto& [key, bytes] : normal) {
+        SCOPED_TRACE(bytes.substr(1));
+        sent.clear();
+        v.press(key);
+        EXPECT_EQ(sent, bytes);
+    }
+    v.feed("\x1b[?1h");  // keypad mode
+    for (const auto& [key, bytes] :
+         {std::pair{Key::up, seq::up_keypad}, std::pair{Key::down, seq::down_keypad}}) {
+        sent.clear();
+        v.press(key);
+        EXPECT_EQ(sent, bytes);
+    }
+}
+
 TEST(PtySession, CursorKeysFollowTheKeypadMode) {
     // Application cursor keys, as ncurses turns on with keypad().
     PtySession s(hex_echo(3, "printf '\\033[?1h'; "));

@@ -270,14 +270,6 @@ TermColor VtermScreen::bg(int row, int col) const {
     return to_term_color(cell_at(screen_, rows_, cols_, row, col).bg);
 }
 
-bool VtermScreen::bold(int row, int col) const {
-    return cell_at(screen_, rows_, cols_, row, col).attrs.bold != 0;
-}
-
-bool VtermScreen::reverse(int row, int col) const {
-    return cell_at(screen_, rows_, cols_, row, col).attrs.reverse != 0;
-}
-
 CursorState VtermScreen::cursor() const {
     VTermPos pos{};
     vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
@@ -300,10 +292,6 @@ void VtermScreen::press(Key key) {
     VTermModifier mod;
     VTermKey k = vterm_key(key, mod);
     vterm_keyboard_key(vt_, k, mod);
-}
-
-void VtermScreen::unichar(char32_t c) {
-    vterm_keyboard_unichar(vt_, static_cast<uint32_t>(c), VTERM_MOD_NONE);
 }
 
 void VtermScreen::mouse_click(int row, int col) {

@@ -52,8 +52,6 @@ public:
     std::string text(int row, int col = 1, int len = -1) const;
     TermColor fg(int row, int col) const;
     TermColor bg(int row, int col) const;
-    bool bold(int row, int col) const;
-    bool reverse(int row, int col) const;
 
     CursorState cursor() const;
     bool alt_screen() const { return alt_screen_; }
@@ -66,7 +64,6 @@ public:
     // Key reports as the emulated terminal encodes them in its current
     // modes (cursor-key mode, mouse protocol...).
     void press(Key key);
-    void unichar(char32_t c);
     void mouse_click(int row, int col);
 
 private:
