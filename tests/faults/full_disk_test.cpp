@@ -1,0 +1,104 @@
+// A disk that takes no more bytes, made with a file-size limit: the write
+// fails (the programs ignore SIGXFSZ), the program ends with its message
+// and status 1, and the old file is whole.
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/faults/faults_support.h"
+
+namespace velmora::faults {
+namespace {
+
+// Starts the program with files limited to `bytes`; the tests' own limit
+// is back once the program runs.
+std::unique_ptr<PtySession> start_limited(SessionOptions o, rlim_t bytes) {
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit limited = before;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    auto session = std::make_unique<PtySession>(std::move(o));
+    setrlimit(RLIMIT_FSIZE, &before);
+    return session;
+}
+
+const std::string settings =
+    "Morvex GmbH\r\nLindenstra\xE1" "e 12\r\n41733 Lindhafen\r\nQ U I T T U N G\r\nLindhafen\r\n";
+
+std::string list_of(int lines) {
+    std::string list;
+    for (int i = 0; i < lines; ++i) {
+        std::string payer = "Kunde " + std::to_string(i);
+        payer.resize(38, ' ');
+        list += "07.03.2026    " + payer + "      1.00 DM\r\n";
+    }
+    return list;
+}
+
+void expect_failed_on(PtySession& s, const std::string& file) {
+    const auto status = s.wait_exit(10s);
+    ASSERT_TRUE(status) << "the program did not end\n" << s.screen().dump();
+    EXPECT_TRUE(status->exited) << "ended by signal " << status->signal;
+    EXPECT_EQ(status->code, 1);
+    const std::string message = s.stderr_text();
+    EXPECT_NE(message.find(file), std::string::npos) << message;
+    expect_modes_restored(s);
+}
+
+TEST(FullDisk, SavingTheSettingsEndsTheProgramAndKeepsTheOldFile) {
+    TempDir dir;
+    dir.write("quittung.dat", settings);
+    SessionOptions o = program_in(dir, velmora_program());
+    o.env["VELMORA_PRINTER"] = "/dev/null";
+    // The settings written back are wider than the old file: the three
+    // letterhead fields are passed through and so take their full width.
+    auto s = start_limited(o, settings.size() + 10);
+    ASSERT_TRUE(s->wait_for(editing_amount)) << s->screen().dump();
+    s->press(Key::page_up);
+    s->press(Key::enter, 3);
+    ASSERT_TRUE(start_print(*s, "1")) << s->screen().dump();
+    expect_failed_on(*s, "quittung.dat");
+    EXPECT_EQ(dir.read("quittung.dat"), settings);
+    EXPECT_FALSE(dir.exists("quittung.adr")) << "no entry for a receipt whose save failed";
+    EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"quittung.dat"}))
+        << "no temporary file is left";
+}
+
+TEST(FullDisk, AppendingThePayerEntryEndsTheProgramAndKeepsTheOldList) {
+    TempDir dir;
+    dir.write("quittung.dat", settings);
+    const std::string list = list_of(10);
+    dir.write("quittung.adr", list);
+    SessionOptions o = program_in(dir, velmora_program());
+    o.env["VELMORA_PRINTER"] = "/dev/null";
+    auto s = start_limited(o, list.size() + 20);
+    ASSERT_TRUE(s->wait_for(editing_amount)) << s->screen().dump();
+    ASSERT_TRUE(start_print(*s, "1")) << s->screen().dump();
+    expect_failed_on(*s, "quittung.adr");
+    EXPECT_EQ(dir.read("quittung.adr"), list);
+    EXPECT_EQ(dir.read("quittung.dat"), settings);
+}
+
+TEST(FullDisk, RewritingTheListEndsTheToolAndKeepsTheOldList) {
+    TempDir dir;
+    const std::string list = list_of(40);
+    dir.write("quittung.adr", list);
+    auto s = start_limited(program_in(dir, zeilex_program(), {"quittung.adr", "//Q"}),
+                           list.size() / 2);
+    ASSERT_TRUE(s->wait_for([](const VtermScreen& v) {
+        return list_tool_up(v) && v.text(2, 15, 7) == "Kunde 0";
+    })) << s->screen().dump();
+    s->press(Key::enter);
+    s->press(Key::f4);
+    expect_failed_on(*s, "quittung.adr");
+    EXPECT_EQ(dir.read("quittung.adr"), list);
+    EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"quittung.adr"}))
+        << "no temporary file is left";
+}
+
+}  // namespace
+}  // namespace velmora::faults

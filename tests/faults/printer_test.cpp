@@ -1,0 +1,82 @@
+// Every way the printer can fail: the printer-error window, no payer
+// entry, and the program never hangs.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+
+#include "tests/faults/faults_support.h"
+
+namespace velmora::faults {
+namespace {
+
+const std::string list = "01.03.2026    Otto Meier                                125.50 DM\r\n";
+
+struct PrinterCase {
+    const char* name;
+    std::string target;
+    std::string copies;
+    std::string timeout_seconds;  // VELMORA_PRINTER_TIMEOUT, empty for the default
+    bool needs_unprivileged_user = false;
+    friend void PrintTo(const PrinterCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FailingPrinter : public ::testing::TestWithParam<PrinterCase> {};
+
+TEST_P(FailingPrinter, ShowsThePrinterErrorWindowAndAddsNoEntry) {
+    const PrinterCase& c = GetParam();
+    TempDir dir;
+    dir.write("quittung.dat", default_settings);
+    dir.write("quittung.adr", list);
+    dir.write("readonly.prn", "");
+    std::filesystem::permissions(dir / "readonly.prn", std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::group_read |
+                                                           std::filesystem::perms::others_read);
+    SessionOptions o = program_in(dir, velmora_program());
+    o.env["VELMORA_PRINTER"] = c.target;
+    if (!c.timeout_seconds.empty()) o.env["VELMORA_PRINTER_TIMEOUT"] = c.timeout_seconds;
+    if (c.needs_unprivileged_user) {
+        o = as_unprivileged(dir, o);
+        std::filesystem::permissions(dir / "quittung.dat", std::filesystem::perms::all);
+        std::filesystem::permissions(dir / "quittung.adr", std::filesystem::perms::all);
+    }
+    PtySession s(o);
+    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump() << s.stderr_text();
+    ASSERT_TRUE(start_print(s, c.copies)) << s.screen().dump();
+
+    const auto asked = std::chrono::steady_clock::now();
+    ASSERT_TRUE(s.wait_for(printer_error_up, 15s)) << s.screen().dump() << s.stderr_text();
+    const auto waited = std::chrono::steady_clock::now() - asked;
+    EXPECT_LT(waited, 8s) << "the failure took too long to show";
+    EXPECT_EQ(dir.read("quittung.adr"), list) << "no entry for a failed print";
+
+    s.send("x");  // any key
+    ASSERT_TRUE(s.wait_for([](const VtermScreen& v) {
+        return editing_amount(v) && !printer_error_up(v);
+    })) << s.screen().dump();
+    EXPECT_EQ(s.screen().text(15, 53, 1), " ") << "the key is not typed into the form";
+    s.press(Key::escape);
+    const auto status = s.wait_exit(5s);
+    ASSERT_TRUE(status) << "velmora did not end";
+    EXPECT_TRUE(status->exited && status->code == 0);
+    EXPECT_EQ(dir.read("quittung.adr"), list);
+    EXPECT_FALSE(process_with_argument("sleep 31.")) << "a print command was left running";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FailingPrinter,
+    ::testing::Values(
+        PrinterCase{"MissingDevice", "/dev/velmora-no-such-printer", "1", ""},
+        PrinterCase{"NoPermission", "readonly.prn", "1", "", true},
+        PrinterCase{"DeviceFull", "/dev/full", "1", ""},
+        PrinterCase{"CommandExitsAtOnce", "|true", "2", ""},
+        PrinterCase{"CommandFailsAfterReading", "|cat >/dev/null; exit 3", "1", ""},
+        PrinterCase{"CommandNeverEnds", "|sleep 31.7", "1", "1"},
+        PrinterCase{"CommandStopsReading", "|sleep 31.9", "60", "1"}),
+    [](const testing::TestParamInfo<PrinterCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace velmora::faults
