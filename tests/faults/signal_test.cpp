@@ -1,0 +1,162 @@
+// SIGTERM, SIGHUP and SIGINT while the form is edited, while the copies
+// prompt asks and while zeilex runs: the terminal's modes are back as they
+// were and no file is half-written.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/faults/faults_support.h"
+
+namespace velmora::faults {
+namespace {
+
+const std::string settings =
+    "Morvex GmbH\r\nLindenstra\xE1" "e 12\r\n41733 Lindhafen\r\nQ U I T T U N G\r\nLindhafen\r\n";
+const std::string list = "01.03.2026    Otto Meier                                125.50 DM\r\n"
+                         "02.03.2026    Anna Schulz                                12.00 DM\r\n";
+
+struct SignalCase {
+    const char* name;
+    int number;
+    friend void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Signal : public ::testing::TestWithParam<SignalCase> {
+protected:
+    void SetUp() override {
+        dir.write("quittung.dat", settings);
+        dir.write("quittung.adr", list);
+    }
+
+    SessionOptions velmora() {
+        SessionOptions o = program_in(dir, velmora_program());
+        o.env["VELMORA_PRINTER"] = "receipts.prn";
+        return o;
+    }
+
+    // Ended by the signal (or by its own exit after handing back); the
+    // terminal as before; the files as they were.
+    void expect_clean_end(PtySession& s) {
+        const auto status = s.wait_exit(5s);
+        ASSERT_TRUE(status) << "the program did not end on " << GetParam().name;
+        EXPECT_TRUE((!status->exited && status->signal == GetParam().number) ||
+                    (status->exited && status->code != 0))
+            << "exited " << status->exited << " code " << status->code << " signal "
+            << status->signal;
+        expect_modes_restored(s);
+        EXPECT_EQ(dir.read("quittung.dat"), settings);
+        EXPECT_EQ(dir.read("quittung.adr"), list);
+    }
+
+    // The tool's failure said in a window; after a key the main screen, and
+    // Esc ends velmora as usual.
+    void expect_goes_on_after_the_tool(PtySession& s) {
+        ASSERT_TRUE(s.wait_for([](const VtermScreen& v) {
+            return flat(v).find("zeilex endete mit einem Fehler") != std::string::npos;
+        })) << s.screen().dump();
+        EXPECT_EQ(dir.read("quittung.adr"), list);
+        s.send("x");
+        ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
+        s.press(Key::escape);
+        const auto status = s.wait_exit(5s);
+        ASSERT_TRUE(status) << "velmora did not end on Esc";
+        EXPECT_TRUE(status->exited && status->code == 0);
+        expect_modes_restored(s);
+        EXPECT_EQ(dir.read("quittung.adr"), list);
+        EXPECT_EQ(folder_names(dir), expected_files());
+    }
+
+    static std::string flat(const VtermScreen& v) {
+        std::string text;
+        for (int row = 1; row <= v.rows(); ++row) text += v.text(row) + " ";
+        return text;
+    }
+
+    std::vector<std::string> expected_files(bool printed = false) {
+        std::vector<std::string> names{"quittung.adr", "quittung.dat"};
+        if (printed) names.push_back("receipts.prn");
+        return names;
+    }
+
+    TempDir dir;
+};
+
+TEST_P(Signal, WhileEditingTheForm) {
+    PtySession s(velmora());
+    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
+    s.send("12");
+    ASSERT_TRUE(s.settle());
+    s.send_signal(GetParam().number);
+    expect_clean_end(s);
+    EXPECT_EQ(folder_names(dir), expected_files());
+}
+
+TEST_P(Signal, WhileTheCopiesPromptAsks) {
+    PtySession s(velmora());
+    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
+    s.press(Key::f3);
+    ASSERT_TRUE(s.wait_for(copies_prompt_up)) << s.screen().dump();
+    s.send("3");
+    ASSERT_TRUE(s.settle());
+    s.send_signal(GetParam().number);
+    expect_clean_end(s);
+    EXPECT_EQ(folder_names(dir), expected_files()) << "nothing printed, nothing left behind";
+}
+
+TEST_P(Signal, ToZeilexStartedByVelmora) {
+    PtySession s(velmora());
+    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
+    s.press(Key::f4);
+    ASSERT_TRUE(s.wait_for(list_tool_up)) << s.screen().dump();
+    s.press(Key::enter);  // a mark, never written
+    ASSERT_TRUE(s.settle());
+    const std::vector<pid_t> tool = children_named(s.pid(), "zeilex");
+    ASSERT_EQ(tool.size(), 1u) << "zeilex is not velmora's child";
+    ASSERT_EQ(::kill(tool[0], GetParam().number), 0);
+
+    // velmora takes its terminal back, says that the tool failed, and goes on.
+    expect_goes_on_after_the_tool(s);
+}
+
+TEST_P(Signal, ToVelmoraAndZeilexTogetherAsAHangUpSendsIt) {
+    PtySession s(velmora());
+    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
+    s.press(Key::f4);
+    ASSERT_TRUE(s.wait_for(list_tool_up)) << s.screen().dump();
+    ASSERT_TRUE(s.settle());
+    // The foreground process group of the terminal: both programs.
+    ASSERT_EQ(::kill(-s.pid(), GetParam().number), 0);
+    if (GetParam().number == SIGINT) {
+        // Ctrl-C belongs to the program that runs: velmora waits on.
+        expect_goes_on_after_the_tool(s);
+        return;
+    }
+    expect_clean_end(s);
+    EXPECT_TRUE(children_named(s.pid(), "zeilex").empty());
+    EXPECT_EQ(folder_names(dir), expected_files());
+}
+
+TEST_P(Signal, ToZeilexAlone) {
+    PtySession s(program_in(dir, zeilex_program(), {"quittung.adr", "//Q"}));
+    ASSERT_TRUE(s.wait_for([](const VtermScreen& v) {
+        return list_tool_up(v) && v.text(2, 15, 10) == "Otto Meier";
+    })) << s.screen().dump();
+    s.press(Key::enter);
+    ASSERT_TRUE(s.settle());
+    s.send_signal(GetParam().number);
+    expect_clean_end(s);
+    EXPECT_EQ(folder_names(dir), expected_files());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, Signal,
+                         ::testing::Values(SignalCase{"SIGTERM", SIGTERM},
+                                           SignalCase{"SIGHUP", SIGHUP},
+                                           SignalCase{"SIGINT", SIGINT}),
+                         [](const testing::TestParamInfo<SignalCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace velmora::faults
