@@ -14,7 +14,6 @@ public:
          const std::vector<std::string>& masks)
         : count_(count), rows_(rows), cols_(cols), masks_(masks) {}
 
-    int count() const { return count_; }
     int row(int field) const { return rows_[index(field)]; }
     int col(int field) const { return cols_[index(field)]; }
     const std::string& mask(int field) const { return masks_[index(field)]; }
