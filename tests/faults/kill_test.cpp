@@ -124,6 +124,42 @@ TEST(KillWhileSaving, SettingsAndPayerListAreOldOrNewAfterAKillAtAnyCall) {
     EXPECT_GT(settings_new_list_old, 0) << "no kill fell between saving and appending";
 }
 
+// A list that ends in a Ctrl-Z with old bytes behind it, longer than the
+// new entry: the entry goes over the Ctrl-Z and the rest is cut off. A
+// reader must see the old lines or the old lines and the entry, never the
+// bytes that stood behind the end mark.
+TEST(KillWhileSaving, AListEndingInCtrlZReadsOldOrNewAfterAKillAtAnyCall) {
+    const std::string old_bytes = old_list + "\x1A" + std::string(120, 'x') + "\r\n";
+    const std::vector<std::string> old_lines = lines_of(old_list);
+    long calls = 0;
+    {
+        TempDir dir;
+        dir.write("quittung.dat", old_settings);
+        dir.write("quittung.adr", old_bytes);
+        const ProgramRun run = print_with_new_letterhead(with_killer(
+            program_in(dir, velmora_program()), "velmora", 0, (dir / "calls").string()));
+        ASSERT_TRUE(run.completed()) << run.screen << run.errors;
+        calls = read_count(dir / "calls");
+    }
+    for (long k = 1; k <= calls; ++k) {
+        SCOPED_TRACE("killed at call " + std::to_string(k) + " of " + std::to_string(calls));
+        TempDir dir;
+        dir.write("quittung.dat", old_settings);
+        dir.write("quittung.adr", old_bytes);
+        const std::string today = today_text();
+        const ProgramRun run =
+            print_with_new_letterhead(with_killer(program_in(dir, velmora_program()), "velmora", k));
+        ASSERT_TRUE(killed(run.status)) << "the run was not killed\n" << run.screen << run.errors;
+        const std::vector<std::string> lines = lines_of(dir.read("quittung.adr"));
+        std::vector<std::string> new_lines = old_lines;
+        const std::string entry = entry_on(today);
+        new_lines.push_back(entry.substr(0, entry.size() - 2));
+        EXPECT_TRUE(lines == old_lines || lines == new_lines)
+            << "the list reads as " << lines.size() << " lines, the last: "
+            << (lines.empty() ? "" : lines.back());
+    }
+}
+
 // A list of about 1.4 MB, so the rewrite takes many writes.
 std::string long_list(int lines) {
     std::string list;
