@@ -90,9 +90,10 @@ int main(int argc, char** argv) {
     s.wait_exit();
 
     std::printf("velmora benchmark on %s\n", machine().c_str());
-    std::printf("  start to first complete main screen: median %.1f ms (min %.1f, max %.1f, %d runs)\n",
-                median(start_ms), *std::min_element(start_ms.begin(), start_ms.end()),
-                *std::max_element(start_ms.begin(), start_ms.end()), runs);
+    std::printf(
+        "  start to first complete main screen: median %.1f ms (min %.1f, max %.1f, %d runs)\n",
+        median(start_ms), *std::min_element(start_ms.begin(), start_ms.end()),
+        *std::max_element(start_ms.begin(), start_ms.end()), runs);
     std::printf("  bytes to the terminal, first main screen: %zu (target at most 6144)\n",
                 first_screen);
     std::printf("  bytes for one typed character: %zu, for the next: %zu (target at most 20)\n",

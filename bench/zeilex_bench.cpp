@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
         for (int round = 0; round < 3; ++round) {
             wc.push_back(wc_ms(file));  // warms the cache on the first round
             const auto begin = Clock::now();
-            e2e::PtySession s(program_in(dir.path().string(), zeilex_program(),
-                                         {"quittung.adr", "//Q"}));
+            e2e::PtySession s(
+                program_in(dir.path().string(), zeilex_program(), {"quittung.adr", "//Q"}));
             if (!s.wait_for(
                     [](const e2e::VtermScreen& v) {
                         return v.text(2, 1, 14) == "07.03.2026    " &&
@@ -112,9 +112,11 @@ int main(int argc, char** argv) {
             // The whole list in hand: End shows the last line.
             const std::string last = "Kunde Nummer " + std::to_string(lines - 1) + ",";
             s.press(e2e::Key::end);
-            if (!s.wait_for([&last](const e2e::VtermScreen& v) {
-                    return v.text(2, 15, static_cast<int>(last.size())) == last;
-                }, 120s)) {
+            if (!s.wait_for(
+                    [&last](const e2e::VtermScreen& v) {
+                        return v.text(2, 15, static_cast<int>(last.size())) == last;
+                    },
+                    120s)) {
                 std::fprintf(stderr, "End did not show the last line:\n%s\n",
                              s.screen().dump().c_str());
                 return 1;
@@ -136,11 +138,12 @@ int main(int argc, char** argv) {
         const double first_ms = median(first);
         const double wc_median = median(std::vector<double>(wc.begin() + 1, wc.end()));
         const double peak_mb = static_cast<double>(peak_kib) * 1024 / 1e6;
-        std::printf("  %9ld %8.1f %9.1f %13.1f %6.1f %10.1f %9.1f %12.1f %9.2f\n", lines,
-                    file_mb, wc_median, first_ms, first_ms / wc_median, median(whole),
-                    median(rewrite), peak_mb, peak_mb / file_mb);
+        std::printf("  %9ld %8.1f %9.1f %13.1f %6.1f %10.1f %9.1f %12.1f %9.2f\n", lines, file_mb,
+                    wc_median, first_ms, first_ms / wc_median, median(whole), median(rewrite),
+                    peak_mb, peak_mb / file_mb);
     }
     std::printf("  at End: from the start until End shows the last line, the whole list read\n");
-    std::printf("  targets at 1 000 000 lines: first screen within 4 x wc -l, peak below 1.2 x file\n");
+    std::printf(
+        "  targets at 1 000 000 lines: first screen within 4 x wc -l, peak below 1.2 x file\n");
     return 0;
 }

@@ -32,9 +32,10 @@ void check(bool condition, const char* what, int row = 0, int col = 0) {
 }
 
 constexpr std::uint8_t scan_keys[] = {
-    keys::f3,   keys::f4,        keys::f10,  keys::home,  keys::up,     keys::page_up,
-    keys::left, keys::right,     keys::end,  keys::down,  keys::page_down, keys::insert,
-    keys::del,  keys::ctrl_left, keys::ctrl_right, 59 /* F1 */, 60 /* F2 */, 15 /* Shift-Tab */};
+    keys::f3,        keys::f4,     keys::f10,   keys::home,      keys::up,
+    keys::page_up,   keys::left,   keys::right, keys::end,       keys::down,
+    keys::page_down, keys::insert, keys::del,   keys::ctrl_left, keys::ctrl_right,
+    59 /* F1 */,     60 /* F2 */,  15 /* Shift-Tab */};
 
 constexpr Field settings_fields[] = {issuer_line1, issuer_line2, issuer_line3, receipt_title,
                                      place};
@@ -69,7 +70,8 @@ Input parse(const std::uint8_t* data, std::size_t size) {
         if (which < std::size(scan_keys)) {
             input.keys.push_back(Key::scan(scan_keys[which]));
         } else if (at + 1 < size) {
-            input.keys.push_back(Key::click(1 + data[at] % screen_rows, 1 + data[at + 1] % screen_cols));
+            input.keys.push_back(
+                Key::click(1 + data[at] % screen_rows, 1 + data[at + 1] % screen_cols));
             at += 2;
         }
     }
@@ -80,11 +82,16 @@ Input parse(const std::uint8_t* data, std::size_t size) {
 bool mask_allows(char mask, char shown) {
     const auto c = static_cast<unsigned char>(shown);
     switch (mask) {
-        case 'l': return true;
-        case 'L': return !(c >= 'a' && c <= 'z');
-        case '#': return (c >= '0' && c <= '9') || c == '-' || c == ' ';
-        case '@': return (c >= '0' && c <= '9') || c == '-';
-        default: return shown == mask;  // fixed text stays
+        case 'l':
+            return true;
+        case 'L':
+            return !(c >= 'a' && c <= 'z');
+        case '#':
+            return (c >= '0' && c <= '9') || c == '-' || c == ' ';
+        case '@':
+            return (c >= '0' && c <= '9') || c == '-';
+        default:
+            return shown == mask;  // fixed text stays
     }
 }
 
@@ -112,7 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ScreenBuffer before = console.cells();
     const std::size_t windows = toolkit.open_windows();
 
-
     for (const Key& key : input.keys) presenter.add_keys({key});
     while (presenter.keys_left() > 0) {
         toolkit.edit_form(field_count, state.current_field, state.rows, state.cols, state.masks,
@@ -132,13 +138,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (value != initial[i]) {
                 check(value.size() == mask.size(), "an edited field is as wide as its mask");
                 for (std::size_t j = 0; j < mask.size(); ++j) {
-                    check(mask_allows(mask[j], value[j]), "an edited field holds what its mask allows");
+                    check(mask_allows(mask[j], value[j]),
+                          "an edited field holds what its mask allows");
                 }
             }
             for (std::size_t j = 0; j < mask.size(); ++j) {
                 const int col = state.cols[i] + static_cast<int>(j);
                 if (ScreenBuffer::contains(state.rows[i], col)) {
-                    ++covering[static_cast<std::size_t>((state.rows[i] - 1) * screen_cols + col - 1)];
+                    ++covering[static_cast<std::size_t>((state.rows[i] - 1) * screen_cols + col -
+                                                        1)];
                 }
             }
         }
@@ -149,7 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const int row = state.rows[i];
                 const int col = state.cols[i] + static_cast<int>(j);
                 if (!ScreenBuffer::contains(row, col)) break;
-                if (covering[static_cast<std::size_t>((row - 1) * screen_cols + col - 1)] != 1) continue;
+                if (covering[static_cast<std::size_t>((row - 1) * screen_cols + col - 1)] != 1)
+                    continue;
                 check(console.at(row, col).ch == static_cast<std::uint8_t>(value[j]),
                       "a field shows its text", row, col);
             }

@@ -80,7 +80,8 @@ struct Terminal {
         std::fflush(out);
         const off_t end = lseek(out_fd, 0, SEEK_END);
         std::string bytes(static_cast<std::size_t>(end - read_at), '\0');
-        check(pread(out_fd, bytes.data(), bytes.size(), read_at) == static_cast<ssize_t>(bytes.size()),
+        check(pread(out_fd, bytes.data(), bytes.size(), read_at) ==
+                  static_cast<ssize_t>(bytes.size()),
               "reading the memory terminal");
         read_at = end;
         return bytes;
@@ -143,8 +144,8 @@ void check_text_bytes(std::string_view bytes) {
 // A write whose first byte is this presents the cells written so far.
 constexpr unsigned present_mark = 0xFF;
 
-void check_screen(const e2e::VtermScreen& emulated, const ScreenBuffer& cells,
-                  const Cursor& cursor, Palette palette) {
+void check_screen(const e2e::VtermScreen& emulated, const ScreenBuffer& cells, const Cursor& cursor,
+                  Palette palette) {
     for (int row = 1; row <= screen_rows; ++row) {
         for (int col = 1; col <= screen_cols; ++col) {
             const Cell& cell = cells.at(row, col);
@@ -198,9 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             present();
             continue;
         }
-        const int position =
-            static_cast<int>((high << 8 | static_cast<unsigned char>(rest[at + 1])) %
-                             (screen_rows * screen_cols));
+        const int position = static_cast<int>(
+            (high << 8 | static_cast<unsigned char>(rest[at + 1])) % (screen_rows * screen_cols));
         Cell& cell = cells.at(1 + position / screen_cols, 1 + position % screen_cols);
         cell.ch = static_cast<std::uint8_t>(rest[at + 2]);
         cell.attr = static_cast<std::uint8_t>(rest[at + 3]);

@@ -32,7 +32,8 @@ TEST_P(TooFewSettingsLines, EndTheProgramWithAMessage) {
     EXPECT_EQ(status->code, 1);
     const std::string message = s.stderr_text();
     EXPECT_NE(message.find("quittung.dat"), std::string::npos) << message;
-    EXPECT_NE(message.find("Zeile"), std::string::npos) << "says which line is missing: " << message;
+    EXPECT_NE(message.find("Zeile"), std::string::npos)
+        << "says which line is missing: " << message;
     expect_modes_restored(s);
     EXPECT_EQ(dir.read("quittung.dat"), GetParam().bytes);
     EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"quittung.dat"}));
@@ -41,8 +42,7 @@ TEST_P(TooFewSettingsLines, EndTheProgramWithAMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, TooFewSettingsLines,
     ::testing::Values(
-        BadSettings{"Empty", ""},
-        BadSettings{"OneLine", "Morvex\r\n"},
+        BadSettings{"Empty", ""}, BadSettings{"OneLine", "Morvex\r\n"},
         BadSettings{"TwoLines", "Morvex\r\nSOFTWARE\r\n"},
         BadSettings{"ThreeLines", "Morvex\r\nSOFTWARE\r\nLINDHAFEN\r\n"},
         BadSettings{"FourLines", "Morvex\r\nSOFTWARE\r\nLINDHAFEN\r\nQ U I T T U N G\r\n"},
@@ -66,7 +66,8 @@ TEST(OddSettings, ControlBytesShowAsTheirGlyphsAndStayInTheFile) {
     TempDir dir;
     // NUL, ESC and a BEL inside the letterhead; a Ctrl-Z after the fifth line
     // ends the file before the rubbish behind it.
-    const std::string settings = std::string("A\x1B[2JB") + '\0' + "C\x07\r\nSOFTWARE\r\n"
+    const std::string settings = std::string("A\x1B[2JB") + '\0' +
+                                 "C\x07\r\nSOFTWARE\r\n"
                                  "LINDHAFEN\r\nQ U I T T U N G\r\nLindhafen\r\n\x1A\x1B[31mjunk";
     dir.write("quittung.dat", settings);
     PtySession s(program_in(dir, velmora_program()));
@@ -183,7 +184,8 @@ TEST(BadPayerList, ZeilexOnADirectory) {
 
 TEST(BadPayerList, ZeilexOnAnUnreadableList) {
     TempDir dir;
-    const std::string list = "01.03.2026    Otto Meier                                125.50 DM\r\n";
+    const std::string list =
+        "01.03.2026    Otto Meier                                125.50 DM\r\n";
     dir.write("quittung.adr", list);
     std::filesystem::permissions(dir / "quittung.adr", std::filesystem::perms::none);
     // As root every file is readable: the tool runs as nobody then.

@@ -14,10 +14,12 @@ namespace velmora::faults {
 namespace {
 
 const std::string old_settings =
-    "Alte Firma\r\nHauptstra\xE1" "e 1\r\n41733 Lindhafen\r\nQ U I T T U N G\r\nLindhafen\r\n";
+    "Alte Firma\r\nHauptstra\xE1"
+    "e 1\r\n41733 Lindhafen\r\nQ U I T T U N G\r\nLindhafen\r\n";
 // "Neue Firma" typed into the blanked first letterhead field: as wide as its mask.
 const std::string new_settings =
-    "Neue Firma                            \r\nHauptstra\xE1" "e 1\r\n41733 Lindhafen\r\n"
+    "Neue Firma                            \r\nHauptstra\xE1"
+    "e 1\r\n41733 Lindhafen\r\n"
     "Q U I T T U N G\r\nLindhafen\r\n";
 const std::string old_list =
     "01.03.2026    Otto Meier                                125.50 DM\r\n"
@@ -106,8 +108,8 @@ TEST(KillWhileSaving, SettingsAndPayerListAreOldOrNewAfterAKillAtAnyCall) {
         TempDir dir;
         dir.write("quittung.dat", old_settings);
         dir.write("quittung.adr", old_list);
-        const ProgramRun run =
-            print_with_new_letterhead(with_killer(program_in(dir, velmora_program()), "velmora", k));
+        const ProgramRun run = print_with_new_letterhead(
+            with_killer(program_in(dir, velmora_program()), "velmora", k));
         ASSERT_TRUE(killed(run.status)) << "the run was not killed\n" << run.screen << run.errors;
         const std::string settings = dir.read("quittung.dat");
         const std::string list = dir.read("quittung.adr");
@@ -147,16 +149,16 @@ TEST(KillWhileSaving, AListEndingInCtrlZReadsOldOrNewAfterAKillAtAnyCall) {
         dir.write("quittung.dat", old_settings);
         dir.write("quittung.adr", old_bytes);
         const std::string today = today_text();
-        const ProgramRun run =
-            print_with_new_letterhead(with_killer(program_in(dir, velmora_program()), "velmora", k));
+        const ProgramRun run = print_with_new_letterhead(
+            with_killer(program_in(dir, velmora_program()), "velmora", k));
         ASSERT_TRUE(killed(run.status)) << "the run was not killed\n" << run.screen << run.errors;
         const std::vector<std::string> lines = lines_of(dir.read("quittung.adr"));
         std::vector<std::string> new_lines = old_lines;
         const std::string entry = entry_on(today);
         new_lines.push_back(entry.substr(0, entry.size() - 2));
         EXPECT_TRUE(lines == old_lines || lines == new_lines)
-            << "the list reads as " << lines.size() << " lines, the last: "
-            << (lines.empty() ? "" : lines.back());
+            << "the list reads as " << lines.size()
+            << " lines, the last: " << (lines.empty() ? "" : lines.back());
     }
 }
 
@@ -182,7 +184,8 @@ ProgramRun delete_two_lines(SessionOptions o) {
         s.press(Key::enter);
         s.press(Key::f4);
         s.press(Key::f10);
-        if (s.wait_for([](const VtermScreen& v) { return v.text(13, 37, 13) == "Löschen (J/N)"; })) {
+        if (s.wait_for(
+                [](const VtermScreen& v) { return v.text(13, 37, 13) == "Löschen (J/N)"; })) {
             s.send("j");
         }
     }
@@ -201,9 +204,9 @@ TEST(KillWhileRewriting, TheListIsOldOrNewAfterAKillAtAnyCall) {
     {
         TempDir dir;
         dir.write("quittung.adr", old_bytes);
-        const ProgramRun run = delete_two_lines(with_killer(
-            program_in(dir, zeilex_program(), {"quittung.adr", "//Q"}), "zeilex", 0,
-            (dir / "calls").string()));
+        const ProgramRun run =
+            delete_two_lines(with_killer(program_in(dir, zeilex_program(), {"quittung.adr", "//Q"}),
+                                         "zeilex", 0, (dir / "calls").string()));
         ASSERT_TRUE(run.completed()) << run.screen << run.errors;
         ASSERT_TRUE(dir.read("quittung.adr") == new_bytes) << "lines 1 and 3 were not deleted";
         calls = read_count(dir / "calls");
@@ -214,8 +217,8 @@ TEST(KillWhileRewriting, TheListIsOldOrNewAfterAKillAtAnyCall) {
         SCOPED_TRACE("killed at call " + std::to_string(k) + " of " + std::to_string(calls));
         TempDir dir;
         dir.write("quittung.adr", old_bytes);
-        const ProgramRun run = delete_two_lines(with_killer(
-            program_in(dir, zeilex_program(), {"quittung.adr", "//Q"}), "zeilex", k));
+        const ProgramRun run = delete_two_lines(
+            with_killer(program_in(dir, zeilex_program(), {"quittung.adr", "//Q"}), "zeilex", k));
         ASSERT_TRUE(killed(run.status)) << "the run was not killed\n" << run.screen << run.errors;
         const std::string list = dir.read("quittung.adr");
         EXPECT_TRUE(list == old_bytes || list == new_bytes)

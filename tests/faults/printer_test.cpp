@@ -63,19 +63,21 @@ TEST_P(FailingPrinter, ShowsThePrinterErrorWindowAndAddsNoEntry) {
     ASSERT_TRUE(status) << "velmora did not end";
     EXPECT_TRUE(status->exited && status->code == 0);
     EXPECT_EQ(dir.read("quittung.adr"), list);
-    EXPECT_FALSE(process_with_argument("sleep 31.")) << "a print command was left running";
+    if (c.target.starts_with("|sleep ")) {
+        EXPECT_FALSE(process_with_argument(c.target.substr(1)))
+            << "the print command was left running";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FailingPrinter,
-    ::testing::Values(
-        PrinterCase{"MissingDevice", "/dev/velmora-no-such-printer", "1", ""},
-        PrinterCase{"NoPermission", "readonly.prn", "1", "", true},
-        PrinterCase{"DeviceFull", "/dev/full", "1", ""},
-        PrinterCase{"CommandExitsAtOnce", "|true", "2", ""},
-        PrinterCase{"CommandFailsAfterReading", "|cat >/dev/null; exit 3", "1", ""},
-        PrinterCase{"CommandNeverEnds", "|sleep 31.7", "1", "1"},
-        PrinterCase{"CommandStopsReading", "|sleep 31.9", "60", "1"}),
+    ::testing::Values(PrinterCase{"MissingDevice", "/dev/velmora-no-such-printer", "1", ""},
+                      PrinterCase{"NoPermission", "readonly.prn", "1", "", true},
+                      PrinterCase{"DeviceFull", "/dev/full", "1", ""},
+                      PrinterCase{"CommandExitsAtOnce", "|true", "2", ""},
+                      PrinterCase{"CommandFailsAfterReading", "|cat >/dev/null; exit 3", "1", ""},
+                      PrinterCase{"CommandNeverEnds", "|sleep 31.7", "1", "1"},
+                      PrinterCase{"CommandStopsReading", "|sleep 31.9", "60", "1"}),
     [](const testing::TestParamInfo<PrinterCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
