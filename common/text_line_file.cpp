@@ -243,14 +243,17 @@ void append_text_line(const fs::path& file, std::string_view line) {
         fail(file, cannot_write, errno);
     }
 
+    // Bytes from the Ctrl-Z on are no part of the file: cut them before the
+    // line goes in, so that a crash at any point leaves a file that reads
+    // either as before or with the new line.
+    if (start < status.st_size && ::ftruncate(fd.get(), start) != 0) {
+        fail(file, cannot_write, errno);
+    }
     std::string bytes(line);
     bytes += line_end;
-    const off_t end = start + static_cast<off_t>(bytes.size());
-    if (!write_all_at(fd.get(), bytes, start) ||
-        (end < status.st_size && ::ftruncate(fd.get(), end) != 0) || !sync(fd.get())) {
+    if (!write_all_at(fd.get(), bytes, start) || !sync(fd.get())) {
         const int error = errno;
-        // Take back what was written; the lines read as before. Bytes after
-        // a Ctrl-Z go too, but no reader ever sees them.
+        // Take back what was written; the lines read as before.
         if (::ftruncate(fd.get(), start) == 0) {
             sync(fd.get());
         }
