@@ -1,13 +1,14 @@
 #include "common/text_line_file.h"
 
 #include "common/errno_text.h"
+#include "common/file_descriptor.h"
 #include "common/file_error.h"
+#include "common/replace_file.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <string>
-#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,49 +48,6 @@ constexpr off_t end_mark_window = 256;
     throw FileError(file, std::string(action) + " (" + errno_text(error_number) + ")");
 }
 
-// Closes on every way out; close() is for the one place that checks it.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) noexcept : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const noexcept { return fd_; }
-    bool close() noexcept { return ::close(std::exchange(fd_, -1)) == 0; }
-
-private:
-    int fd_;
-};
-
-int open_file(const fs::path& file, int flags, mode_t mode = 0) {
-    int fd;
-    do {
-        fd = ::open(file.c_str(), flags | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-// All of bytes at offset, however many calls it takes; false with errno set.
-bool write_all_at(int fd, std::string_view bytes, off_t offset) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-        offset += written;
-    }
-    return true;
-}
-
 // Each line and its CR LF, in blocks of about write_block bytes; false with
 // errno set.
 bool write_lines(int fd, const std::function<bool(std::string_view& line)>& next_line) {
@@ -110,14 +68,6 @@ bool write_lines(int fd, const std::function<bool(std::string_view& line)>& next
         }
     }
     return write_all_at(fd, block, offset);
-}
-
-bool sync(int fd) {
-    int result;
-    do {
-        result = ::fsync(fd);
-    } while (result != 0 && errno == EINTR);
-    return result == 0;
 }
 
 // Where an append starts: at the first Ctrl-Z of the last bytes, or at the
@@ -147,34 +97,24 @@ off_t append_position(int fd, off_t size) {
                                           : start + static_cast<off_t>(mark);
 }
 
-mode_t new_file_mode() {
-    // The umask can only be read by setting it; both programs are single-threaded.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0644 & ~mask;
-}
-
 }  // namespace
 
 std::string read_file_bytes(const fs::path& file) {
-    const Descriptor fd(open_file(file, O_RDONLY));
+    const FileDescriptor fd(open_file(file, O_RDONLY));
     if (fd.get() < 0) {
         fail(file, cannot_read, errno);
     }
     std::string bytes;
     std::array<char, 65536> buffer;
     for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
+        const ssize_t got = read_up_to(fd.get(), buffer.data(), buffer.size());
         if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
             fail(file, cannot_read, errno);  // a folder fails here, with EISDIR
         }
-        if (got == 0) {
+        bytes.append(buffer.data(), static_cast<std::size_t>(got));
+        if (static_cast<std::size_t>(got) < buffer.size()) {
             return bytes;
         }
-        bytes.append(buffer.data(), static_cast<std::size_t>(got));
     }
 }
 
@@ -191,46 +131,12 @@ void write_text_line_file(const fs::path& file, const std::vector<std::string_vi
 
 void write_text_line_file_from(const fs::path& file,
                                const std::function<bool(std::string_view& line)>& next_line) {
-    mode_t mode;
-    struct stat old;
-    if (::stat(file.c_str(), &old) == 0) {
-        // As with writing in place, a file the user may not write stays as
-        // it is, even where the folder would allow the rename.
-        if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
-            fail(file, cannot_write, errno);
-        }
-        mode = old.st_mode & 07777;
-    } else if (errno == ENOENT) {
-        mode = new_file_mode();
-    } else {
-        fail(file, cannot_write, errno);
-    }
-
-    // Same folder, so the rename cannot cross file systems.
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-    Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (fd.get() < 0) {
-        fail(file, cannot_write, errno);
-    }
-    if (!write_lines(fd.get(), next_line) || ::fchmod(fd.get(), mode) != 0 ||
-        !sync(fd.get()) || !fd.close() || ::rename(temporary.c_str(), file.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        fail(file, cannot_write, error);
-    }
-
-    // Makes the rename itself last. Best effort: the file is whole either
-    // way, and after a crash without it the old one would come back whole.
-    const Descriptor dir(open_file(folder, O_RDONLY | O_DIRECTORY));
-    if (dir.get() >= 0) {
-        sync(dir.get());
-    }
+    replace_file(file, [&next_line](int fd) { return write_lines(fd, next_line); });
 }
 
 void append_text_line(const fs::path& file, std::string_view line) {
     // Read and write: the end-of-file mark has to be found before writing.
-    Descriptor fd(open_file(file, O_RDWR | O_CREAT, 0644));
+    FileDescriptor fd(open_file(file, O_RDWR | O_CREAT, 0644));
     if (fd.get() < 0) {
         fail(file, cannot_write, errno);
     }
@@ -251,11 +157,11 @@ void append_text_line(const fs::path& file, std::string_view line) {
     }
     std::string bytes(line);
     bytes += line_end;
-    if (!write_all_at(fd.get(), bytes, start) || !sync(fd.get())) {
+    if (!write_all_at(fd.get(), bytes, start) || !sync_file(fd.get())) {
         const int error = errno;
         // Take back what was written; the lines read as before.
         if (::ftruncate(fd.get(), start) == 0) {
-            sync(fd.get());
+            sync_file(fd.get());
         }
         fail(file, cannot_write, error);
     }

@@ -1,12 +1,20 @@
 #include "escp/converter.h"
 
+#include "common/file_descriptor.h"
+#include "common/replace_file.h"
 #include "common/text_line_file.h"
 #include "escp/escp_layout.h"
-#include "escp/output_file.h"
 #include "escp/printer_font.h"
 #include "escp/render.h"
 
 namespace velmora {
+namespace {
+
+void write_output_file(const std::filesystem::path& file, std::string_view bytes) {
+    replace_file(file, [bytes](int fd) { return write_all(fd, bytes); });
+}
+
+}  // namespace
 
 std::vector<std::filesystem::path> png_page_files(const std::filesystem::path& output,
                                                   std::size_t pages) {

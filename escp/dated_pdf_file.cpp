@@ -1,6 +1,7 @@
 #include "escp/dated_pdf_file.h"
 
 #include "common/errno_text.h"
+#include "common/file_descriptor.h"
 #include "platform/printer_port.h"
 
 #include <fcntl.h>
@@ -31,18 +32,6 @@ std::string file_name(std::time_t when, int number) {
     return name + ".pdf";
 }
 
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 }  // namespace
 
 std::filesystem::path write_dated_pdf_file(const std::filesystem::path& folder, std::time_t when,
@@ -53,18 +42,12 @@ std::filesystem::path write_dated_pdf_file(const std::filesystem::path& folder, 
 
     for (int number = 1; number <= most_files_per_second; ++number) {
         const std::filesystem::path file = folder / file_name(when, number);
-        const int fd =
-            ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) fail(folder, errno_text(errno));
+        FileDescriptor fd(open_file(file, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0666));
+        if (fd.get() < 0 && errno == EEXIST) continue;
+        if (fd.get() < 0) fail(folder, errno_text(errno));
 
-        bool written = write_all(fd, pdf) && ::fsync(fd) == 0;
-        int error = errno;
-        if (::close(fd) != 0 && written) {
-            written = false;
-            error = errno;
-        }
-        if (!written) {
+        if (!write_all(fd.get(), pdf) || !sync_file(fd.get()) || !fd.close()) {
+            const int error = errno;
             ::unlink(file.c_str());  // ours, made a moment ago: no half receipt stays
             fail(folder, errno_text(error));
         }

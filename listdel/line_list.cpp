@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "common/errno_text.h"
+#include "common/file_descriptor.h"
 #include "common/file_error.h"
 #include "common/text_line_file.h"
 
@@ -22,43 +23,13 @@ namespace {
     throw FileError(file, "Datei kann nicht gelesen werden (" + errno_text(error_number) + ")");
 }
 
-class ReadDescriptor {
-public:
-    explicit ReadDescriptor(const std::filesystem::path& file) {
-        do {
-            fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        } while (fd_ < 0 && errno == EINTR);
-    }
-    ~ReadDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    ReadDescriptor(const ReadDescriptor&) = delete;
-    ReadDescriptor& operator=(const ReadDescriptor&) = delete;
-    int get() const noexcept { return fd_; }
-
-private:
-    int fd_ = -1;
-};
-
-// Reads into buffer until it is full or the file ends; how much it got.
+// Fills the buffer or reads to the end of the file; how much it got.
 std::size_t read_into(int fd, char* buffer, std::size_t size, const std::filesystem::path& file) {
-    std::size_t filled = 0;
-    while (filled < size) {
-        const ssize_t got = ::read(fd, buffer + filled, size - filled);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            fail_to_read(file, errno);  // a folder fails here, with EISDIR
-        }
-        if (got == 0) {
-            break;
-        }
-        filled += static_cast<std::size_t>(got);
+    const ssize_t got = read_up_to(fd, buffer, size);
+    if (got < 0) {
+        fail_to_read(file, errno);  // a folder fails here, with EISDIR
     }
-    return filled;
+    return static_cast<std::size_t>(got);
 }
 
 // The whole file in one block of the size the file gives, so a large list
@@ -67,7 +38,7 @@ std::size_t read_into(int fd, char* buffer, std::size_t size, const std::filesys
 // into a small buffer, and shown before the large block is even asked for.
 ByteBlock read_whole_file(const std::filesystem::path& file,
                           const std::function<void(std::string_view bytes)>& beginning) {
-    const ReadDescriptor fd(file);
+    const FileDescriptor fd(open_file(file, O_RDONLY));
     struct stat status;
     if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0) {
         fail_to_read(file, errno);

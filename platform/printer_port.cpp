@@ -1,5 +1,7 @@
 #include "platform/printer_port.h"
 
+#include "common/file_descriptor.h"
+
 #include <fcntl.h>
 #include <linux/lp.h>
 #include <poll.h>
@@ -140,25 +142,6 @@ public:
     virtual void finish() = 0;
 };
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return fd_; }
-    // Closes now and tells whether the close went through.
-    bool close() {
-        const int fd = std::exchange(fd_, -1);
-        return ::close(fd) == 0 || errno == EINTR;
-    }
-
-private:
-    int fd_;
-};
 
 // A device (or FIFO): written without blocking so that the time-out holds;
 // a Linux printer aborts on error and its status is read after each send.

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include <sys/types.h>
+
+namespace velmora {
+
+// Owns an open file descriptor and closes it on every way out; close() is
+// for the places that must know whether the close went through.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) noexcept : fd_(fd) {}
+    ~FileDescriptor();
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const noexcept { return fd_; }
+    bool close() noexcept;
+
+private:
+    int fd_;
+};
+
+// The calls below retry when a signal interrupts them, and report failure
+// as false (or -1) with errno set.
+
+// open(2) with O_CLOEXEC.
+int open_file(const std::filesystem::path& file, int flags, mode_t mode = 0);
+// Every byte, however many calls it takes, on a blocking descriptor.
+bool write_all(int fd, std::string_view bytes);
+bool write_all_at(int fd, std::string_view bytes, off_t offset);
+// Fills the buffer or reads to the end of the file; how much it got, or -1.
+ssize_t read_up_to(int fd, char* buffer, std::size_t size);
+bool sync_file(int fd);
+
+}  // namespace velmora
