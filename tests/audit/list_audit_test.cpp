@@ -1,0 +1,204 @@
+// The list tool and the list command checked against what the list screen,
+// the keys and the command line promise: whole screens after page steps,
+// keys that must not end the tool, F4 before F10, the shared marker, and
+// F4 of the receipt program without a payer list.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/list_marker.h"
+#include "listdel/command_tail.h"
+#include "receipt/list_command.h"
+#include "receipt/main_loop.h"
+#include "tests/listdel/list_test_support.h"
+#include "tests/receipt/receipt_harness.h"
+
+namespace velmora {
+namespace {
+
+using test::padded;
+using test::row_attrs;
+using test::row_text;
+
+const Key down = Key::scan(keys::down);
+const Key up = Key::scan(keys::up);
+const Key page_down = Key::scan(keys::page_down);
+const Key page_up = Key::scan(keys::page_up);
+const Key home = Key::scan(keys::home);
+const Key end = Key::scan(keys::end);
+const Key enter = Key::character(keys::enter);
+const Key f4 = Key::scan(keys::f4);
+const Key f10 = Key::scan(keys::f10);
+
+constexpr char current_attr = '\x7A';  // light green on light grey
+constexpr char line_attr = '\x17';     // light grey on blue
+constexpr char marked_attr = '\x40';   // black on red
+
+// --- Whole list screens after page steps ----------------------------------
+
+struct PageCase {
+    const char* name;
+    int lines;
+    std::vector<Key> keys;
+    int current;  // the line on row 2, 0 for none
+};
+
+TEST(ListAudit, RowsTwoTo24ShowTheCurrentLineAndThe22AfterIt) {
+    const std::vector<PageCase> cases = {
+        {"30 lines, PgDn", 30, {page_down}, 21},
+        {"30 lines, PgDn twice", 30, {page_down, page_down}, 30},
+        {"30 lines, PgDn three times", 30, {page_down, page_down, page_down}, 30},
+        {"30 lines, End, PgUp", 30, {end, page_up}, 10},
+        {"30 lines, End, PgUp twice", 30, {end, page_up, page_up}, 1},
+        {"30 lines, PgUp on the first line", 30, {page_up}, 1},
+        {"21 lines, PgDn", 21, {page_down}, 21},
+        {"21 lines, End, Up", 21, {end, up}, 20},
+        {"3 lines, PgDn", 3, {page_down}, 3},
+        {"3 lines, End, Home", 3, {end, home}, 1},
+        {"empty, PgDn, End, Down", 0, {page_down, end, down}, 0},
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::TempFolder folder;
+        test::write_bytes(folder / "quittung.adr", test::numbered_lines(c.lines));
+        MemoryPresenter presenter;
+        for (const Key& key : c.keys) presenter.add_keys({key});
+        ASSERT_FALSE(test::run_tool(presenter, folder / "quittung.adr"));
+        const ScreenBuffer& cells = presenter.last_presented();
+        for (int row = 2; row <= 24; ++row) {
+            SCOPED_TRACE(row);
+            const int line = c.current == 0 ? 0 : c.current + row - 2;
+            const bool shown = line != 0 && line <= c.lines;
+            EXPECT_EQ(row_text(cells, row), padded(shown ? "Zeile " + std::to_string(line) : ""));
+            EXPECT_EQ(row_attrs(cells, row), std::string(80, row == 2 ? current_attr : line_attr));
+        }
+    }
+}
+
+// --- Keys that are not in the keys table ----------------------------------
+
+TEST(ListAudit, NoOtherKeyEndsTheToolOrChangesTheList) {
+    const std::string bytes = "eins\r\nzwei\r\ndrei\r\n";
+    // Esc, Tab, Backspace, Ctrl-C and Ctrl-Z as characters; letters of the
+    // confirmation's answers; F1, F2, F3, F5 to F9, Ins and Del.
+    const std::vector<Key> others = {
+        Key::character(keys::esc), Key::character(9),   Key::character(keys::backspace),
+        Key::character(3),         Key::character(26),  Key::character('j'),
+        Key::character('J'),       Key::character('n'), Key::scan(59),
+        Key::scan(60),             Key::scan(keys::f3), Key::scan(63),
+        Key::scan(64),             Key::scan(65),       Key::scan(66),
+        Key::scan(67),             Key::scan(keys::insert), Key::scan(keys::del),
+    };
+    const test::TempFolder folder;
+    test::write_bytes(folder / "quittung.adr", bytes);
+    MemoryPresenter presenter;
+    for (const Key& key : others) presenter.add_keys({key});
+    EXPECT_FALSE(test::run_tool(presenter, folder / "quittung.adr"));
+    EXPECT_EQ(test::read_bytes(folder / "quittung.adr"), bytes);
+    const ScreenBuffer& cells = presenter.last_presented();
+    EXPECT_EQ(row_text(cells, 2), padded("eins"));
+    EXPECT_EQ(row_attrs(cells, 2), std::string(80, current_attr));
+    EXPECT_EQ(row_text(cells, 4), padded("drei"));
+    EXPECT_EQ(row_attrs(cells, 4), std::string(80, line_attr));
+}
+
+// --- F4, then F10 ---------------------------------------------------------
+
+TEST(ListAudit, F4ThenF10StillAsksAndAnyOtherAnswerKeepsWhatF4Wrote) {
+    const test::TempFolder folder;
+    const auto file = folder / "quittung.adr";
+    test::write_bytes(file, "eins\r\nzwei\r\ndrei\r\n");
+    MemoryPresenter presenter;
+    presenter.add_keys({down, enter, f4, f10});
+    EXPECT_FALSE(test::run_tool(presenter, file));
+    EXPECT_EQ(test::read_bytes(file), "eins\r\ndrei\r\n");
+    // The mark outlived F4, so F10 asks; on row 13 from column 12.
+    EXPECT_EQ(row_text(presenter.last_presented(), 13).substr(11, 54),
+              "\xBA                        L\x94schen (J/N)? _            \xBA");
+
+    test::write_bytes(file, "eins\r\nzwei\r\ndrei\r\n");
+    MemoryPresenter answered;
+    answered.add_keys({down, enter, f4, f10, Key::character('N')});
+    EXPECT_TRUE(test::run_tool(answered, file));
+    EXPECT_EQ(test::read_bytes(file), "eins\r\ndrei\r\n");
+}
+
+TEST(ListAudit, F4TwiceWritesTheSameFileFromTheListAsRead) {
+    const test::TempFolder folder;
+    const auto file = folder / "quittung.adr";
+    test::write_bytes(file, "eins\r\nzwei\r\ndrei");
+    MemoryPresenter presenter;
+    presenter.add_keys({enter, f4, f4, f10, Key::character('j')});
+    EXPECT_TRUE(test::run_tool(presenter, file));
+    EXPECT_EQ(test::read_bytes(file), "zwei\r\ndrei\r\n");
+    EXPECT_EQ(row_attrs(presenter.last_presented(), 2), std::string(80, '\x07'));
+}
+
+TEST(ListAudit, AMarkedLineOnRow24IsBlackOnRed) {
+    const test::TempFolder folder;
+    test::write_bytes(folder / "quittung.adr", test::numbered_lines(30));
+    MemoryPresenter presenter;
+    std::vector<Key> keys(22, down);
+    keys.push_back(enter);
+    keys.push_back(home);
+    for (const Key& key : keys) presenter.add_keys({key});
+    ASSERT_FALSE(test::run_tool(presenter, folder / "quittung.adr"));
+    EXPECT_EQ(row_text(presenter.last_presented(), 24), padded("Zeile 23"));
+    EXPECT_EQ(row_attrs(presenter.last_presented(), 24), std::string(80, marked_attr));
+    EXPECT_EQ(row_attrs(presenter.last_presented(), 23), std::string(80, line_attr));
+}
+
+// The receipt program appends through a link to the payer list (say, one
+// kept in a shared folder); the tool's rewrite must land in the same file.
+TEST(ListAudit, ALinkedListIsRewrittenWhereTheLinkPoints) {
+    const test::TempFolder folder;
+    std::filesystem::create_directory(folder / "shared");
+    test::write_bytes(folder / "shared" / "quittung.adr", "eins\r\nzwei\r\ndrei\r\n");
+    std::filesystem::create_symlink("shared/quittung.adr", folder / "quittung.adr");
+    MemoryPresenter presenter;
+    presenter.add_keys({enter, f10, Key::character('j')});
+    EXPECT_TRUE(test::run_tool(presenter, folder / "quittung.adr"));
+    EXPECT_EQ(test::read_bytes(folder / "shared" / "quittung.adr"), "zwei\r\ndrei\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "quittung.adr"));
+}
+
+// --- The command line between the two programs -----------------------------
+
+TEST(ListAudit, TheMarkerIsThreeCharactersWithoutSmallLetters) {
+    ASSERT_EQ(list_marker.size(), 3u);
+    for (const char ch : list_marker) {
+        EXPECT_FALSE(ch >= 'a' && ch <= 'z') << "marker " << list_marker;
+    }
+}
+
+TEST(ListAudit, TheReceiptProgramsArgumentsNameThePayerList) {
+    // "zeilex quittung.adr" and the marker, the tail read as the tool reads it.
+    const std::string marker(list_marker);
+    EXPECT_EQ(command_tail({"quittung.adr", marker}), "quittung.adr " + marker);
+    EXPECT_EQ(list_file_name(command_tail({"quittung.adr", marker})),
+              std::optional<std::string>("quittung.adr"));
+}
+
+TEST(ListAudit, ListCommandWithoutAPayerListStartsNothingAndShowsNothing) {
+    testing::ReceiptHarness h;
+    build_main_screen(h.state, h.context);
+    h.console.flush();
+    const ScreenBuffer before = h.presenter.last_presented();
+    const std::size_t windows = h.toolkit.open_windows();
+
+    run_list_tool(h.context);
+    h.console.flush();
+
+    EXPECT_FALSE(std::filesystem::exists(h.context.payer_list_file));
+    EXPECT_EQ(h.presenter.suspends(), 0);
+    EXPECT_EQ(h.toolkit.open_windows(), windows);
+    for (int row = 1; row <= screen_rows; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(row_text(h.presenter.last_presented(), row), row_text(before, row));
+        EXPECT_EQ(row_attrs(h.presenter.last_presented(), row), row_attrs(before, row));
+    }
+}
+
+}  // namespace
+}  // namespace velmora
