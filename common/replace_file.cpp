@@ -29,7 +29,13 @@ mode_t new_file_mode() {
 
 }  // namespace
 
-void replace_file(const fs::path& file, const std::function<bool(int fd)>& write_content) {
+void replace_file(const fs::path& link_or_file,
+                  const std::function<bool(int fd)>& write_content) {
+    // A link stays a link: what it points to is replaced.
+    std::error_code not_a_link;
+    const fs::path file = fs::is_symlink(link_or_file, not_a_link)
+                              ? fs::weakly_canonical(link_or_file)
+                              : link_or_file;
     mode_t mode;
     struct stat old;
     if (::stat(file.c_str(), &old) == 0) {
