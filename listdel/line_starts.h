@@ -15,7 +15,6 @@ public:
     // Room for `count` starts, none above `largest`.
     LineStarts(std::size_t count, std::uint64_t largest);
 
-    std::size_t size() const noexcept { return wide_ ? wide_starts_.size() : narrow_starts_.size(); }
     void set(std::size_t index, std::uint64_t start) noexcept;
     std::uint64_t operator[](std::size_t index) const noexcept;
 

@@ -141,7 +141,6 @@ TEST(LineStarts, HoldsStartsBeyondFourGibibytes) {
     starts.set(0, 0);
     starts.set(1, 0xFFFFFFFFu);
     starts.set(2, beyond);
-    ASSERT_EQ(starts.size(), 3u);
     EXPECT_EQ(starts[0], 0u);
     EXPECT_EQ(starts[1], 0xFFFFFFFFu);
     EXPECT_EQ(starts[2], beyond);
