@@ -9,6 +9,7 @@
 // a byte is a character key, except 0x00, which takes the next byte as a
 // key without a character (below) or, beyond that table, a mouse click
 // at the two bytes after it. The script always ends with Esc.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -79,19 +80,23 @@ Input parse(const std::uint8_t* data, std::size_t size) {
     return input;
 }
 
-bool mask_allows(char mask, char shown) {
+// Small letters that have a capital in CP437: a-z and ä ö ü é ñ å ç.
+bool small_letter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || c == 0x84 || c == 0x94 || c == 0x81 || c == 0x82 ||
+           c == 0xA4 || c == 0x86 || c == 0x87;
+}
+
+// Whether the character may stand under the mask character. A text that
+// held small letters before may keep them under "L": only what is typed
+// becomes a capital.
+bool mask_allows(char mask, char shown, bool had_small_letters) {
     const auto c = static_cast<unsigned char>(shown);
     switch (mask) {
-        case 'l':
-            return true;
-        case 'L':
-            return !(c >= 'a' && c <= 'z');
-        case '#':
-            return (c >= '0' && c <= '9') || c == '-' || c == ' ';
-        case '@':
-            return (c >= '0' && c <= '9') || c == '-';
-        default:
-            return shown == mask;  // fixed text stays
+        case 'l': return true;
+        case 'L': return had_small_letters || !small_letter(c);
+        case '#': return (c >= '0' && c <= '9') || c == '-' || c == ' ';
+        case '@': return (c >= '0' && c <= '9') || c == '-';
+        default: return shown == mask;  // fixed text stays
     }
 }
 
@@ -137,9 +142,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::string& mask = state.masks[i];
             if (value != initial[i]) {
                 check(value.size() == mask.size(), "an edited field is as wide as its mask");
+                const bool had_small_letters =
+                    std::any_of(initial[i].begin(), initial[i].end(),
+                                [](char c) { return small_letter(static_cast<unsigned char>(c)); });
                 for (std::size_t j = 0; j < mask.size(); ++j) {
-                    check(mask_allows(mask[j], value[j]),
-                          "an edited field holds what its mask allows");
+                    const bool allowed = mask_allows(mask[j], value[j], had_small_letters);
+                    if (!allowed) {
+                        std::fprintf(stderr, "field %zu, mask \"%s\", text \"%s\", was \"%s\"\n",
+                                     i + 1, mask.c_str(), value.c_str(), initial[i].c_str());
+                    }
+                    check(allowed, "an edited field holds what its mask allows");
                 }
             }
             for (std::size_t j = 0; j < mask.size(); ++j) {

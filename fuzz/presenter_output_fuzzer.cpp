@@ -1,5 +1,5 @@
-// The terminal screen's output for any cells: ncurses draws them into a
-// memory file as it would to an xterm, and that output, fed to a terminal
+// The terminal screen's output for any cells: drawn into a memory file as
+// to an xterm, and that output, fed to a terminal
 // emulator, shows every cell's PC glyph in its place; the bytes between
 // the escape sequences never hold a control character, so no cell byte
 // can move the cursor, scroll or start a sequence of its own.
@@ -70,9 +70,7 @@ struct Terminal {
     // The emulator starts with its cursor shown: curses must think so too.
     void start_screen() {
         curs_set(1);
-        const char* acsc = tigetstr("acsc");
-        drawn = std::make_unique<TerminalScreen>(
-            palette, true, acsc != nullptr && acsc != reinterpret_cast<const char*>(-1));
+        drawn = std::make_unique<TerminalScreen>(palette, true, out_fd);
     }
 
     // What curses wrote since the last call.
