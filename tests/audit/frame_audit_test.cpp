@@ -20,9 +20,9 @@
 namespace velmora {
 namespace {
 
-using testing::read_bytes;
+using test::read_bytes;
 using testing::text_at;
-using testing::write_bytes;
+using test::write_bytes;
 
 // Keeps the screen and the cursor as they were shown when each key was read.
 class SnapshotPresenter : public MemoryPresenter {
@@ -75,7 +75,7 @@ const std::string default_settings =
 
 // The receipt program on a memory screen, its files in a fresh folder.
 struct ProgramRun {
-    testing::TempFolder folder;
+    test::TempFolder folder;
     SnapshotPresenter presenter;
     Console console{presenter};
     Toolkit toolkit{console};

@@ -15,8 +15,8 @@
 namespace velmora {
 namespace {
 
-using testing::read_bytes;
-using testing::write_bytes;
+using test::read_bytes;
+using test::write_bytes;
 
 std::string sp(std::size_t n) { return std::string(n, ' '); }
 

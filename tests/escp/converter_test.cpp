@@ -88,7 +88,8 @@ ProgramRun velmora_pdf(const std::string& arguments) {
 }
 
 TEST(VelmoraPdf, ConvertsAPrinterFileToPdf) {
-    const auto folder = test::make_temporary_folder();
+    const test::TempFolder temp_folder;
+    const std::filesystem::path& folder = temp_folder.path();
     test::write_bytes(folder / "r.prn", "\x0F" "Erhalten f\x81r:\x12\r\n\x0C\r\n");
     const ProgramRun run = velmora_pdf((folder / "r.prn").string() + " " + (folder / "r.pdf").string());
     EXPECT_EQ(run.status, 0) << run.output;
@@ -99,7 +100,8 @@ TEST(VelmoraPdf, ConvertsAPrinterFileToPdf) {
 }
 
 TEST(VelmoraPdf, WritesOnePngPerSheet) {
-    const auto folder = test::make_temporary_folder();
+    const test::TempFolder temp_folder;
+    const std::filesystem::path& folder = temp_folder.path();
     test::write_bytes(folder / "r.prn", "ONE\x0CTWO\x0C");
     const ProgramRun run = velmora_pdf("--png 40 " + (folder / "r.prn").string() + " " +
                                 (folder / "r.png").string());
@@ -113,7 +115,8 @@ TEST(VelmoraPdf, WritesOnePngPerSheet) {
 }
 
 TEST(VelmoraPdf, ListsTheControlBytesItIgnored) {
-    const auto folder = test::make_temporary_folder();
+    const test::TempFolder temp_folder;
+    const std::filesystem::path& folder = temp_folder.path();
     test::write_bytes(folder / "r.prn", "A\x1B" "E" "B\x07\r\n");
     const ProgramRun run = velmora_pdf((folder / "r.prn").string() + " " + (folder / "r.pdf").string());
     EXPECT_EQ(run.status, 0);
@@ -123,7 +126,8 @@ TEST(VelmoraPdf, ListsTheControlBytesItIgnored) {
 }
 
 TEST(VelmoraPdf, AMissingInputFailsAndWritesNothing) {
-    const auto folder = test::make_temporary_folder();
+    const test::TempFolder temp_folder;
+    const std::filesystem::path& folder = temp_folder.path();
     const ProgramRun run =
         velmora_pdf((folder / "none.prn").string() + " " + (folder / "r.pdf").string());
     EXPECT_EQ(run.status, 1);
@@ -133,7 +137,8 @@ TEST(VelmoraPdf, AMissingInputFailsAndWritesNothing) {
 
 TEST(VelmoraPdf, AnUnwritableOutputFailsAndKeepsNoTemporaryFile) {
     // A folder of that name: the finished file cannot take its place.
-    const auto folder = test::make_temporary_folder();
+    const test::TempFolder temp_folder;
+    const std::filesystem::path& folder = temp_folder.path();
     test::write_bytes(folder / "r.prn", "A\r\n");
     std::filesystem::create_directory(folder / "r.pdf");
     const ProgramRun run =

@@ -24,14 +24,16 @@ std::time_t sample_time() {
 }
 
 TEST(DatedPdfFile, IsNamedAfterTheDateAndTime) {
-    const auto folder = test::make_temporary_folder();
+    const test::TempFolder temp_folder;
+    const std::filesystem::path& folder = temp_folder.path();
     const auto file = write_dated_pdf_file(folder, sample_time(), "%PDF-1.5 one");
     EXPECT_EQ(file, folder / "quittung-2026-03-07-101500.pdf");
     EXPECT_EQ(test::read_bytes(file), "%PDF-1.5 one");
 }
 
 TEST(DatedPdfFile, CountsOnWithinOneSecondAndNeverReplacesAFile) {
-    const auto folder = test::make_temporary_folder();
+    const test::TempFolder temp_folder;
+    const std::filesystem::path& folder = temp_folder.path();
     test::write_bytes(folder / "quittung-2026-03-07-101500.pdf", "kept");
     EXPECT_EQ(write_dated_pdf_file(folder, sample_time(), "two"),
               folder / "quittung-2026-03-07-101500-2.pdf");
@@ -43,13 +45,15 @@ TEST(DatedPdfFile, CountsOnWithinOneSecondAndNeverReplacesAFile) {
 }
 
 TEST(DatedPdfFile, AMissingFolderIsAPrinterFailure) {
-    const auto folder = test::make_temporary_folder();
+    const test::TempFolder temp_folder;
+    const std::filesystem::path& folder = temp_folder.path();
     EXPECT_THROW(write_dated_pdf_file(folder / "missing", sample_time(), "x"), PrinterFailure);
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
 }
 
 TEST(DatedPdfFile, AFileInPlaceOfTheFolderIsAPrinterFailure) {
-    const auto folder = test::make_temporary_folder();
+    const test::TempFolder temp_folder;
+    const std::filesystem::path& folder = temp_folder.path();
     test::write_bytes(folder / "receipts", "not a folder");
     try {
         write_dated_pdf_file(folder / "receipts", sample_time(), "x");
@@ -63,7 +67,8 @@ TEST(DatedPdfFile, AFileInPlaceOfTheFolderIsAPrinterFailure) {
 
 TEST(DatedPdfFile, AFolderThatCannotBeWrittenIsAPrinterFailure) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
-    const auto folder = test::make_temporary_folder();
+    const test::TempFolder temp_folder;
+    const std::filesystem::path& folder = temp_folder.path();
     std::filesystem::create_directory(folder / "locked");
     ::chmod((folder / "locked").c_str(), 0555);
     EXPECT_THROW(write_dated_pdf_file(folder / "locked", sample_time(), "x"), PrinterFailure);

@@ -45,7 +45,8 @@ bool contains(const std::string& text, const std::string& part) {
 }
 
 TEST(PdfFolderTarget, OnePrintCommandMakesExactlyOneNewPdf) {
-    const auto folder = test::make_temporary_folder();
+    const test::TempFolder temp_folder;
+    const std::filesystem::path& folder = temp_folder.path();
     test::write_bytes(folder / "older.pdf", "kept");
     const auto port = port_for("pdf:" + folder.string());
     print_job(*port, test::read_bytes(fixtures / "receipt_a.prn"));
@@ -63,7 +64,8 @@ TEST(PdfFolderTarget, OnePrintCommandMakesExactlyOneNewPdf) {
 }
 
 TEST(PdfFolderTarget, EachPrintCommandGetsItsOwnFile) {
-    const auto folder = test::make_temporary_folder();
+    const test::TempFolder temp_folder;
+    const std::filesystem::path& folder = temp_folder.path();
     const auto port = port_for("pdf:" + folder.string());
     print_job(*port, "ONE\r\n\x0C\r\n");
     print_job(*port, "TWO\r\n\x0C\r\n");
@@ -77,7 +79,8 @@ TEST(PdfFolderTarget, EachPrintCommandGetsItsOwnFile) {
 
 TEST(PdfFolderTarget, AJobWithoutAPrintedCharacterMakesNoFile) {
     // Copy count 0 in layout A: only the closing line.
-    const auto folder = test::make_temporary_folder();
+    const test::TempFolder temp_folder;
+    const std::filesystem::path& folder = temp_folder.path();
     const auto port = port_for("pdf:" + folder.string());
     print_job(*port, "\x1B@\r\n");
     port->end_job();  // a job that never began
@@ -85,7 +88,8 @@ TEST(PdfFolderTarget, AJobWithoutAPrintedCharacterMakesNoFile) {
 }
 
 TEST(PdfFolderTarget, AFolderThatCannotBeWrittenIsAPrinterFailureAndEndsTheJob) {
-    const auto folder = test::make_temporary_folder();
+    const test::TempFolder temp_folder;
+    const std::filesystem::path& folder = temp_folder.path();
     const auto port = port_for("pdf:" + (folder / "receipts").string());
     port->send("ONE\r\n");
     EXPECT_THROW(port->end_job(), PrinterFailure);
@@ -101,7 +105,8 @@ TEST(PdfFolderTarget, AFolderThatCannotBeWrittenIsAPrinterFailureAndEndsTheJob) 
 }
 
 TEST(PdfCommandTarget, PipesThePdfToTheCommand) {
-    const auto folder = test::make_temporary_folder();
+    const test::TempFolder temp_folder;
+    const std::filesystem::path& folder = temp_folder.path();
     const auto port = port_for("pdf|cat > '" + (folder / "piped.pdf").string() + "'");
     print_job(*port, test::read_bytes(fixtures / "receipt_b.prn"));
     const std::string pdf = test::read_bytes(folder / "piped.pdf");
@@ -135,7 +140,8 @@ TEST(PdfCommandTarget, ACommandThatHangsIsAPrinterFailureAfterTheTimeout) {
 }
 
 TEST(PrinterTargets, OtherTargetsGoToThePrinterPortUnchanged) {
-    const auto folder = test::make_temporary_folder();
+    const test::TempFolder temp_folder;
+    const std::filesystem::path& folder = temp_folder.path();
     const auto port = port_for((folder / "quittung.prn").string());
     const std::string stream = test::read_bytes(fixtures / "receipt_a.prn");
     print_job(*port, stream);

@@ -29,7 +29,7 @@ std::string xml_text(std::string text) {
 }
 
 std::string pdftotext(const std::string& pdf, const std::string& mode) {
-    const auto folder = make_temporary_folder();
+    const TempFolder folder;
     write_bytes(folder / "in.pdf", pdf);
     int status = 0;
     std::string text = run_command(std::string(VELMORA_PDFTOTEXT) + " " + mode + " " +
@@ -74,26 +74,6 @@ int pdf_page_count(const std::string& pdf) {
 }
 
 std::string pdf_layout_text(const std::string& pdf) { return pdftotext(pdf, "-layout"); }
-
-std::filesystem::path make_temporary_folder() {
-    std::string pattern = testing::TempDir() + "escp-XXXXXX";
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
-
-std::string read_bytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + file.string());
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void write_bytes(const std::filesystem::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-    if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
-}
 
 std::string run_command(const std::string& command, int* status) {
     FILE* pipe = ::popen(command.c_str(), "r");

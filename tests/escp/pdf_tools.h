@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace velmora::test {
 
 // A word of a PDF as pdftotext -bbox finds it, in points from the top left.
@@ -22,10 +24,6 @@ int pdf_page_count(const std::string& pdf);
 // pdftotext -layout: the text lines as placed on the page, pages ended by FF.
 std::string pdf_layout_text(const std::string& pdf);
 
-// A fresh folder under the test's temporary folder.
-std::filesystem::path make_temporary_folder();
-std::string read_bytes(const std::filesystem::path& file);
-void write_bytes(const std::filesystem::path& file, const std::string& bytes);
 // Runs a command through the shell; its standard output, and its exit status.
 std::string run_command(const std::string& command, int* status = nullptr);
 

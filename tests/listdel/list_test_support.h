@@ -6,26 +6,9 @@
 
 #include "platform/console.h"
 #include "platform/memory_presenter.h"
+#include "tests/support/temp_folder.h"
 
 namespace velmora::test {
-
-// A fresh folder for one test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
-
-void write_bytes(const std::filesystem::path& file, std::string_view bytes);
-std::string read_bytes(const std::filesystem::path& file);
 
 // The 80 characters, or the 80 attributes, of one screen row.
 std::string row_text(const ScreenBuffer& cells, int row);

@@ -14,36 +14,15 @@
 #include <string>
 
 #include "platform/printer_port.h"
+#include "tests/support/temp_folder.h"
 
 namespace velmora {
 namespace {
 
 using namespace std::chrono_literals;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "velmora-printer-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-std::string read_bytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using test::TempFolder;
+using test::read_bytes;
 
 std::unique_ptr<PrinterPort> port_for(const std::string& target,
                                       std::chrono::milliseconds timeout = 20s) {

@@ -1,4 +1,5 @@
 #include "platform/program_runner.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,27 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of its own, removed afterwards.
-class Folder {
-public:
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "runner-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
-    ~Folder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using Folder = test::TempFolder;
 
 fs::path make_script(const fs::path& file, const std::string& body, fs::perms perms) {
     std::ofstream(file) << "#!/bin/sh\n" << body << "\n";

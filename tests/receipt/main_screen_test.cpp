@@ -11,7 +11,7 @@ namespace velmora {
 namespace {
 
 using testing::ReceiptHarness;
-using testing::read_bytes;
+using test::read_bytes;
 
 constexpr std::string_view legend_attrs = "\xF7\x7E\x74\x07\x4F";
 constexpr std::string_view legend_chars = ".wrsm";

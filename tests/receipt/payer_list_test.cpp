@@ -9,8 +9,8 @@
 namespace velmora {
 namespace {
 
-using testing::read_bytes;
-using testing::write_bytes;
+using test::read_bytes;
+using test::write_bytes;
 
 const std::string payer38 = "Meier, Karl \"Kalle\" & Co.             ";
 static_assert(sizeof("Meier, Karl \"Kalle\" & Co.             ") - 1 == 38);
@@ -48,7 +48,7 @@ TEST(PayerLine, PutsEachTextAtTheStartOfItsZone) {
 
 class AppendPayerEntry : public ::testing::Test {
 protected:
-    testing::TempFolder folder;
+    test::TempFolder folder;
     std::filesystem::path list = folder.path() / "quittung.adr";
     ReceiptState state;
 

@@ -14,8 +14,8 @@
 namespace velmora {
 namespace {
 
-using testing::read_bytes;
-using testing::write_bytes;
+using test::read_bytes;
+using test::write_bytes;
 
 // Takes bytes until the one numbered fail_at (counted from 1), which fails.
 // It counts how often the settings file was written by taking the file
@@ -54,7 +54,7 @@ const Key enter = Key::character(keys::enter);
 // The fixture receipt on the main screen, ready for F3.
 class PrintCommand : public ::testing::Test {
 protected:
-    testing::TempFolder folder;
+    test::TempFolder folder;
     MemoryPresenter presenter;
     Console console{presenter};
     Toolkit toolkit{console};

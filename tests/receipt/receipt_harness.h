@@ -9,22 +9,9 @@
 #include "platform/printer_port.h"
 #include "receipt/receipt_state.h"
 #include "screen/toolkit.h"
+#include "tests/support/temp_folder.h"
 
 namespace velmora::testing {
-
-// A fresh folder for one test's files, removed afterwards.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Keeps what a print job sends.
 class RecordingPrinter : public PrinterPort {
@@ -41,7 +28,7 @@ public:
 struct ReceiptHarness {
     ReceiptHarness();
 
-    TempFolder folder;
+    test::TempFolder folder;
     MemoryPresenter presenter;
     Console console{presenter};
     Toolkit toolkit{console};
@@ -49,9 +36,6 @@ struct ReceiptHarness {
     ReceiptState state;
     ReceiptContext context;
 };
-
-std::string read_bytes(const std::filesystem::path& file);
-void write_bytes(const std::filesystem::path& file, std::string_view bytes);
 
 // The screen as text: per row its characters in UTF-8, then its attributes
 // through the legend (other attributes show as '?').

@@ -8,8 +8,8 @@ namespace velmora {
 namespace {
 
 using testing::ReceiptHarness;
-using testing::read_bytes;
-using testing::write_bytes;
+using test::read_bytes;
+using test::write_bytes;
 
 struct LoadCase {
     std::string_view name;
