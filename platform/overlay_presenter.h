@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <chrono>
 #include <memory>
 
@@ -9,6 +8,8 @@
 
 namespace velmora {
 
+class TerminalWriter;
+
 // Draws over what the terminal shows instead of taking it over: no
 // alternate screen, nothing erased, the terminal's modes left alone. The
 // first screen presented is laid over the terminal: only its cells that are
@@ -16,8 +17,10 @@ namespace velmora {
 // drawn, and the rest of the terminal stays as it was. Every later screen
 // draws each cell that differs from what is shown, and every cell not
 // drawn yet. Reads no keys: for output that only waits, like the list
-// tool's notice. Attributes and cursor are handed back in the destructor
-// and on SIGTERM, SIGHUP, SIGINT and SIGQUIT.
+// tool's notice. Each screen ends in the terminal's own colours, since
+// what the user types meanwhile is echoed; attributes and cursor are
+// handed back in the destructor and on SIGTERM, SIGHUP, SIGINT and
+// SIGQUIT.
 class OverlayPresenter : public Presenter {
 public:
     // std::runtime_error if fd is no terminal or the terminal type is unknown.
@@ -35,12 +38,8 @@ public:
     void resume() override {}
 
 private:
-    struct Terminal;
-
     int fd_;
-    std::unique_ptr<Terminal> terminal_;
-    ScreenBuffer shown_;
-    std::array<bool, screen_rows * screen_cols> drawn_{};
+    std::unique_ptr<TerminalWriter> writer_;
     bool first_drawn_ = false;
 };
 

@@ -52,7 +52,12 @@ bool ends_sequence(wint_t ch) { return ch >= 0x40 && ch <= 0x7E; }
 
 }  // namespace
 
-TerminalInput::TerminalInput() {
+// A pad: unlike other windows, reading from it does not refresh it first.
+TerminalInput::TerminalInput() : keys_(newpad(1, 1)) {
+    if (keys_ == nullptr) {
+        throw std::runtime_error("Die Tastatur des Terminals kann nicht gelesen werden.");
+    }
+    keypad(keys_, TRUE);
     set_escdelay(escape_delay_ms);
     bind_terminfo_key("kLFT5", curses_ctrl_left);
     bind_terminfo_key("kRIT5", curses_ctrl_right);
@@ -67,11 +72,13 @@ TerminalInput::TerminalInput() {
     mouseinterval(0);
 }
 
+TerminalInput::~TerminalInput() { delwin(keys_); }
+
 std::optional<TerminalInput::Event> TerminalInput::next(bool wait) {
-    wtimeout(stdscr, wait ? -1 : 0);
+    wtimeout(keys_, wait ? -1 : 0);
     wint_t ch = 0;
     errno = 0;
-    int result = wget_wch(stdscr, &ch);
+    int result = wget_wch(keys_, &ch);
     if (result == ERR) {
         if (wait && errno != EINTR) {
             throw std::runtime_error("Das Terminal liefert keine Eingabe mehr.");
@@ -103,9 +110,9 @@ std::optional<TerminalInput::Event> TerminalInput::next(bool wait) {
 // "[" or "O" came with it, the rest of an unknown key's string is waiting:
 // it is read and dropped.
 bool TerminalInput::skip_escape_sequence() {
-    wtimeout(stdscr, 0);
+    wtimeout(keys_, 0);
     wint_t ch = 0;
-    int result = wget_wch(stdscr, &ch);
+    int result = wget_wch(keys_, &ch);
     if (result == ERR) {
         return false;
     }
@@ -117,7 +124,7 @@ bool TerminalInput::skip_escape_sequence() {
         unget_wch(static_cast<wchar_t>(ch));
         return false;
     }
-    while (wget_wch(stdscr, &ch) == OK && !ends_sequence(ch)) {
+    while (wget_wch(keys_, &ch) == OK && !ends_sequence(ch)) {
     }
     return true;
 }

@@ -2,15 +2,21 @@
 
 #include <optional>
 
+#include "platform/curses_wide.h"
 #include "platform/key.h"
 
 namespace velmora {
 
-// Terminal input as PC keys. Needs curses started.
+// Terminal input as PC keys. Needs curses started. Keys are read through
+// a window of their own that is never shown, so reading one never makes
+// curses draw the screen.
 class TerminalInput {
 public:
     // Binds the key strings terminfo may lack and turns the mouse on.
     TerminalInput();
+    ~TerminalInput();
+    TerminalInput(const TerminalInput&) = delete;
+    TerminalInput& operator=(const TerminalInput&) = delete;
 
     struct Event {
         bool resized = false;
@@ -24,6 +30,8 @@ public:
 
 private:
     bool skip_escape_sequence();
+
+    WINDOW* keys_;
 };
 
 }  // namespace velmora

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
@@ -15,6 +14,8 @@
 #include <utility>
 
 #include "platform/curses_wide.h"
+#include "platform/terminal_caps.h"
+#include "platform/terminal_colors.h"
 #include "platform/terminal_input.h"
 #include "platform/terminal_restore.h"
 #include "platform/terminal_screen.h"
@@ -27,15 +28,13 @@ bool is_string_capability(const char* value) {
     return value != nullptr && value != reinterpret_cast<const char*>(-1);
 }
 
-// What the signal handler sends to undo curses' output modes, since it
-// cannot call endwin.
-std::string leave_sequence() {
-    std::string bytes;
-    for (const char* name : {"sgr0", "cnorm", "rmkx"}) {
-        const char* value = tigetstr(name);
-        if (is_string_capability(value)) {
-            bytes += value;
-        }
+// What the signal handler sends to undo curses' and our output modes,
+// since it cannot call endwin.
+std::string leave_sequence(const TerminalCaps& caps) {
+    std::string bytes = expand(caps.sgr0) + expand(caps.cnorm) + expand(caps.smam);
+    const char* keypad_off = tigetstr("rmkx");
+    if (is_string_capability(keypad_off)) {
+        bytes += keypad_off;
     }
     const char* mouse = tigetstr("XM");
     if (is_string_capability(mouse)) {
@@ -77,38 +76,27 @@ SCREEN* start_curses() {
     noecho();
     nonl();  // Enter arrives as 13, as on the PC
     meta(stdscr, TRUE);
-    keypad(stdscr, TRUE);
-    scrollok(stdscr, FALSE);
     return screen;
-}
-
-Palette start_colors(ColorMode mode) {
-    if (has_colors()) {
-        start_color();
-        // Our cells never use pair 0; left to the terminal's own colours, the
-        // reset curses sends after each update costs the fewest bytes.
-        use_default_colors();
-    }
-    Palette palette = choose_palette(mode, has_colors(), COLORS, COLOR_PAIRS);
-    for (int attr = 0; attr < 256; ++attr) {
-        CellColors colors = cell_colors(static_cast<std::uint8_t>(attr), palette);
-        if (colors.pair > 0) {
-            init_pair(colors.pair, colors.fg, colors.bg);
-        }
-    }
-    return palette;
 }
 
 }  // namespace
 
 struct TerminalPresenter::State {
     State(SCREEN* s, Palette palette, bool utf8)
-        : curses(s), screen(palette, utf8, is_string_capability(tigetstr("acsc"))) {}
+        : curses(s), screen(palette, utf8, STDOUT_FILENO) {}
 
     SCREEN* curses;
     TerminalScreen screen;
     TerminalInput input;
     std::optional<Key> pending;
+
+    std::optional<TerminalInput::Event> next(bool wait) {
+        std::optional<TerminalInput::Event> event = input.next(wait);
+        if (continued_since_asked()) {
+            screen.redraw();  // curses cleared the terminal when the program went on
+        }
+        return event;
+    }
 
     // Resizes redraw; keys typed while the size notice shows are dropped.
     std::optional<Key> take(const TerminalInput::Event& event) {
@@ -121,22 +109,39 @@ struct TerminalPresenter::State {
 };
 
 TerminalPresenter::TerminalPresenter(ColorMode mode) {
-    bool utf8 = take_locale_encoding();
+    const bool utf8 = take_locale_encoding();
     SCREEN* curses = start_curses();
-    Palette palette = start_colors(mode);
-    state_ = std::make_unique<State>(curses, palette, utf8);
-    arm_terminal_restore(leave_sequence());
+    const TerminalCaps caps = terminal_caps_from_terminfo();
+    const Palette palette = choose_palette(mode, caps.has_colors(), caps.colors, caps.pairs);
+    try {
+        state_ = std::make_unique<State>(curses, palette, utf8);
+    } catch (...) {
+        endwin();
+        delscreen(curses);
+        throw;
+    }
+    // Curses switches to the alternate screen and clears it; from here on
+    // it draws nothing, and the screen is ours to write.
+    wrefresh(stdscr);
+    arm_terminal_restore(leave_sequence(caps));
+    take_over_stop_signal(expand(caps.sgr0) + expand(caps.cnorm) + expand(caps.smam));
 }
 
 TerminalPresenter::~TerminalPresenter() {
     if (terminal_restore_armed()) {
+        state_->screen.hand_back();
         endwin();  // curses knows best how to leave; restore_terminal() is for emergencies
     }
     finish_terminal_restore();
-    delscreen(state_->curses);
+    SCREEN* curses = state_->curses;
+    state_.reset();  // the key window goes before the screen it belongs to
+    delscreen(curses);
 }
 
 void TerminalPresenter::present(const ScreenBuffer& cells, const Cursor& cursor) {
+    if (continued_since_asked()) {
+        state_->screen.redraw();
+    }
     state_->screen.present(cells, cursor);
 }
 
@@ -145,7 +150,7 @@ Key TerminalPresenter::read_key() {
         return *std::exchange(state_->pending, std::nullopt);
     }
     for (;;) {
-        if (std::optional<TerminalInput::Event> event = state_->input.next(true)) {
+        if (std::optional<TerminalInput::Event> event = state_->next(true)) {
             if (std::optional<Key> key = state_->take(*event)) {
                 return *key;
             }
@@ -155,7 +160,7 @@ Key TerminalPresenter::read_key() {
 
 bool TerminalPresenter::key_waiting() {
     while (!state_->pending) {
-        std::optional<TerminalInput::Event> event = state_->input.next(false);
+        std::optional<TerminalInput::Event> event = state_->next(false);
         if (!event) {
             return false;
         }
@@ -173,6 +178,7 @@ void TerminalPresenter::pause(std::chrono::milliseconds duration) {
 }
 
 void TerminalPresenter::suspend() {
+    state_->screen.hand_back();
     def_prog_mode();
     endwin();
     disarm_terminal_restore();
@@ -181,6 +187,7 @@ void TerminalPresenter::suspend() {
 void TerminalPresenter::resume() {
     rearm_terminal_restore();
     reset_prog_mode();
+    wrefresh(stdscr);  // curses goes back to the alternate screen, keypad and mouse modes
     state_->screen.redraw();
 }
 

@@ -31,6 +31,12 @@ bool handlers_installed = false;
 std::atomic<bool> armed{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler reads this flag");
 
+struct sigaction curses_stop_action {};
+bool stop_taken_over = false;
+std::array<char, 128> stop_bytes{};
+std::size_t stop_length = 0;
+std::atomic<bool> continued{false};
+
 void write_all(int fd, const char* bytes, std::size_t length) noexcept {
     while (length > 0) {
         ssize_t written = ::write(fd, bytes, length);
@@ -57,6 +63,16 @@ extern "C" void on_fatal_signal(int signal_number) {
     // SA_RESETHAND has put the default action back; it ends the program as
     // soon as this handler returns and unblocks the signal.
     ::raise(signal_number);
+    errno = saved_errno;
+}
+
+extern "C" void on_stop_signal(int signal_number) {
+    int saved_errno = errno;
+    if (armed) {
+        write_all(terminal_fd, stop_bytes.data(), stop_length);
+    }
+    curses_stop_action.sa_handler(signal_number);  // returns once the program is continued
+    continued = true;
     errno = saved_errno;
 }
 
@@ -100,8 +116,32 @@ void disarm_terminal_restore() noexcept {
 
 void rearm_terminal_restore() noexcept { armed = true; }
 
+void take_over_stop_signal(std::string_view before_stop) {
+    struct sigaction current {};
+    ::sigaction(SIGTSTP, nullptr, &current);
+    if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler == SIG_DFL ||
+        current.sa_handler == SIG_IGN) {
+        return;
+    }
+    curses_stop_action = current;
+    stop_length = std::min(before_stop.size(), stop_bytes.size());
+    std::memcpy(stop_bytes.data(), before_stop.data(), stop_length);
+    struct sigaction ours {};
+    ours.sa_handler = on_stop_signal;
+    sigemptyset(&ours.sa_mask);
+    ours.sa_flags = 0;  // no SA_RESTART: the wait for a key ends when the program goes on
+    ::sigaction(SIGTSTP, &ours, nullptr);
+    stop_taken_over = true;
+}
+
+bool continued_since_asked() noexcept { return continued.exchange(false); }
+
 void finish_terminal_restore() noexcept {
     disarm_terminal_restore();
+    if (stop_taken_over) {
+        ::sigaction(SIGTSTP, &curses_stop_action, nullptr);
+        stop_taken_over = false;
+    }
     if (handlers_installed) {
         for (std::size_t i = 0; i < fatal_signals.size(); ++i) {
             ::sigaction(fatal_signals[i], &earlier_actions[i], nullptr);

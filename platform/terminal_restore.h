@@ -26,6 +26,16 @@ bool terminal_restore_armed() noexcept;
 void disarm_terminal_restore() noexcept;
 void rearm_terminal_restore() noexcept;
 
+// Curses stops the program on SIGTSTP and, once it is continued, takes the
+// terminal back and clears it. This goes in front of its handler: before
+// curses leaves, before_stop is written (attributes and cursor back to
+// normal); afterwards a wait for a key is interrupted, so the presenter
+// can draw the screen anew. Nothing happens if curses has no handler.
+void take_over_stop_signal(std::string_view before_stop);
+
+// Whether the program was stopped and continued since the last call.
+bool continued_since_asked() noexcept;
+
 // The presenter is gone: disarms and puts the earlier signal handling back.
 void finish_terminal_restore() noexcept;
 

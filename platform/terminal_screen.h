@@ -1,39 +1,39 @@
 #pragma once
 
-#include <optional>
-
 #include "platform/screen_buffer.h"
 #include "platform/terminal_colors.h"
+#include "platform/terminal_writer.h"
 
 namespace velmora {
 
-// The cells as curses shows them: top left of the terminal, drawn by
-// difference to what was shown last; a size notice instead while the
-// terminal is smaller than the screen. Needs curses started.
+// The cells as the terminal shows them: top left, drawn by difference to
+// what was shown last, written to fd with the capabilities of the
+// terminal curses set up; a size notice instead while the terminal is
+// smaller than the screen. Curses itself draws nothing: it only tells the
+// terminal's size.
 class TerminalScreen {
 public:
-    TerminalScreen(Palette palette, bool utf8, bool line_drawing);
+    TerminalScreen(Palette palette, bool utf8, int fd);
 
     void present(const ScreenBuffer& cells, const Cursor& cursor);
     // The terminal changed size or was handed back: everything anew.
     void redraw();
     bool too_small() const;
+    // Before the terminal goes to someone else: attributes normal and the
+    // cursor shown. What it shows is unknown afterwards.
+    void hand_back();
 
 private:
     void draw_cells();
-    void place_cursor();
     void draw_notice();
-    void show_cursor(bool visible);
+    void flush();
 
-    Palette palette_;
+    TerminalWriter writer_;
     bool utf8_;
-    bool line_drawing_;
+    int fd_;
     ScreenBuffer wanted_;
     Cursor wanted_cursor_;
-    ScreenBuffer shown_;
-    bool shown_valid_ = false;
     bool notice_shown_ = false;
-    std::optional<bool> cursor_visible_;
 };
 
 }  // namespace velmora

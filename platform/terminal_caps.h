@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+namespace velmora {
+
+// What a terminal can do, as its terminfo entry says: control strings,
+// empty where the terminal lacks one, and the flags that decide how the
+// cursor behaves at the right margin.
+struct TerminalCaps {
+    // Cursor addressing and relative moves.
+    std::string cup, home, hpa, vpa, cuf, cuf1, cub, cub1, cud, cuu, cuu1, cr;
+    std::string civis, cnorm;
+    // Attributes and colours.
+    std::string sgr0, setaf, setab, setf, setb, bold, rev;
+    int colors = -1;
+    int pairs = -1;
+    // Line drawing in locales without the PC glyphs.
+    std::string acsc, enacs, smacs, rmacs;
+    // Auto margins, insert mode and erasing.
+    std::string rmam, smam, smir, rmir, ich1, ich, ech, clear;
+    bool am = false;    // writing the last column moves on to the next line
+    bool xenl = false;  // ...but only when the next character comes
+    bool bce = false;   // erasing fills with the current background colour
+
+    bool has_colors() const {
+        return (!setaf.empty() && !setab.empty()) || (!setf.empty() && !setb.empty());
+    }
+};
+
+// The terminal set up last by setupterm or newterm.
+TerminalCaps terminal_caps_from_terminfo();
+
+// A control string with its parameters filled in; delays written into it
+// are dropped, as no terminal on a pseudo-terminal or network needs them.
+std::string expand(const std::string& cap, int p1 = 0, int p2 = 0);
+
+}  // namespace velmora
