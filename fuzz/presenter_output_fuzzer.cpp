@@ -1,31 +1,35 @@
-// The terminal screen's output for any cells: drawn into a memory file as
-// to an xterm, and that output, fed to a terminal
-// emulator, shows every cell's PC glyph in its place; the bytes between
-// the escape sequences never hold a control character, so no cell byte
-// can move the cursor, scroll or start a sequence of its own.
+// The terminal writer's output for any cells: the bytes it sends for an
+// xterm, fed to a terminal emulator, show every cell's PC glyph in its
+// place, and the text between escape sequences never holds a control
+// character, so no cell byte can move the cursor, scroll or start a
+// sequence of its own. Also on a terminal larger than the screen, and in
+// a locale without UTF-8, where line-drawing characters stand in.
 //
 // Input: one byte of flags (bit 0: fill the whole screen from the input
-// and show it first; bit 1: cursor shown), the cursor's row and column,
+// and show it first; bit 1: cursor shown; bit 2: the terminal's sixteen
+// colours; bit 3: a terminal of 30 x 100; bit 4: no UTF-8; bit 5: cells
+// the terminal is not known to show are drawn unless blank; bit 6: the
+// writer forgets what it drew at every show), the cursor's row and column,
 // then cell writes of four bytes: position (two bytes), character,
 // attribute; a write starting with 0xFF shows the cells instead, so later
 // writes are drawn by difference. The cells are shown once more at the end.
-#include <sys/mman.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "common/cp437.h"
-#include "tests/e2e/harness/vterm_screen.h"
+#include "platform/terminal_caps.h"
 #include "platform/terminal_colors.h"
-#include "platform/terminal_screen.h"
-// Last: curses defines macros with common names.
+#include "platform/terminal_glyphs.h"
+#include "platform/terminal_writer.h"
+#include "tests/e2e/harness/vterm_screen.h"
+// Last: curses and terminfo define macros with common names.
 #include "platform/curses_wide.h"
+#include <term.h>
 
 namespace {
 
@@ -38,64 +42,19 @@ void check(bool condition, const char* what, int row = 0, int col = 0) {
     }
 }
 
-// Curses writing into a memory file, set up as the terminal presenter does.
-struct Terminal {
-    Terminal() {
-        setenv("TERM", "xterm-256color", 1);
-        std::setlocale(LC_CTYPE, "C.UTF-8");
-        out_fd = memfd_create("velmora-fuzz-terminal", 0);
-        out = fdopen(out_fd, "w");
-        in = std::fopen("/dev/null", "r");
-        check(out != nullptr && in != nullptr, "memory terminal");
-        screen = newterm("xterm-256color", out, in);
-        check(screen != nullptr, "terminal type xterm-256color");
-        set_term(screen);
-        raw();
-        noecho();
-        nonl();
-        meta(stdscr, TRUE);
-        keypad(stdscr, TRUE);
-        scrollok(stdscr, FALSE);
-        resizeterm(screen_rows, screen_cols);
-        start_color();
-        use_default_colors();
-        palette = choose_palette(ColorMode::vga, has_colors(), COLORS, COLOR_PAIRS);
-        for (int attr = 0; attr < 256; ++attr) {
-            const CellColors colors = cell_colors(static_cast<std::uint8_t>(attr), palette);
-            if (colors.pair > 0) init_pair(colors.pair, colors.fg, colors.bg);
-        }
-    }
-
-    // A screen object that has shown nothing yet, as at a program's start.
-    // The emulator starts with its cursor shown: curses must think so too.
-    void start_screen() {
-        curs_set(1);
-        drawn = std::make_unique<TerminalScreen>(palette, true, out_fd);
-    }
-
-    // What curses wrote since the last call.
-    std::string take_output() {
-        std::fflush(out);
-        const off_t end = lseek(out_fd, 0, SEEK_END);
-        std::string bytes(static_cast<std::size_t>(end - read_at), '\0');
-        check(pread(out_fd, bytes.data(), bytes.size(), read_at) ==
-                  static_cast<ssize_t>(bytes.size()),
-              "reading the memory terminal");
-        read_at = end;
-        return bytes;
-    }
-
-    int out_fd = -1;
-    FILE* out = nullptr;
-    FILE* in = nullptr;
-    SCREEN* screen = nullptr;
-    Palette palette = Palette::vga256;
-    std::unique_ptr<TerminalScreen> drawn;
-    off_t read_at = 0;
-};
+// The capabilities of an xterm with 256 colours, read once from terminfo.
+const TerminalCaps& xterm_caps() {
+    static const TerminalCaps caps = [] {
+        int error = 0;
+        check(setupterm("xterm-256color", STDERR_FILENO, &error) == OK,
+              "terminal type xterm-256color");
+        return terminal_caps_from_terminfo();
+    }();
+    return caps;
+}
 
 // The code points of the text between escape sequences; checks that none
-// is a control character other than the cursor moves curses itself uses.
+// is a control character other than the cursor moves a writer may use.
 void check_text_bytes(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
@@ -118,9 +77,10 @@ void check_text_bytes(std::string_view bytes) {
             continue;
         }
         if (b < 0x20) {
-            // Cursor movement curses may choose; never a cell's byte, which
-            // the screen comparison shows.
-            check(b == '\r' || b == '\n' || b == '\b', "no control character in the text");
+            // Cursor moves and the line-drawing set switches; never a cell's
+            // byte, which the screen comparison shows.
+            check(b == '\r' || b == '\n' || b == '\b' || b == 0x0E || b == 0x0F,
+                  "no control character in the text");
             ++i;
             continue;
         }
@@ -130,7 +90,7 @@ void check_text_bytes(std::string_view bytes) {
             continue;
         }
         // UTF-8: no C1 control, which some terminals take as a CSI.
-        int length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+        const int length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
         check(b >= 0xC2 && b < 0xF5 && i + length <= bytes.size(), "well-formed UTF-8");
         char32_t cp = b & (0x7F >> length);
         for (int k = 1; k < length; ++k) cp = (cp << 6) | (bytes[i + k] & 0x3F);
@@ -139,18 +99,35 @@ void check_text_bytes(std::string_view bytes) {
     }
 }
 
-// A write whose first byte is this presents the cells written so far.
-constexpr unsigned present_mark = 0xFF;
+struct Setup {
+    Palette palette;
+    bool utf8;
+    int rows;
+    int cols;
+};
 
-void check_screen(const e2e::VtermScreen& emulated, const ScreenBuffer& cells, const Cursor& cursor,
-                  Palette palette) {
+void check_screen(const e2e::VtermScreen& emulated, const ScreenBuffer& cells,
+                  const Cursor& cursor, const Setup& setup) {
     for (int row = 1; row <= screen_rows; ++row) {
         for (int col = 1; col <= screen_cols; ++col) {
             const Cell& cell = cells.at(row, col);
-            const bool hidden = cell_colors(cell.attr, palette).hidden;
-            char32_t expected = hidden ? U' ' : cp437_to_unicode(cell.ch);
+            const bool hidden = cell_colors(cell.attr, setup.palette).hidden;
+            const std::uint8_t shown = hidden ? ' ' : cell.ch;
+            char32_t expected = cp437_to_unicode(shown);
+            if (!setup.utf8) {
+                const Glyph glyph = cell_glyph(shown, false);
+                if (glyph.symbol != LineSymbol::none) continue;  // the terminal's own set
+                expected = glyph.ch;
+            }
             if (expected < 0x20 || (expected >= 0x7F && expected < 0xA0)) expected = U' ';
             check(emulated.char_at(row, col) == expected, "the cell shows its glyph", row, col);
+        }
+    }
+    for (int row = 1; row <= setup.rows; ++row) {
+        for (int col = 1; col <= setup.cols; ++col) {
+            if (row <= screen_rows && col <= screen_cols) continue;
+            check(emulated.char_at(row, col) == U' ', "nothing is drawn beside the screen", row,
+                  col);
         }
     }
     const e2e::CursorState shown = emulated.cursor();
@@ -160,28 +137,44 @@ void check_screen(const e2e::VtermScreen& emulated, const ScreenBuffer& cells, c
     }
 }
 
+// A write whose first byte is this shows the cells written so far.
+constexpr unsigned present_mark = 0xFF;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Terminal terminal;
     if (size < 3) return 0;
-
-    // Each input starts on a cleared terminal, so a failure can be replayed.
-    terminal.start_screen();
-    e2e::VtermScreen emulated(screen_rows, screen_cols);
-    ScreenBuffer cells;
-    terminal.drawn->redraw();
-    emulated.feed(terminal.take_output());
-
     const std::uint8_t flags = data[0];
+    const TerminalCaps& caps = xterm_caps();
+    const Setup setup{
+        choose_palette((flags & 4) ? ColorMode::ansi : ColorMode::vga, caps.has_colors(),
+                       caps.colors, caps.pairs),
+        (flags & 16) == 0, (flags & 8) ? 30 : screen_rows, (flags & 8) ? 100 : screen_cols};
+    const auto unknown = (flags & 32) ? TerminalWriter::Unknown::draw_unless_blank
+                                      : TerminalWriter::Unknown::draw;
+
+    TerminalWriter writer(caps, setup.palette, setup.utf8);
+    writer.set_size(setup.rows, setup.cols);
+    e2e::VtermScreen emulated(setup.rows, setup.cols);
+    ScreenBuffer cells;
+    writer.clear();
+    emulated.feed(writer.take());
+
     const Cursor cursor{1 + data[1] % screen_rows, 1 + data[2] % screen_cols, (flags & 2) != 0};
     const std::string_view rest(reinterpret_cast<const char*>(data + 3), size - 3);
+    // As the terminal screen shows cells.
     auto present = [&] {
-        terminal.drawn->present(cells, cursor);
-        const std::string output = terminal.take_output();
+        if (flags & 64) writer.forget();
+        if (!cursor.visible) writer.show_cursor(false);
+        writer.draw(cells, unknown);
+        if (cursor.visible) {
+            writer.move_to(cursor.row, cursor.col);
+            writer.show_cursor(true);
+        }
+        const std::string output = writer.take();
         check_text_bytes(output);
         emulated.feed(output);
-        check_screen(emulated, cells, cursor, terminal.palette);
+        check_screen(emulated, cells, cursor, setup);
     };
     if ((flags & 1) && !rest.empty()) {
         for (int i = 0; i < screen_rows * screen_cols; ++i) {
@@ -197,12 +190,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             present();
             continue;
         }
-        const int position = static_cast<int>(
-            (high << 8 | static_cast<unsigned char>(rest[at + 1])) % (screen_rows * screen_cols));
+        const int position =
+            static_cast<int>((high << 8 | static_cast<unsigned char>(rest[at + 1])) %
+                             (screen_rows * screen_cols));
         Cell& cell = cells.at(1 + position / screen_cols, 1 + position % screen_cols);
         cell.ch = static_cast<std::uint8_t>(rest[at + 2]);
         cell.attr = static_cast<std::uint8_t>(rest[at + 3]);
     }
     present();
+
+    // Handed back: the terminal writes plain text again, the cursor shows.
+    writer.hand_back();
+    const std::string back = writer.take();
+    check_text_bytes(back);
+    emulated.feed(back);
+    check(emulated.cursor().visible, "the cursor shows after the hand-back");
     return 0;
 }
