@@ -6,6 +6,7 @@
 
 #include "platform/curses_wide.h"
 #include "platform/terminal_keys.h"
+#include "platform/terminal_restore.h"
 
 namespace velmora {
 
@@ -53,7 +54,7 @@ bool ends_sequence(wint_t ch) { return ch >= 0x40 && ch <= 0x7E; }
 }  // namespace
 
 // A pad: unlike other windows, reading from it does not refresh it first.
-TerminalInput::TerminalInput() : keys_(newpad(1, 1)) {
+TerminalInput::TerminalInput() : keys_(newpad(1, 1)), continues_seen_(times_continued()) {
     if (keys_ == nullptr) {
         throw std::runtime_error("Die Tastatur des Terminals kann nicht gelesen werden.");
     }
@@ -80,6 +81,16 @@ std::optional<TerminalInput::Event> TerminalInput::next(bool wait) {
     errno = 0;
     int result = wget_wch(keys_, &ch);
     if (result == ERR) {
+        // Curses ends a wait that a stop interrupted with no input, and
+        // reports no input once more on the next read.
+        if (times_continued() != continues_seen_) {
+            continues_seen_ = times_continued();
+            reads_after_stop_ = 2;
+        }
+        if (reads_after_stop_ > 0) {
+            --reads_after_stop_;
+            return std::nullopt;
+        }
         if (wait && errno != EINTR) {
             throw std::runtime_error("Das Terminal liefert keine Eingabe mehr.");
         }

@@ -24,14 +24,16 @@ public:
     };
 
     // The next input event; waits for one if wait is true. Nothing when no
-    // input came (or a signal interrupted the wait). std::runtime_error when
-    // the terminal is gone.
+    // input came (or a signal or a stop interrupted the wait).
+    // std::runtime_error when the terminal is gone.
     std::optional<Event> next(bool wait);
 
 private:
     bool skip_escape_sequence();
 
     WINDOW* keys_;
+    unsigned continues_seen_;
+    int reads_after_stop_ = 0;  // reads that may still end without input
 };
 
 }  // namespace velmora

@@ -90,12 +90,20 @@ struct TerminalPresenter::State {
     TerminalInput input;
     std::optional<Key> pending;
 
+    unsigned continued_seen = times_continued();
+
     std::optional<TerminalInput::Event> next(bool wait) {
         std::optional<TerminalInput::Event> event = input.next(wait);
-        if (continued_since_asked()) {
-            screen.redraw();  // curses cleared the terminal when the program went on
-        }
+        redraw_if_continued();
         return event;
+    }
+
+    // Curses clears the terminal when the program goes on after a stop.
+    void redraw_if_continued() {
+        if (times_continued() != continued_seen) {
+            continued_seen = times_continued();
+            screen.redraw();
+        }
     }
 
     // Resizes redraw; keys typed while the size notice shows are dropped.
@@ -139,9 +147,7 @@ TerminalPresenter::~TerminalPresenter() {
 }
 
 void TerminalPresenter::present(const ScreenBuffer& cells, const Cursor& cursor) {
-    if (continued_since_asked()) {
-        state_->screen.redraw();
-    }
+    state_->redraw_if_continued();
     state_->screen.present(cells, cursor);
 }
 

@@ -35,7 +35,8 @@ struct sigaction curses_stop_action {};
 bool stop_taken_over = false;
 std::array<char, 128> stop_bytes{};
 std::size_t stop_length = 0;
-std::atomic<bool> continued{false};
+std::atomic<unsigned> continued{0};
+static_assert(std::atomic<unsigned>::is_always_lock_free, "the signal handler counts in it");
 
 void write_all(int fd, const char* bytes, std::size_t length) noexcept {
     while (length > 0) {
@@ -72,7 +73,7 @@ extern "C" void on_stop_signal(int signal_number) {
         write_all(terminal_fd, stop_bytes.data(), stop_length);
     }
     curses_stop_action.sa_handler(signal_number);  // returns once the program is continued
-    continued = true;
+    ++continued;
     errno = saved_errno;
 }
 
@@ -134,7 +135,7 @@ void take_over_stop_signal(std::string_view before_stop) {
     stop_taken_over = true;
 }
 
-bool continued_since_asked() noexcept { return continued.exchange(false); }
+unsigned times_continued() noexcept { return continued; }
 
 void finish_terminal_restore() noexcept {
     disarm_terminal_restore();

@@ -33,8 +33,8 @@ void rearm_terminal_restore() noexcept;
 // can draw the screen anew. Nothing happens if curses has no handler.
 void take_over_stop_signal(std::string_view before_stop);
 
-// Whether the program was stopped and continued since the last call.
-bool continued_since_asked() noexcept;
+// How often the program was stopped and continued so far.
+unsigned times_continued() noexcept;
 
 // The presenter is gone: disarms and puts the earlier signal handling back.
 void finish_terminal_restore() noexcept;

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/cp437.h"
 #include "tests/e2e/harness/pc_colors.h"
 #include "tests/e2e/harness/vterm_screen.h"
+#include "tests/platform/shown_cells.h"
 // Last: curses and term.h define macros with common names.
 #include "platform/curses_wide.h"
 #include <term.h>
@@ -273,82 +273,24 @@ TEST(TerminalWriter, TheLastCellIsLeftOutWhereNothingKeepsItFromScrolling) {
 
 struct Kind {
     const char* name;
-    Palette palette;
-    bool utf8;
-    bool colours_checked;  // the PC attribute can be read back from the colours
+    ShownAs shown_as;
 };
 
 void PrintTo(const Kind& k, std::ostream* os) {
-    *os << k.name << (k.utf8 ? " UTF-8" : " ASCII") << " palette " << static_cast<int>(k.palette);
+    *os << k.name << (k.shown_as.utf8 ? " UTF-8" : " ASCII") << " palette "
+        << static_cast<int>(k.shown_as.palette);
 }
 
 class EveryScreen : public ::testing::TestWithParam<Kind> {};
-
-// What a cell shows without UTF-8: a few from each kind.
-char32_t shown_without_utf8(std::uint8_t ch) {
-    switch (ch) {
-    case 0xC4: return U'\u2500';  // ─ through the line-drawing set
-    case 0xCD: return U'\u2500';  // ═ as a single line
-    case 0xB3: return U'\u2502';  // │
-    case 0xDA: return U'\u250C';  // ┌
-    case 0xD9: return U'\u2518';  // ┘
-    case 0xB0: return U'\u2592';  // ░ as the set's checker board
-    case 0x84: return U'?';       // ä
-    default: break;
-    }
-    return ch >= 0x20 && ch < 0x7F ? static_cast<char32_t>(ch) : 0;  // 0: not checked
-}
-
-// Black on black, drawn as a blank; with eight colours the bright
-// backgrounds are dark.
-bool hidden(const Cell& cell, Palette palette) {
-    switch (palette) {
-    case Palette::mono: return false;
-    case Palette::ansi8: return (cell.attr & 0x7F) == 0;
-    default: return cell.attr == 0;
-    }
-}
-
-void expect_same(const VtermScreen& shown, const ScreenBuffer& cells, const Kind& kind) {
-    for (int row = 1; row <= screen_rows; ++row) {
-        for (int col = 1; col <= screen_cols; ++col) {
-            const Cell& cell = cells.at(row, col);
-            char32_t expected = 0;  // 0: not checked
-            if (hidden(cell, kind.palette)) {
-                expected = U' ';
-            } else if (kind.utf8) {
-                expected = cp437_to_unicode(cell.ch);
-                if (expected < 0x20 || (expected >= 0x7F && expected < 0xA0)) {
-                    expected = U' ';
-                }
-            } else {
-                expected = shown_without_utf8(cell.ch);
-            }
-            if (expected != 0) {
-                ASSERT_EQ(shown.char_at(row, col), expected)
-                    << "(" << row << ", " << col << ") byte " << int{cell.ch} << "\n"
-                    << shown.dump();
-            }
-            if (kind.colours_checked && cell.attr != 0) {
-                ASSERT_EQ(e2e::pc_attribute(shown, row, col), cell.attr)
-                    << "(" << row << ", " << col << ")";
-            }
-        }
-    }
-}
 
 // Every byte in many colours, then rounds of changes in places and runs of
 // every length, each drawn by difference: the terminal shows the cells.
 TEST_P(EveryScreen, IsShownCellForCell) {
     const Kind kind = GetParam();
-    Terminal t(kind.name, kind.palette, kind.utf8);
-    ScreenBuffer cells;
-    for (int i = 0; i < screen_rows * screen_cols; ++i) {
-        cells.at(1 + i / screen_cols, 1 + i % screen_cols) =
-            Cell{static_cast<std::uint8_t>(i % 256), static_cast<std::uint8_t>((i * 7 / 3) % 256)};
-    }
+    Terminal t(kind.name, kind.shown_as.palette, kind.shown_as.utf8);
+    ScreenBuffer cells = every_byte_in_many_colours();
     t.start(cells, 1, 1);
-    expect_same(t.shown, cells, kind);
+    expect_shown(t.shown, cells, kind.shown_as);
 
     std::minstd_rand random(20261222);
     for (int round = 0; round < 40; ++round) {
@@ -368,7 +310,7 @@ TEST_P(EveryScreen, IsShownCellForCell) {
         const int col = 1 + static_cast<int>(random() % screen_cols);
         t.writer.move_to(row, col);
         t.send();
-        expect_same(t.shown, cells, kind);
+        expect_shown(t.shown, cells, kind.shown_as);
         ASSERT_EQ(t.shown.cursor().row, row);
         ASSERT_EQ(t.shown.cursor().col, col);
     }
@@ -376,14 +318,14 @@ TEST_P(EveryScreen, IsShownCellForCell) {
 
 INSTANTIATE_TEST_SUITE_P(
     Terminals, EveryScreen,
-    ::testing::Values(Kind{"xterm-256color", Palette::vga256, true, true},
-                      Kind{"tmux-256color", Palette::vga256, true, true},
-                      Kind{"xterm-256color", Palette::ansi16, true, true},
-                      Kind{"xterm", Palette::ansi8, true, false},
-                      Kind{"vt100", Palette::mono, true, false},
-                      Kind{"xterm-256color", Palette::vga256, false, true},
-                      Kind{"tmux-256color", Palette::vga256, false, true},
-                      Kind{"linux", Palette::ansi8, false, false}));
+    ::testing::Values(Kind{"xterm-256color", {Palette::vga256, true}},
+                      Kind{"tmux-256color", {Palette::vga256, true}},
+                      Kind{"xterm-256color", {Palette::ansi16, true}},
+                      Kind{"xterm", {Palette::ansi8, true}},
+                      Kind{"vt100", {Palette::mono, true}},
+                      Kind{"xterm-256color", {Palette::vga256, false}},
+                      Kind{"tmux-256color", {Palette::vga256, false}},
+                      Kind{"linux", {Palette::ansi8, false}}));
 
 TEST(TerminalWriter, TextIsWrittenInTheTerminalsOwnColours) {
     Terminal t("xterm-256color", Palette::vga256);

@@ -1,0 +1,37 @@
+// A small program on the terminal presenter, for the tests beside it: it
+// shows every byte in many colours with the cursor on row 10, writes each
+// typed letter there in bright white on blue, hands the terminal over for
+// a moment on "s", and ends on Esc, writing "Ende" after the presenter.
+#include <cstdio>
+
+#include "platform/terminal_presenter.h"
+#include "tests/platform/shown_cells.h"
+
+int main() {
+    using namespace velmora;
+    {
+        TerminalPresenter presenter(color_mode_from_environment());
+        ScreenBuffer cells = every_byte_in_many_colours();
+        Cursor cursor{10, 1, true};
+        presenter.present(cells, cursor);
+        for (;;) {
+            const Key key = presenter.read_key();
+            if (key == Key::character(keys::esc)) {
+                break;
+            }
+            if (key == Key::character('s')) {
+                presenter.suspend();
+                std::printf("anderes Programm\n");
+                std::fflush(stdout);
+                presenter.resume();
+            } else if (key.kind == Key::Kind::character && key.code > ' ') {
+                cells.at(cursor.row, cursor.col) = Cell{key.code, 0x1F};
+                ++cursor.col;
+            }
+            presenter.present(cells, cursor);
+        }
+    }
+    std::printf("Ende");
+    std::fflush(stdout);
+    return 0;
+}

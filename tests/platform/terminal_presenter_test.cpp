@@ -1,0 +1,144 @@
+// The terminal presenter on a pseudo-terminal, through a small program of
+// its own: what the terminal shows, what typing costs, and the terminal
+// handed over and back.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <string>
+
+#include "tests/e2e/harness/pty_session.h"
+#include "tests/platform/shown_cells.h"
+
+namespace velmora {
+namespace {
+
+using namespace std::chrono_literals;
+using e2e::PtySession;
+using e2e::SessionOptions;
+using e2e::VtermScreen;
+
+struct Setting {
+    const char* term;
+    const char* lang;
+    const char* colors;  // VELMORA_COLORS
+    ShownAs shown_as;
+};
+
+void PrintTo(const Setting& s, std::ostream* os) {
+    *os << s.term << " " << s.lang << (*s.colors ? " " : "") << s.colors;
+}
+
+class OnTerminal : public ::testing::TestWithParam<Setting> {
+protected:
+    SessionOptions options(int rows = 25) const {
+        SessionOptions o;
+        o.program = PRESENTER_DRIVER;
+        o.term = GetParam().term;
+        o.lang = GetParam().lang;
+        o.rows = rows;
+        if (*GetParam().colors) {
+            o.env["VELMORA_COLORS"] = GetParam().colors;
+        }
+        return o;
+    }
+
+    static bool up(const VtermScreen& v) {
+        return v.cursor().visible && v.cursor().row == 10 && v.char_at(1, 66) == U'A';
+    }
+};
+
+TEST_P(OnTerminal, ShowsEveryCellAndATypedLetterCostsOneByte) {
+    PtySession s(options());
+    ASSERT_TRUE(s.wait_settled(up)) << s.screen().dump();
+    EXPECT_TRUE(s.screen().alt_screen());
+    expect_shown(s.screen(), every_byte_in_many_colours(), GetParam().shown_as);
+
+    s.send("a");
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) { return v.cursor().col == 2; }));
+    const std::size_t before = s.output().size();
+    s.send("b");
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) { return v.cursor().col == 3; }));
+    EXPECT_EQ(s.output().substr(before), "b");
+    EXPECT_EQ(s.screen().text(10, 1, 2), "ab");
+}
+
+TEST_P(OnTerminal, IsDrawnAgainAfterAnotherProgramHadTheTerminal) {
+    PtySession s(options());
+    ASSERT_TRUE(s.wait_settled(up)) << s.screen().dump();
+    s.send("s");
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) {
+        return v.alt_screen() && v.cursor().visible && v.cursor().row == 10;
+    })) << s.screen().dump();
+    EXPECT_NE(s.output().find("anderes Programm"), std::string::npos);
+    expect_shown(s.screen(), every_byte_in_many_colours(), GetParam().shown_as);
+    s.send("x");
+    EXPECT_TRUE(s.wait_for_text(10, 1, "x")) << s.screen().dump();
+}
+
+TEST_P(OnTerminal, IsDrawnAgainAfterAStop) {
+    PtySession s(options());
+    ASSERT_TRUE(s.wait_settled(up)) << s.screen().dump();
+    const std::size_t before = s.output().size();
+    // No shell with job control here: curses hands the terminal back and
+    // takes it again at once.
+    s.send_signal(SIGTSTP);
+    ASSERT_TRUE(s.wait_settled([&](const VtermScreen& v) {
+        return s.output().size() > before + 1000 && up(v);
+    })) << s.screen().dump();
+    EXPECT_TRUE(s.screen().alt_screen());
+    expect_shown(s.screen(), every_byte_in_many_colours(), GetParam().shown_as);
+    EXPECT_FALSE(s.terminal_modes().c_lflag & (ECHO | ICANON));
+}
+
+TEST_P(OnTerminal, ASmallTerminalShowsTheNoticeAndTheWholeScreenWhenLargeAgain) {
+    PtySession s(options(24));
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) {
+        return v.text(1, 1, 11) == "Das Fenster";
+    })) << s.screen().dump();
+    EXPECT_FALSE(s.screen().cursor().visible);
+    s.resize(25, 80);
+    ASSERT_TRUE(s.wait_settled(up)) << s.screen().dump();
+    expect_shown(s.screen(), every_byte_in_many_colours(), GetParam().shown_as);
+}
+
+TEST_P(OnTerminal, EndsWithTheTerminalAsBefore) {
+    PtySession s(options());
+    ASSERT_TRUE(s.wait_settled(up)) << s.screen().dump();
+    s.send("\x1b");
+    const auto status = s.wait_exit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 0);
+    const VtermScreen& v = s.screen();
+    EXPECT_FALSE(v.alt_screen());
+    EXPECT_TRUE(v.cursor().visible);
+    const termios before = s.initial_modes();
+    const termios after = s.terminal_modes();
+    EXPECT_EQ(after.c_lflag & (ECHO | ICANON | ISIG), before.c_lflag & (ECHO | ICANON | ISIG));
+    // What comes after is written in the terminal's own colours.
+    const std::string text = v.text(v.cursor().row, 1, v.cursor().col - 1);
+    ASSERT_TRUE(text.ends_with("Ende")) << v.dump();
+    const int col = v.cursor().col - 1;
+    EXPECT_TRUE(v.fg(v.cursor().row, col).is_default);
+    EXPECT_TRUE(v.bg(v.cursor().row, col).is_default);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presenter, OnTerminal,
+    ::testing::Values(Setting{"xterm-256color", "C.UTF-8", "", {Palette::vga256, true}},
+                      Setting{"tmux-256color", "C.UTF-8", "", {Palette::vga256, true}},
+                      Setting{"xterm-256color", "C.UTF-8", "ansi", {Palette::ansi16, true}},
+                      Setting{"xterm", "C.UTF-8", "", {Palette::ansi8, true}},
+                      Setting{"xterm-256color", "C", "", {Palette::vga256, false}},
+                      Setting{"tmux-256color", "C", "", {Palette::vga256, false}}),
+    [](const ::testing::TestParamInfo<Setting>& info) {
+        std::string name = std::string(info.param.term) + "_" + info.param.lang + "_" +
+                           info.param.colors;
+        for (char& c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        }
+        return name;
+    });
+
+}  // namespace
+}  // namespace velmora
