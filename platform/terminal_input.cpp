@@ -119,7 +119,9 @@ std::optional<TerminalInput::Event> TerminalInput::next(bool wait) {
 
 // Curses hands out a lone Esc when it knows no key for what follows. If
 // "[" or "O" came with it, the rest of an unknown key's string is waiting:
-// it is read and dropped.
+// it is read and dropped. Any other character that came with it makes an
+// Alt key, which no program of ours uses: dropped too, so that Alt+X never
+// acts as Esc. A second Esc stays a key of its own.
 bool TerminalInput::skip_escape_sequence() {
     wtimeout(keys_, 0);
     wint_t ch = 0;
@@ -131,9 +133,12 @@ bool TerminalInput::skip_escape_sequence() {
         ungetch(static_cast<int>(ch));  // the next key, read in turn
         return false;
     }
-    if (ch != '[' && ch != 'O') {
+    if (ch == escape) {
         unget_wch(static_cast<wchar_t>(ch));
         return false;
+    }
+    if (ch != '[' && ch != 'O') {
+        return true;
     }
     while (wget_wch(keys_, &ch) == OK && !ends_sequence(ch)) {
     }

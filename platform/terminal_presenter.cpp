@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
@@ -23,6 +24,8 @@
 namespace velmora {
 
 namespace {
+
+constexpr std::uint8_t ctrl_c = 3;
 
 bool is_string_capability(const char* value) {
     return value != nullptr && value != reinterpret_cast<const char*>(-1);
@@ -106,13 +109,17 @@ struct TerminalPresenter::State {
         }
     }
 
-    // Resizes redraw; keys typed while the size notice shows are dropped.
+    // Resizes redraw; keys typed while the size notice shows are dropped,
+    // but for Ctrl-C, which ends the program as SIGINT does: a terminal that
+    // cannot be made larger must not trap the user.
     std::optional<Key> take(const TerminalInput::Event& event) {
         if (event.resized) {
             screen.redraw();
             return std::nullopt;
         }
-        return screen.too_small() ? std::nullopt : event.key;
+        if (!screen.too_small()) return event.key;
+        if (event.key == Key::character(ctrl_c)) std::raise(SIGINT);
+        return std::nullopt;
     }
 };
 

@@ -328,6 +328,34 @@ TEST(Frame, ASmallTerminalShowsTheSizeNoticeUntilItIsLargeEnough) {
     EXPECT_EQ(flat_text(s.screen()).find("zu klein"), std::string::npos) << s.screen().dump();
 }
 
+TEST(Frame, CtrlCEndsTheProgramWhileTheSizeNoticeShows) {
+    TempDir dir;
+    SessionOptions o = program_in(dir, velmora_program());
+    o.rows = 24;
+    PtySession s(o);
+    ASSERT_TRUE(s.wait_for([](const VtermScreen& v) {
+        return flat_text(v).find("Strg+C beendet") != std::string::npos;
+    })) << s.screen().dump();
+    s.press(Key::escape);
+    s.send("x");
+    EXPECT_FALSE(s.wait_exit(300ms)) << "a key other than Ctrl-C ended the program";
+    s.send("\x03");
+    ASSERT_TRUE(s.wait_exit(2s)) << "Ctrl-C did not end the program\n" << s.screen().dump();
+    expect_terminal_handed_back(s);
+}
+
+TEST(Frame, AnAltKeyIsNoEsc) {
+    TempDir dir;
+    PtySession s(program_in(dir, velmora_program()));
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) { return editing(v, 1); }))
+        << s.screen().dump();
+    s.send(ctrl_y);
+    s.send("\ex");  // Alt+X as a terminal sends it: Esc and the letter at once
+    s.send("A");
+    ASSERT_TRUE(s.wait_for_text(8, 9, "A ")) << s.screen().dump();
+    EXPECT_FALSE(s.wait_exit(200ms)) << "Alt+X ended the program";
+}
+
 TEST(Frame, ShrinkingTheTerminalKeepsWhatWasTyped) {
     TempDir dir;
     PtySession s(program_in(dir, velmora_program()));

@@ -11,7 +11,7 @@ TEST(SizeNotice, NamesTheNeededAndTheActualSize) {
     EXPECT_EQ(size_notice(24, 80, true),
               (Lines{L"Das Fenster ist zu klein: VELMORA braucht 80 \u00D7 25 Zeichen, "
                      L"jetzt sind es",
-                     L"80 \u00D7 24."}));
+                     L"80 \u00D7 24.", L"Strg+C beendet das Programm."}));
 }
 
 TEST(SizeNotice, WrapsAtBlanksAndKeepsSizesTogether) {
@@ -20,6 +20,7 @@ TEST(SizeNotice, WrapsAtBlanksAndKeepsSizesTogether) {
                                              L"VELMORA braucht 80 \u00D7 25",
                                              L"Zeichen, jetzt sind es",
                                              L"30 \u00D7 20.",
+                                             L"Strg+C beendet das Programm.",
                                          }));
 }
 
@@ -29,6 +30,7 @@ TEST(SizeNotice, WithoutUtf8TheTimesSignIsAnX) {
                                               L"VELMORA braucht 80 x 25",
                                               L"Zeichen, jetzt sind es",
                                               L"30 x 20.",
+                                              L"Strg+C beendet das Programm.",
                                           }));
 }
 
