@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need, builds everything, runs every test.
+# Installs what the build and the tests need, builds everything, runs every
+# test, then each fuzz target for a short fixed number of runs.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/packages.sh"
 install_packages "${build_packages[@]}" "${test_packages[@]}"
 cmake --preset default -S "$root" -DVELMORA_BUILD_TESTS=ON
 cmake --build "$root/build" -j"$(nproc)"
-ctest --preset default "$@"
+(cd "$root" && ctest --preset default)
+bash "$root/scripts/fuzz.sh"
