@@ -12,19 +12,14 @@
 #include <vector>
 
 #include "common/capitals.h"
+#include "fuzz/fuzz_support.h"
 #include "common/list_marker.h"
 #include "listdel/command_tail.h"
 
 namespace {
 
 using namespace velmora;
-
-void check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "property broken: %s\n", what);
-        std::abort();
-    }
-}
+using fuzz::check;
 
 }  // namespace
 

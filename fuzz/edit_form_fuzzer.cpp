@@ -24,13 +24,7 @@
 namespace {
 
 using namespace velmora;
-
-void check(bool condition, const char* what, int row = 0, int col = 0) {
-    if (!condition) {
-        std::fprintf(stderr, "property broken: %s (row %d, column %d)\n", what, row, col);
-        std::abort();
-    }
-}
+using fuzz::check;
 
 constexpr std::uint8_t scan_keys[] = {
     keys::f3,        keys::f4,     keys::f10,   keys::home,      keys::up,

@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace velmora::fuzz {
@@ -21,16 +21,14 @@ const std::filesystem::path& scratch_dir() {
     return dir;
 }
 
-void write_bytes(const std::filesystem::path& file, std::string_view bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
-}
-
-std::string read_bytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + file.string());
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+void check(bool condition, const char* what, int row, int col) {
+    if (condition) return;
+    if (row > 0) {
+        std::fprintf(stderr, "property broken: %s (row %d, column %d)\n", what, row, col);
+    } else {
+        std::fprintf(stderr, "property broken: %s\n", what);
+    }
+    std::abort();
 }
 
 std::vector<std::string> expected_lines(std::string_view bytes) {

@@ -13,9 +13,9 @@ namespace velmora::fuzz {
 // has a tmpfs, so flushing to disk costs nothing. Made once per process.
 const std::filesystem::path& scratch_dir();
 
-// Whole files, byte for byte; std::runtime_error on failure.
-void write_bytes(const std::filesystem::path& file, std::string_view bytes);
-std::string read_bytes(const std::filesystem::path& file);
+// Ends the run when a property does not hold, so that libFuzzer keeps the
+// input; a row above 0 names the screen cell it concerns.
+void check(bool condition, const char* what, int row = 0, int col = 0);
 
 // The lines of a text line file, split by the rules written out one more
 // time and as plainly as possible, to check the reader against: a line ends

@@ -11,18 +11,13 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "tests/support/temp_folder.h"
 #include "listdel/list_tool.h"
 
 namespace {
 
 using namespace velmora;
-
-void check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "property broken: %s\n", what);
-        std::abort();
-    }
-}
+using fuzz::check;
 
 void check_lines(const LineList& list, const std::vector<std::string>& expected) {
     check(list.size() == expected.size(), "one list line for each line of the file");
@@ -41,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> expected = fuzz::expected_lines(bytes);
 
     ListState state{fuzz::scratch_dir() / "quittung.adr", {}, 0};
-    fuzz::write_bytes(state.file, bytes);
+    test::write_bytes(state.file, bytes);
     load_list(state);
     check_lines(state.list, expected);
     check(state.list.any_marked() == false, "nothing is marked at the start");
@@ -58,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check(state.list.any_marked() == (kept.size() < expected.size()), "marks are counted");
     write_list(state);
-    check(fuzz::read_bytes(state.file) == written, "the unmarked lines, each with CR LF");
+    check(test::read_bytes(state.file) == written, "the unmarked lines, each with CR LF");
     for (std::size_t i = 0; i < expected.size(); ++i) {
         check(state.list.line(i) == expected[i], "writing keeps the list as it was read");
     }

@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "common/cp437.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/terminal_caps.h"
 #include "platform/terminal_colors.h"
 #include "platform/terminal_glyphs.h"
@@ -34,13 +35,7 @@
 namespace {
 
 using namespace velmora;
-
-void check(bool condition, const char* what, int row = 0, int col = 0) {
-    if (!condition) {
-        std::fprintf(stderr, "property broken: %s (row %d, column %d)\n", what, row, col);
-        std::abort();
-    }
-}
+using fuzz::check;
 
 // The capabilities of an xterm with 256 colours, read once from terminfo.
 const TerminalCaps& xterm_caps() {

@@ -13,17 +13,12 @@
 #include <vector>
 
 #include "receipt/printer_channel.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
 using namespace velmora;
-
-void check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "property broken: %s\n", what);
-        std::abort();
-    }
-}
+using fuzz::check;
 
 class RecordingPort : public PrinterPort {
 public:

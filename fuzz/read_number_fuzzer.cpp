@@ -8,16 +8,12 @@
 #include <string_view>
 
 #include "common/numbers.h"
+#include "fuzz/fuzz_support.h"
 #include "receipt/printout.h"
 
 namespace {
 
-void check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "property broken: %s\n", what);
-        std::abort();
-    }
-}
+using velmora::fuzz::check;
 
 bool same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 

@@ -12,19 +12,14 @@
 #include "common/file_error.h"
 #include "common/text_line_file.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/support/temp_folder.h"
 #include "platform/memory_presenter.h"
 #include "receipt/settings.h"
 
 namespace {
 
 using namespace velmora;
-
-void check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "property broken: %s\n", what);
-        std::abort();
-    }
-}
+using fuzz::check;
 
 constexpr Field settings_fields[] = {issuer_line1, issuer_line2, issuer_line3, receipt_title,
                                      place};
@@ -69,12 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::NullPrinter printer;
     ReceiptContext context{toolkit, printer};
     context.settings_file = fuzz::scratch_dir() / "quittung.dat";
-    fuzz::write_bytes(context.settings_file, bytes);
+    test::write_bytes(context.settings_file, bytes);
 
     ReceiptState state;
     const bool loaded = load(state, context);
     check(loaded == (expected.size() >= 5), "five lines load, fewer fail");
-    check(fuzz::read_bytes(context.settings_file) == bytes, "loading writes nothing");
+    check(test::read_bytes(context.settings_file) == bytes, "loading writes nothing");
     if (!loaded) return 0;
     for (std::size_t i = 0; i < 5; ++i) {
         check(state.field(settings_fields[i]) == expected[i], "line i goes into its field");
@@ -89,6 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::string written;
     for (const Field f : settings_fields) written += state.field(f) + "\r\n";
-    check(fuzz::read_bytes(context.settings_file) == written, "five lines, each with CR LF");
+    check(test::read_bytes(context.settings_file) == written, "five lines, each with CR LF");
     return 0;
 }
