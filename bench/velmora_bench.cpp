@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "tests/e2e/harness/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ const std::string settings = "Morvex\r\nSOFTWARE\r\nLINDHAFEN\r\nQ U I T T U N G
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 50;
-    e2e::TempDir dir;
+    test::TempFolder dir;
     dir.write("quittung.dat", settings);
 
     std::vector<double> start_ms;

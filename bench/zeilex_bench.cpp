@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "tests/e2e/harness/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 extern char** environ;
 
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         sizes.clear();
         for (int i = 1; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
     }
-    e2e::TempDir dir;
+    test::TempFolder dir;
     std::printf("zeilex benchmark on %s\n", machine().c_str());
     std::printf("  %9s %8s %9s %13s %6s %10s %9s %12s %9s\n", "lines", "file MB", "wc -l ms",
                 "1st screen ms", "ratio", "at End ms", "F4 ms", "peak RSS MB", "peak/file");

@@ -21,7 +21,7 @@ std::string zeilex_program() {
 const std::string default_settings =
     "Morvex\r\nSOFTWARE\r\nLINDHAFEN\r\nQ U I T T U N G\r\nLindhafen\r\n";
 
-SessionOptions program_in(const TempDir& dir, std::string program, std::vector<std::string> args) {
+SessionOptions program_in(const TempFolder& dir, std::string program, std::vector<std::string> args) {
     SessionOptions o;
     o.program = std::move(program);
     o.args = std::move(args);

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "tests/e2e/harness/pty_session.h"
-#include "tests/e2e/harness/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace velmora::e2e {
+
+using test::TempFolder;
 
 // The programs under test, from the build.
 std::string velmora_program();
@@ -15,7 +17,7 @@ std::string velmora_b_program();
 std::string zeilex_program();
 
 // A program started in dir, with its standard error kept apart.
-SessionOptions program_in(const TempDir& dir, std::string program,
+SessionOptions program_in(const TempFolder& dir, std::string program,
                           std::vector<std::string> args = {});
 
 // The same program, seeing the given local time ("2026-03-07 10:00:00")

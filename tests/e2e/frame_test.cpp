@@ -25,7 +25,7 @@ std::string joined(const std::vector<std::string>& lines) {
 class FirstStart : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(FirstStart, CreatesTheSettingsFileAndShowsTheMainScreenWithTheCursorInField1) {
-    TempDir dir;
+    TempFolder dir;
     SessionOptions o = at_time(program_in(dir, velmora_program()), "2026-03-07 10:00:00");
     if (*GetParam() != '\0') o.env["VELMORA_COLORS"] = GetParam();
     PtySession s(o);
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Frame, FirstStart, ::testing::Values("", "ansi"));
 TEST(Frame, DefaultColoursAreFixedPaletteEntriesAnsiModeTheTerminalsOwn) {
     for (const char* mode : {"", "ansi"}) {
         SCOPED_TRACE(*mode ? mode : "default");
-        TempDir dir;
+        TempFolder dir;
         SessionOptions o = program_in(dir, velmora_program());
         if (*mode) o.env["VELMORA_COLORS"] = mode;
         PtySession s(o);
@@ -73,7 +73,7 @@ TEST(Frame, DefaultColoursAreFixedPaletteEntriesAnsiModeTheTerminalsOwn) {
 }
 
 TEST(Frame, TypingIntoFieldsAndMovingBetweenThem) {
-    TempDir dir;
+    TempFolder dir;
     PtySession s(program_in(dir, velmora_program()));
     ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) { return editing(v, 1); }))
         << s.screen().dump();
@@ -138,7 +138,7 @@ struct Edit {
 };
 
 TEST(Frame, EditingKeysAsTerminalsSendThem) {
-    TempDir dir;
+    TempFolder dir;
     PtySession s(program_in(dir, velmora_program()));
     ASSERT_TRUE(s.wait_for([](const VtermScreen& v) { return editing(v, 1); }))
         << s.screen().dump();
@@ -175,7 +175,7 @@ struct Move {
 };
 
 TEST(Frame, KeysMoveBetweenFieldsInTheFormsOrder) {
-    TempDir dir;
+    TempFolder dir;
     dir.write("quittung.dat", default_settings);
     PtySession s(program_in(dir, velmora_program()));
     // With a settings file, editing starts on the amount.
@@ -216,7 +216,7 @@ TEST(Frame, KeysMoveBetweenFieldsInTheFormsOrder) {
 }
 
 TEST(Frame, AMouseClickInAFieldEditsThatField) {
-    TempDir dir;
+    TempFolder dir;
     dir.write("quittung.dat", default_settings);
     PtySession s(program_in(dir, velmora_program()));
     ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) { return editing(v, 5); }))
@@ -231,7 +231,7 @@ TEST(Frame, AMouseClickInAFieldEditsThatField) {
 }
 
 TEST(Frame, EscEndsAtOnceWritesNothingAndHandsTheTerminalBack) {
-    TempDir dir;
+    TempFolder dir;
     const std::string settings = "Firma, \"A\"\r\n  Zeile 2  \r\nZeile 3\r\nTITEL\r\nOrt\r\n";
     dir.write("quittung.dat", settings);
     PtySession s(program_in(dir, velmora_program()));
@@ -260,7 +260,7 @@ TEST(Frame, EscEndsAtOnceWritesNothingAndHandsTheTerminalBack) {
 class EndBySignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(EndBySignal, HandsTheTerminalBack) {
-    TempDir dir;
+    TempFolder dir;
     PtySession s(program_in(dir, velmora_program()));
     ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) { return editing(v, 1); }))
         << s.screen().dump();
@@ -284,7 +284,7 @@ struct BrokenSettings {
 class BrokenSettingsFile : public ::testing::TestWithParam<BrokenSettings> {};
 
 TEST_P(BrokenSettingsFile, EndsWithAGermanMessageAndStatus1) {
-    TempDir dir;
+    TempFolder dir;
     const std::string bytes = GetParam().bytes;
     dir.write("quittung.dat", bytes);
     PtySession s(program_in(dir, velmora_program()));
@@ -312,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(Frame, BrokenSettingsFile,
                          });
 
 TEST(Frame, ASmallTerminalShowsTheSizeNoticeUntilItIsLargeEnough) {
-    TempDir dir;
+    TempFolder dir;
     SessionOptions o = program_in(dir, velmora_program());
     o.rows = 24;
     PtySession s(o);
@@ -329,7 +329,7 @@ TEST(Frame, ASmallTerminalShowsTheSizeNoticeUntilItIsLargeEnough) {
 }
 
 TEST(Frame, CtrlCEndsTheProgramWhileTheSizeNoticeShows) {
-    TempDir dir;
+    TempFolder dir;
     SessionOptions o = program_in(dir, velmora_program());
     o.rows = 24;
     PtySession s(o);
@@ -345,7 +345,7 @@ TEST(Frame, CtrlCEndsTheProgramWhileTheSizeNoticeShows) {
 }
 
 TEST(Frame, AnAltKeyIsNoEsc) {
-    TempDir dir;
+    TempFolder dir;
     PtySession s(program_in(dir, velmora_program()));
     ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) { return editing(v, 1); }))
         << s.screen().dump();
@@ -357,7 +357,7 @@ TEST(Frame, AnAltKeyIsNoEsc) {
 }
 
 TEST(Frame, ShrinkingTheTerminalKeepsWhatWasTyped) {
-    TempDir dir;
+    TempFolder dir;
     PtySession s(program_in(dir, velmora_program()));
     ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) { return editing(v, 1); }))
         << s.screen().dump();

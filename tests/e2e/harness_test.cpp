@@ -5,10 +5,12 @@
 
 #include "tests/e2e/harness/pc_colors.h"
 #include "tests/e2e/harness/pty_session.h"
-#include "tests/e2e/harness/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace velmora::e2e {
 namespace {
+
+using test::TempFolder;
 
 SessionOptions shell(std::string script) {
     SessionOptions o;
@@ -43,7 +45,7 @@ TEST(PtySession, ShowsUtf8AsCharacters) {
 
 TEST(PtySession, RunsUnderTheGivenLocaleTermAndSize) {
     SessionOptions o = shell("echo \"$TERM $LANG $EXTRA $(stty size)\"; pwd; sleep 5");
-    TempDir dir;
+    TempFolder dir;
     o.env["EXTRA"] = "x1";
     o.working_dir = dir.path().string();
     o.rows = 30;
@@ -368,10 +370,10 @@ TEST(PtySession, ClickSendsNothingWithoutMouseMode) {
     EXPECT_EQ(s.screen().text(2, 1, 2), "78");
 }
 
-TEST(TempDir, HoldsFilesAndIsRemoved) {
+TEST(TempFolder, HoldsFilesAndIsRemoved) {
     std::filesystem::path where;
     {
-        TempDir dir;
+        TempFolder dir;
         where = dir.path();
         dir.write("a.bin", std::string("x\0\r\n", 4));
         EXPECT_EQ(dir.read("a.bin"), std::string("x\0\r\n", 4));

@@ -60,7 +60,7 @@ struct ListWatch {
 };
 
 TEST(List, F4MarkTwoLinesF10AndJRemovesThemAndTheFormIsBack) {
-    TempDir dir;
+    TempFolder dir;
     dir.write("quittung.dat", default_settings);
     dir.write("quittung.adr", payer_list());
     PtySession s(program_in(dir, velmora_program()));
@@ -114,7 +114,7 @@ TEST(List, F4MarkTwoLinesF10AndJRemovesThemAndTheFormIsBack) {
 }
 
 TEST(List, F4WithoutAPayerListStartsNothing) {
-    TempDir dir;
+    TempFolder dir;
     PtySession s(program_in(dir, velmora_program()));
     // The first start edits the first issuer line; after the list command
     // the rebuilt screen edits the amount.
@@ -133,7 +133,7 @@ TEST(List, F4WithoutAPayerListStartsNothing) {
 }
 
 TEST(List, AZeilexInTheCurrentFolderIsNotRunBeforeTheOneBesideVelmora) {
-    TempDir dir;
+    TempFolder dir;
     dir.write("quittung.dat", default_settings);
     dir.write("quittung.adr", payer_list());
     dir.write("zeilex", "#!/bin/sh\ntouch planted-ran\n");
@@ -153,8 +153,8 @@ TEST(List, AZeilexInTheCurrentFolderIsNotRunBeforeTheOneBesideVelmora) {
 }
 
 TEST(List, WithoutAZeilexTheCurrentFolderIsNotTriedAndAMessageShows) {
-    TempDir dir;
-    TempDir alone;  // velmora without its zeilex beside it
+    TempFolder dir;
+    TempFolder alone;  // velmora without its zeilex beside it
     std::filesystem::copy_file(velmora_program(), alone / "velmora");
     dir.write("quittung.dat", default_settings);
     dir.write("quittung.adr", payer_list());
@@ -182,7 +182,7 @@ TEST(List, WithoutAZeilexTheCurrentFolderIsNotTriedAndAMessageShows) {
 }
 
 TEST(Zeilex, WithoutArgumentsShowsTheNoticeOverTheScreenForAboutTwoSeconds) {
-    TempDir dir;
+    TempFolder dir;
     SessionOptions o =
         program_in(dir, "/bin/sh", {"-c", "printf 'Vorher auf dem Schirm\\n'; exec \"$ZEILEX\""});
     o.env["ZEILEX"] = zeilex_program();
@@ -219,7 +219,7 @@ TEST(Zeilex, WithoutArgumentsShowsTheNoticeOverTheScreenForAboutTwoSeconds) {
 }
 
 TEST(Zeilex, ControlBytesInALineShowAsGlyphsAndDoNotActOnTheTerminal) {
-    TempDir dir;
+    TempFolder dir;
     // ESC [2J would clear the screen, ESC [31m turn red, BEL ring, BS step back.
     const std::string file =
         "A\x1b[2J\x1b[31mB\r\nGlocke\x07\x08"

@@ -34,7 +34,7 @@ struct Layout {
 class PrintCommand : public ::testing::TestWithParam<Layout> {};
 
 TEST_P(PrintCommand, TwoCopiesIntoAFileByteForByte) {
-    TempDir dir;
+    TempFolder dir;
     dir.write("quittung.dat", settings);
     SessionOptions o = at_time(program_in(dir, GetParam().program()), "2026-03-07 10:00:00");
     o.env["VELMORA_PRINTER"] = "receipts.prn";
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
 
 TEST(Print, AFailingPrinterShowsTheErrorWindowAndLeavesThePayerListAlone) {
-    TempDir dir;
+    TempFolder dir;
     dir.write("quittung.dat", settings);
     const std::string payer_list =
         "01.03.2026    Alt                                       10.00 DM\r\n";

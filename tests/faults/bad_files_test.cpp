@@ -23,7 +23,7 @@ class TooFewSettingsLines : public ::testing::TestWithParam<BadSettings> {};
 // The program ends before it shows anything, names the file and the cause,
 // and leaves the file as it was for the user to mend.
 TEST_P(TooFewSettingsLines, EndTheProgramWithAMessage) {
-    TempDir dir;
+    TempFolder dir;
     dir.write("quittung.dat", GetParam().bytes);
     PtySession s(program_in(dir, velmora_program()));
     const auto status = s.wait_exit(5s);
@@ -63,7 +63,7 @@ void expect_form_frame_whole(const VtermScreen& v) {
 }
 
 TEST(OddSettings, ControlBytesShowAsTheirGlyphsAndStayInTheFile) {
-    TempDir dir;
+    TempFolder dir;
     // NUL, ESC and a BEL inside the letterhead; a Ctrl-Z after the fifth line
     // ends the file before the rubbish behind it.
     const std::string settings = std::string("A\x1B[2JB") + '\0' +
@@ -82,7 +82,7 @@ TEST(OddSettings, ControlBytesShowAsTheirGlyphsAndStayInTheFile) {
 }
 
 TEST(OddSettings, LinesOf100000BytesAreShownCutAndSavedWhole) {
-    TempDir dir;
+    TempFolder dir;
     std::string settings;
     for (char c : std::string("abcde")) settings += std::string(100000, c) + "\r\n";
     dir.write("quittung.dat", settings);
@@ -120,7 +120,7 @@ TEST(OddSettings, LinesOf100000BytesAreShownCutAndSavedWhole) {
 const std::string settings = "Morvex\r\nSOFTWARE\r\nLINDHAFEN\r\nQ U I T T U N G\r\nLindhafen\r\n";
 
 TEST(BadPayerList, ADirectoryIsReportedByTheToolAndVelmoraGoesOn) {
-    TempDir dir;
+    TempFolder dir;
     dir.write("quittung.dat", settings);
     std::filesystem::create_directory(dir / "quittung.adr");
     PtySession s(program_in(dir, velmora_program()));
@@ -144,7 +144,7 @@ TEST(BadPayerList, ADirectoryIsReportedByTheToolAndVelmoraGoesOn) {
 }
 
 TEST(BadPayerList, ADirectoryCannotTakeThePayerEntry) {
-    TempDir dir;
+    TempFolder dir;
     dir.write("quittung.dat", settings);
     std::filesystem::create_directory(dir / "quittung.adr");
     SessionOptions o = program_in(dir, velmora_program());
@@ -163,7 +163,7 @@ TEST(BadPayerList, ADirectoryCannotTakeThePayerEntry) {
 
 // zeilex on its own, as the user may start it: it ends with a message and
 // writes nothing.
-void expect_tool_refuses(PtySession& s, const TempDir& dir) {
+void expect_tool_refuses(PtySession& s, const TempFolder& dir) {
     const auto status = s.wait_exit();
     ASSERT_TRUE(status) << s.screen().dump();
     EXPECT_TRUE(status->exited);
@@ -175,7 +175,7 @@ void expect_tool_refuses(PtySession& s, const TempDir& dir) {
 }
 
 TEST(BadPayerList, ZeilexOnADirectory) {
-    TempDir dir;
+    TempFolder dir;
     std::filesystem::create_directory(dir / "quittung.adr");
     PtySession s(program_in(dir, zeilex_program(), {"quittung.adr", "//Q"}));
     expect_tool_refuses(s, dir);
@@ -183,7 +183,7 @@ TEST(BadPayerList, ZeilexOnADirectory) {
 }
 
 TEST(BadPayerList, ZeilexOnAnUnreadableList) {
-    TempDir dir;
+    TempFolder dir;
     const std::string list =
         "01.03.2026    Otto Meier                                125.50 DM\r\n";
     dir.write("quittung.adr", list);
@@ -197,7 +197,7 @@ TEST(BadPayerList, ZeilexOnAnUnreadableList) {
 }
 
 TEST(BadPayerList, BinaryBytesShowWithoutBreakingTheScreen) {
-    TempDir dir;
+    TempFolder dir;
     std::string bytes;
     for (int round = 0; round < 16; ++round) {
         for (int b = 0; b < 256; ++b) bytes += static_cast<char>((b * 7 + round) % 256);

@@ -20,7 +20,7 @@ std::string kill_at_library() { return KILL_AT_LIBRARY; }
 const std::string default_settings =
     "Morvex\r\nSOFTWARE\r\nLINDHAFEN\r\nQ U I T T U N G\r\nLindhafen\r\n";
 
-SessionOptions program_in(const TempDir& dir, const std::string& program,
+SessionOptions program_in(const TempFolder& dir, const std::string& program,
                           std::vector<std::string> args) {
     SessionOptions o;
     o.program = program;
@@ -32,7 +32,7 @@ SessionOptions program_in(const TempDir& dir, const std::string& program,
 
 bool running_as_root() { return ::geteuid() == 0; }
 
-SessionOptions as_unprivileged(const TempDir& dir, SessionOptions options) {
+SessionOptions as_unprivileged(const TempFolder& dir, SessionOptions options) {
     if (!running_as_root()) return options;
     std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
     std::vector<std::string> args = {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
@@ -88,7 +88,7 @@ std::string today_text() {
     return text;
 }
 
-std::vector<std::string> folder_names(const TempDir& dir) {
+std::vector<std::string> folder_names(const TempFolder& dir) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         names.push_back(entry.path().filename().string());

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/e2e/harness/pty_session.h"
-#include "tests/e2e/harness/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace velmora::faults {
 
@@ -17,7 +17,7 @@ using e2e::ExitStatus;
 using e2e::Key;
 using e2e::PtySession;
 using e2e::SessionOptions;
-using e2e::TempDir;
+using test::TempFolder;
 using e2e::VtermScreen;
 using namespace std::chrono_literals;
 
@@ -27,12 +27,12 @@ std::string zeilex_program();
 std::string kill_at_library();
 
 // A program started in dir, its standard error kept apart.
-SessionOptions program_in(const TempDir& dir, const std::string& program,
+SessionOptions program_in(const TempFolder& dir, const std::string& program,
                           std::vector<std::string> args = {});
 // The same, run as the user nobody when the tests run as root (root may
 // read and write every file, so a file without permission fails only for
 // another user). The folder is opened to everyone for it.
-SessionOptions as_unprivileged(const TempDir& dir, SessionOptions options);
+SessionOptions as_unprivileged(const TempFolder& dir, SessionOptions options);
 bool running_as_root();
 
 // The settings file as the program writes its defaults.
@@ -53,7 +53,7 @@ bool start_print(PtySession& s, std::string_view copies);
 std::string today_text();
 
 // The names in the folder, sorted.
-std::vector<std::string> folder_names(const TempDir& dir);
+std::vector<std::string> folder_names(const TempFolder& dir);
 
 // The pty's modes after the end compared with those before the start.
 void expect_modes_restored(const PtySession& s);

@@ -50,7 +50,7 @@ void expect_failed_on(PtySession& s, const std::string& file) {
 }
 
 TEST(FullDisk, SavingTheSettingsEndsTheProgramAndKeepsTheOldFile) {
-    TempDir dir;
+    TempFolder dir;
     dir.write("quittung.dat", settings);
     SessionOptions o = program_in(dir, velmora_program());
     o.env["VELMORA_PRINTER"] = "/dev/null";
@@ -69,7 +69,7 @@ TEST(FullDisk, SavingTheSettingsEndsTheProgramAndKeepsTheOldFile) {
 }
 
 TEST(FullDisk, AppendingThePayerEntryEndsTheProgramAndKeepsTheOldList) {
-    TempDir dir;
+    TempFolder dir;
     dir.write("quittung.dat", settings);
     const std::string list = list_of(10);
     dir.write("quittung.adr", list);
@@ -84,7 +84,7 @@ TEST(FullDisk, AppendingThePayerEntryEndsTheProgramAndKeepsTheOldList) {
 }
 
 TEST(FullDisk, RewritingTheListEndsTheToolAndKeepsTheOldList) {
-    TempDir dir;
+    TempFolder dir;
     const std::string list = list_of(40);
     dir.write("quittung.adr", list);
     auto s = start_limited(program_in(dir, zeilex_program(), {"quittung.adr", "//Q"}),

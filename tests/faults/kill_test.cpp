@@ -90,7 +90,7 @@ TEST(KillWhileSaving, SettingsAndPayerListAreOldOrNewAfterAKillAtAnyCall) {
     std::string today_before = today_text();
     long calls = 0;
     {
-        TempDir dir;
+        TempFolder dir;
         dir.write("quittung.dat", old_settings);
         dir.write("quittung.adr", old_list);
         const ProgramRun run = print_with_new_letterhead(with_killer(
@@ -105,7 +105,7 @@ TEST(KillWhileSaving, SettingsAndPayerListAreOldOrNewAfterAKillAtAnyCall) {
     int settings_new_list_old = 0;
     for (long k = 1; k <= calls; ++k) {
         SCOPED_TRACE("killed at call " + std::to_string(k) + " of " + std::to_string(calls));
-        TempDir dir;
+        TempFolder dir;
         dir.write("quittung.dat", old_settings);
         dir.write("quittung.adr", old_list);
         const ProgramRun run = print_with_new_letterhead(
@@ -135,7 +135,7 @@ TEST(KillWhileSaving, AListEndingInCtrlZReadsOldOrNewAfterAKillAtAnyCall) {
     const std::vector<std::string> old_lines = lines_of(old_list);
     long calls = 0;
     {
-        TempDir dir;
+        TempFolder dir;
         dir.write("quittung.dat", old_settings);
         dir.write("quittung.adr", old_bytes);
         const ProgramRun run = print_with_new_letterhead(with_killer(
@@ -145,7 +145,7 @@ TEST(KillWhileSaving, AListEndingInCtrlZReadsOldOrNewAfterAKillAtAnyCall) {
     }
     for (long k = 1; k <= calls; ++k) {
         SCOPED_TRACE("killed at call " + std::to_string(k) + " of " + std::to_string(calls));
-        TempDir dir;
+        TempFolder dir;
         dir.write("quittung.dat", old_settings);
         dir.write("quittung.adr", old_bytes);
         const std::string today = today_text();
@@ -202,7 +202,7 @@ TEST(KillWhileRewriting, TheListIsOldOrNewAfterAKillAtAnyCall) {
 
     long calls = 0;
     {
-        TempDir dir;
+        TempFolder dir;
         dir.write("quittung.adr", old_bytes);
         const ProgramRun run =
             delete_two_lines(with_killer(program_in(dir, zeilex_program(), {"quittung.adr", "//Q"}),
@@ -215,7 +215,7 @@ TEST(KillWhileRewriting, TheListIsOldOrNewAfterAKillAtAnyCall) {
 
     for (long k = 1; k <= calls; ++k) {
         SCOPED_TRACE("killed at call " + std::to_string(k) + " of " + std::to_string(calls));
-        TempDir dir;
+        TempFolder dir;
         dir.write("quittung.adr", old_bytes);
         const ProgramRun run = delete_two_lines(
             with_killer(program_in(dir, zeilex_program(), {"quittung.adr", "//Q"}), "zeilex", k));

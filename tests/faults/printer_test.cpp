@@ -28,7 +28,7 @@ class FailingPrinter : public ::testing::TestWithParam<PrinterCase> {};
 
 TEST_P(FailingPrinter, ShowsThePrinterErrorWindowAndAddsNoEntry) {
     const PrinterCase& c = GetParam();
-    TempDir dir;
+    TempFolder dir;
     dir.write("quittung.dat", default_settings);
     dir.write("quittung.adr", list);
     dir.write("readonly.prn", "");

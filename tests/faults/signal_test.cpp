@@ -80,7 +80,7 @@ protected:
         return names;
     }
 
-    TempDir dir;
+    TempFolder dir;
 };
 
 TEST_P(Signal, WhileEditingTheForm) {

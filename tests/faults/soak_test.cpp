@@ -52,7 +52,7 @@ const std::string settings =
 TEST(Soak, ManyPrintAndListCommandsInOneRun) {
     const int prints = soak_count();
     const int lists = std::max(1, prints / 5);
-    TempDir dir;
+    TempFolder dir;
     dir.write("quittung.dat", settings);
     SessionOptions o = program_in(dir, velmora_program());
     o.env["VELMORA_PRINTER"] = "receipts.prn";

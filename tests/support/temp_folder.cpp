@@ -18,6 +18,12 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
+void TempFolder::write(std::string_view name, std::string_view bytes) const {
+    write_bytes(path_ / name, bytes);
+}
+
+std::string TempFolder::read(std::string_view name) const { return read_bytes(path_ / name); }
+
 void write_bytes(const std::filesystem::path& file, std::string_view bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

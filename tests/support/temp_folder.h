@@ -17,6 +17,11 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
 
+    // Whole files in this folder, byte for byte.
+    void write(std::string_view name, std::string_view bytes) const;
+    std::string read(std::string_view name) const;
+    bool exists(std::string_view name) const { return std::filesystem::exists(path_ / name); }
+
 private:
     std::filesystem::path path_;
 };
