@@ -20,16 +20,8 @@ namespace {
 using test::padded;
 using test::row_attrs;
 using test::row_text;
+using namespace test::list_keys;
 
-const Key down = Key::scan(keys::down);
-const Key up = Key::scan(keys::up);
-const Key page_down = Key::scan(keys::page_down);
-const Key page_up = Key::scan(keys::page_up);
-const Key home = Key::scan(keys::home);
-const Key end = Key::scan(keys::end);
-const Key enter = Key::character(keys::enter);
-const Key f4 = Key::scan(keys::f4);
-const Key f10 = Key::scan(keys::f10);
 
 constexpr char current_attr = '\x7A';  // light green on light grey
 constexpr char line_attr = '\x17';     // light grey on blue

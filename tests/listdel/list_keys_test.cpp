@@ -12,14 +12,8 @@ namespace {
 using test::padded;
 using test::row_attrs;
 using test::row_text;
+using namespace test::list_keys;
 
-const Key down = Key::scan(keys::down);
-const Key up = Key::scan(keys::up);
-const Key page_down = Key::scan(keys::page_down);
-const Key page_up = Key::scan(keys::page_up);
-const Key home = Key::scan(keys::home);
-const Key end = Key::scan(keys::end);
-const Key enter = Key::character(keys::enter);
 
 struct MoveCase {
     const char* name;

@@ -10,6 +10,19 @@
 
 namespace velmora::test {
 
+// The keys the list tool knows, as the keyboard gives them.
+namespace list_keys {
+inline constexpr Key down = Key::scan(keys::down);
+inline constexpr Key up = Key::scan(keys::up);
+inline constexpr Key page_down = Key::scan(keys::page_down);
+inline constexpr Key page_up = Key::scan(keys::page_up);
+inline constexpr Key home = Key::scan(keys::home);
+inline constexpr Key end = Key::scan(keys::end);
+inline constexpr Key enter = Key::character(keys::enter);
+inline constexpr Key f4 = Key::scan(keys::f4);
+inline constexpr Key f10 = Key::scan(keys::f10);
+}  // namespace list_keys
+
 // The 80 characters, or the 80 attributes, of one screen row.
 std::string row_text(const ScreenBuffer& cells, int row);
 std::string row_attrs(const ScreenBuffer& cells, int row);

@@ -16,12 +16,8 @@ namespace {
 using test::padded;
 using test::row_attrs;
 using test::row_text;
+using namespace test::list_keys;
 
-const Key down = Key::scan(keys::down);
-const Key up = Key::scan(keys::up);
-const Key enter = Key::character(keys::enter);
-const Key f4 = Key::scan(keys::f4);
-const Key f10 = Key::scan(keys::f10);
 
 class ListWrite : public testing::Test {
 protected:
