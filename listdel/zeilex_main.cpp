@@ -1,4 +1,5 @@
 // zeilex: shows a text line file, marks lines, writes the file without them.
+#include <clocale>
 #include <csignal>
 #include <exception>
 #include <iostream>
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr std::string_view version = "0.1.0";
+constexpr std::string_view version = VELMORA_VERSION;
 
 void print_help() {
     std::cout << "Aufruf: zeilex DATEI " << velmora::list_marker << "\n"
@@ -49,10 +50,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    std::setlocale(LC_ALL, "");
     // A file-size limit makes a write fail instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
 
-    const std::optional<std::string> file = velmora::list_file_name(velmora::command_tail(arguments));
+    const std::optional<std::string> file =
+        velmora::list_file_name(velmora::command_tail(arguments));
     try {
         if (file) {
             velmora::TerminalPresenter presenter(velmora::color_mode_from_environment());

@@ -26,7 +26,8 @@ bool print_job(const ReceiptState& state, ReceiptContext& context) {
         // Only a job the port has finished is printed.
         context.printer.end_job();
         return true;
-    } catch (const PrinterFailure&) {
+    } catch (const PrinterFailure& failure) {
+        context.last_printer_failure = failure.what();
         close_failed_job(context.printer);
         return false;
     } catch (...) {

@@ -59,6 +59,9 @@ struct ReceiptContext {
     std::filesystem::path payer_list_file = "quittung.adr";
     // Today's date as DD.MM.YYYY; the system clock unless a test sets it.
     std::function<std::string()> today_text = system_today_text;
+    // Why the last print command failed, for the message after the screen is
+    // gone: the printer-error window itself names no cause.
+    std::string last_printer_failure{};
 };
 
 }  // namespace velmora

@@ -21,7 +21,7 @@ constexpr velmora::Layout layout = velmora::Layout::a;
 constexpr std::string_view program_name = "velmora";
 #endif
 
-constexpr std::string_view version = "0.1.0";
+constexpr std::string_view version = VELMORA_VERSION;
 
 void print_help() {
     std::cout << "Aufruf: " << program_name << " [--printer ZIEL]\n"
@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
     // A file-size limit makes a write fail instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
 
+    std::string printer_failure;
     try {
         const auto port = velmora::make_printer_port_with_pdf(
             velmora::printer_settings_from_environment(printer_option));
@@ -87,10 +88,14 @@ int main(int argc, char** argv) {
         velmora::ReceiptContext context{toolkit, *port, layout};
         velmora::ReceiptState state;
         velmora::run_receipt_program(state, context);
+        printer_failure = context.last_printer_failure;
     } catch (const std::exception& error) {
         // The presenter is gone by now, so the terminal is ours again.
         std::cerr << program_name << ": " << error.what() << '\n';
         return 1;
+    }
+    if (!printer_failure.empty()) {
+        std::cerr << program_name << ": zuletzt scheiterte der Druck: " << printer_failure << '\n';
     }
     return 0;
 }

@@ -4,8 +4,9 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/packages.sh"
 install_packages "${build_packages[@]}"
-cmake --preset default -S "$root" -DVELMORA_BUILD_TESTS=OFF >/dev/null
-cmake --build "$root/build" -j"$(nproc)" --target velmora velmora-b zeilex
+cd "$root"
+cmake --preset try >/dev/null
+cmake --build --preset try -j"$(nproc)"
 mkdir -p "$root/demo"
 cd "$root/demo"
-exec env VELMORA_PRINTER=receipts.prn "$root/build/bin/velmora" "$@"
+exec env VELMORA_PRINTER=receipts.prn "$root/build-try/bin/velmora" "$@"

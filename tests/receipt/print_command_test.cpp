@@ -220,6 +220,7 @@ TEST_P(PrinterFailsAtByte, AbandonsTheRestAndShowsThePrinterError) {
     EXPECT_EQ(printer.settings_writes, c.settings_writes);
     EXPECT_EQ(printer.jobs_ended, 1);
     EXPECT_EQ(read_bytes(context.payer_list_file), old_list);
+    EXPECT_EQ(context.last_printer_failure, "test printer fails");  // told at the end
 
     // The printer-error window waited for a key (the one typed ahead dropped).
     EXPECT_EQ(presenter.keys_left(), 0u);
