@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,6 +21,22 @@ namespace fs = std::filesystem;
     throw FileError(file, "Datei kann nicht geschrieben werden (" + errno_text(error_number) + ")");
 }
 
+// Removes the temporary file on every way out but the rename.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+    ~TemporaryFile() {
+        if (!kept_) ::unlink(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    void keep() { kept_ = true; }
+
+private:
+    std::string path_;
+    bool kept_ = false;
+};
+
 mode_t new_file_mode() {
     // The umask can only be read by setting it; our programs are single-threaded.
     const mode_t mask = ::umask(0);
@@ -32,10 +49,12 @@ mode_t new_file_mode() {
 void replace_file(const fs::path& link_or_file,
                   const std::function<bool(int fd)>& write_content) {
     // A link stays a link: what it points to is replaced.
-    std::error_code not_a_link;
-    const fs::path file = fs::is_symlink(link_or_file, not_a_link)
-                              ? fs::weakly_canonical(link_or_file)
-                              : link_or_file;
+    std::error_code error;
+    fs::path file = link_or_file;
+    if (fs::is_symlink(link_or_file, error)) {
+        file = fs::weakly_canonical(link_or_file, error);
+        if (error) fail(link_or_file, error.value());
+    }
     mode_t mode;
     struct stat old;
     if (::stat(file.c_str(), &old) == 0) {
@@ -54,12 +73,12 @@ void replace_file(const fs::path& link_or_file,
     std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0) fail(file, errno);
+    TemporaryFile unfinished(temporary);
     if (!write_content(fd.get()) || ::fchmod(fd.get(), mode) != 0 || !sync_file(fd.get()) ||
         !fd.close() || ::rename(temporary.c_str(), file.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        fail(file, error);
+        fail(file, errno);
     }
+    unfinished.keep();
 
     // Makes the rename itself last. Best effort: the file is whole either
     // way, and after a crash without it the old one would come back whole.

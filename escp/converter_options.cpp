@@ -9,11 +9,11 @@ namespace velmora {
 
 namespace {
 
-bool ends_with_png(const std::filesystem::path& file) {
+bool has_extension(const std::filesystem::path& file, std::string_view wanted) {
     std::string extension = file.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char ch) { return std::tolower(ch); });
-    return extension == ".png";
+    return extension == wanted;
 }
 
 int parse_dpi(const std::string& text) {
@@ -80,8 +80,8 @@ ConverterOptions parse_converter_options(const std::vector<std::string>& argumen
     }
     options.input = files[0];
     options.output = files[1];
-    if (!options.png_dpi && ends_with_png(options.output)) options.png_dpi = default_png_dpi;
-    if (options.png_dpi && options.output.extension() == ".pdf") {
+    if (!options.png_dpi && has_extension(options.output, ".png")) options.png_dpi = default_png_dpi;
+    if (options.png_dpi && has_extension(options.output, ".pdf")) {
         throw std::invalid_argument("--png schreibt PNG, die Ausgabedatei endet aber auf .pdf.");
     }
     return options;

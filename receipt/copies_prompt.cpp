@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::uint8_t box_attr = 0x4E;
 constexpr std::uint8_t input_attr = 0x4F;
+constexpr int clear_inside = 4;  // frame_box clears the interior for any fill but 0
 constexpr int input_row = 21;
 constexpr int input_col = 62;
 constexpr std::size_t longest_input = 255;
@@ -40,7 +41,7 @@ bool typed_character(const Key& key) {
 }  // namespace
 
 std::string read_copies_input(Toolkit& toolkit) {
-    toolkit.frame_box(18, 44, 6, 27, box_attr, 1, 2, 4);
+    toolkit.frame_box(18, 44, 6, 27, box_attr, single_frame, shadow_right_and_below, clear_inside);
     toolkit.print_keep(19, 46, "Wieviele Quittungen");
     toolkit.print_keep(21, 46, "w\x81nschen Sie? >");  // "wünschen Sie? >"
 

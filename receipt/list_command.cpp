@@ -22,13 +22,11 @@ constexpr int message_col = 10;
 constexpr int message_width = 62;
 constexpr int text_col = message_col + 3;
 constexpr std::size_t text_width = message_width - 6;
-constexpr int double_frame = 2;
-constexpr int with_shadow = 2;
 
 // A window with the message and "Bitte eine Taste drücken.", until a key.
 void show_tool_message(Toolkit& toolkit, std::string_view first, std::string_view second) {
     toolkit.open_window(message_row, message_col, 5, message_width, message_attr, double_frame,
-                        with_shadow);
+                        shadow_right_and_below);
     toolkit.print_keep(message_row + 1, text_col, utf8_to_cp437(first).substr(0, text_width));
     toolkit.print_keep(message_row + 2, text_col, utf8_to_cp437(second).substr(0, text_width));
     toolkit.print_keep(message_row + 3, text_col, utf8_to_cp437("Bitte eine Taste drücken."));

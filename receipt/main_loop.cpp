@@ -17,9 +17,6 @@ constexpr std::uint8_t printer_error_attr = 0xE4;
 constexpr std::uint8_t edit_attr = 0x1F;
 constexpr std::uint8_t final_attr = 0x07;
 
-constexpr int single_frame = 1;
-constexpr int double_frame = 2;
-constexpr int with_shadow = 2;
 
 constexpr std::string_view title_line = "   VELMORA ■ Morvex-SOFTWARE  ■  41733 LINDHAFEN/W.";
 constexpr std::string_view menu_line =
@@ -40,10 +37,10 @@ void build_main_screen(ReceiptState& state, ReceiptContext& context) {
     while (toolkit.open_windows() > 0) toolkit.close_window();
 
     toolkit.fill_area(1, 1, 25, 80, 0xB0, background_attr);  // "░"
-    toolkit.open_window(2, 6, 3, 70, window_attr, single_frame, with_shadow);
+    toolkit.open_window(2, 6, 3, 70, window_attr, single_frame, shadow_right_and_below);
     const std::string today = context.today_text();
     toolkit.print_attr(3, 9, utf8_to_cp437(title_line), title_attr);
-    toolkit.open_window(7, 6, 16, 70, window_attr, single_frame, with_shadow);
+    toolkit.open_window(7, 6, 16, 70, window_attr, single_frame, shadow_right_and_below);
     toolkit.status_line(25, utf8_to_cp437(menu_line), menu_attr, menu_attr);
     setup_receipt_form(state, toolkit, today);
     // Without a settings file this is the first start: the user fills in
@@ -81,7 +78,7 @@ void end_program(ReceiptContext& context) {
 
 void show_printer_error(ReceiptContext& context) {
     Toolkit& toolkit = context.toolkit;
-    toolkit.open_window(12, 6, 3, 40, printer_error_attr, double_frame, with_shadow);
+    toolkit.open_window(12, 6, 3, 40, printer_error_attr, double_frame, shadow_right_and_below);
     toolkit.print_keep(13, 9, printer_error_text);
     wait_key(toolkit.console());
 }

@@ -6,20 +6,19 @@ namespace velmora {
 namespace {
 
 constexpr std::uint8_t shadow_attr = 0x07;
-constexpr int shadow_right_and_below = 2;
 
 struct FrameGlyphs {
     std::uint8_t top_left, horizontal, top_right, vertical, bottom_left, bottom_right;
 };
 
-constexpr FrameGlyphs single_frame{0xDA, 0xC4, 0xBF, 0xB3, 0xC0, 0xD9};  // ┌─┐│└┘
-constexpr FrameGlyphs double_frame{0xC9, 0xCD, 0xBB, 0xBA, 0xC8, 0xBC};  // ╔═╗║╚╝
+constexpr FrameGlyphs single_frame_glyphs{0xDA, 0xC4, 0xBF, 0xB3, 0xC0, 0xD9};  // ┌─┐│└┘
+constexpr FrameGlyphs double_frame_glyphs{0xC9, 0xCD, 0xBB, 0xBA, 0xC8, 0xBC};  // ╔═╗║╚╝
 constexpr FrameGlyphs blank_frame{' ', ' ', ' ', ' ', ' ', ' '};
 
 const FrameGlyphs& frame_glyphs(int style) {
     switch (style) {
-        case 1: return single_frame;
-        case 2: return double_frame;
+        case single_frame: return single_frame_glyphs;
+        case double_frame: return double_frame_glyphs;
         default: return blank_frame;
     }
 }

@@ -17,6 +17,11 @@ struct ExitKey {
     std::uint8_t scan = 0;
 };
 
+// Frame styles and the shadow for open_window and frame_box.
+inline constexpr int single_frame = 1;
+inline constexpr int double_frame = 2;
+inline constexpr int shadow_right_and_below = 2;
+
 // The screen toolkit the receipt program draws with. Rows and columns count
 // from 1; colours are attribute bytes; texts are CP437 bytes.
 class Toolkit {
@@ -30,7 +35,8 @@ public:
 
     void fill_area(int row, int col, int height, int width, std::uint8_t ch, std::uint8_t attr);
     // style 1 single frame, 2 double; shadow 2 draws the shadow right and below.
-    void open_window(int row, int col, int height, int width, std::uint8_t attr, int style, int shadow);
+    void open_window(int row, int col, int height, int width, std::uint8_t attr, int style,
+                     int shadow);
     void close_window();
     std::size_t open_windows() const { return windows_.size(); }
     // As open_window without saving; fill 0 leaves the interior as it is.
@@ -41,7 +47,7 @@ public:
     // Each "^" switches between attr1 and attr2 and is not shown.
     void status_line(int row, std::string_view text, std::uint8_t attr1, std::uint8_t attr2);
 
-    // Character code 1 to 127, else the scan code, of the last key read.
+    // The character code of the last key read, or its scan code.
     int last_key() const { return last_key_; }
     static bool file_exists(const std::filesystem::path& name);
     void set_exit_keys(std::vector<ExitKey> keys) { exit_keys_ = std::move(keys); }

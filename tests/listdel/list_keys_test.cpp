@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "list_test_support.h"
+#include "tests/listdel/list_test_support.h"
 
 namespace velmora {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/file_error.h"
-#include "list_test_support.h"
+#include "tests/listdel/list_test_support.h"
 
 namespace velmora {
 namespace {

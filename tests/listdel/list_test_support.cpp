@@ -1,4 +1,4 @@
-#include "list_test_support.h"
+#include "tests/listdel/list_test_support.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -8,7 +8,7 @@
 #include <sys/resource.h>
 
 #include "common/file_error.h"
-#include "list_test_support.h"
+#include "tests/listdel/list_test_support.h"
 
 namespace velmora {
 namespace {

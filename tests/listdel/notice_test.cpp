@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "list_test_support.h"
+#include "tests/listdel/list_test_support.h"
 #include "listdel/list_tool.h"
 
 namespace velmora {
