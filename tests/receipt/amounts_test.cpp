@@ -75,8 +75,9 @@ TEST(CalculateAmounts, KeepsTheReadValuesAndTheFactorAt32Bits) {
     const Amounts a = calculate_amounts("  518.72", " 7");
     EXPECT_EQ(static_cast<double>(a.gross_amount), 518.719970703125);
     EXPECT_EQ(static_cast<double>(a.vat_factor), 1.07000005245208740234375);
-    EXPECT_EQ(a.net_amount, 518.719970703125 / 1.07000005245208740234375);
-    EXPECT_EQ(a.vat_amount, 518.719970703125 - a.net_amount);
+    // The quotient and the difference of those two, at 64 bits.
+    EXPECT_EQ(a.net_amount, 484.784995584243);
+    EXPECT_EQ(a.vat_amount, 33.934975118881994);
 
     const Amounts b = calculate_amounts("99999.99", "15");
     EXPECT_EQ(static_cast<double>(b.gross_amount), 99999.9921875);
@@ -98,12 +99,11 @@ TEST(ComputeAmounts, KeepsTheAmountsInTheState) {
     state.field(amount_text) = "  518.72";
     state.field(vat_rate) = " 7";
     compute_amounts(state, console);
-    const Amounts expected = calculate_amounts("  518.72", " 7");
-    EXPECT_EQ(state.vat_factor, expected.vat_factor);
+    EXPECT_EQ(static_cast<double>(state.vat_factor), 1.07000005245208740234375);
     EXPECT_EQ(state.whole_amount, 518.0f);
-    EXPECT_EQ(state.gross_amount, expected.gross_amount);
-    EXPECT_EQ(state.net_amount, expected.net_amount);
-    EXPECT_EQ(state.vat_amount, expected.vat_amount);
+    EXPECT_EQ(static_cast<double>(state.gross_amount), 518.719970703125);
+    EXPECT_EQ(state.net_amount, 484.784995584243);
+    EXPECT_EQ(state.vat_amount, 33.934975118881994);
 }
 
 }  // namespace
