@@ -1,24 +1,18 @@
 #include "fuzz/fuzz_support.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
+
+#include "tests/support/temp_folder.h"
 
 namespace velmora::fuzz {
 
 const std::filesystem::path& scratch_dir() {
-    static const std::filesystem::path dir = [] {
-        std::filesystem::path base = std::filesystem::temp_directory_path();
-        if (std::filesystem::is_directory("/dev/shm")) base = "/dev/shm";
-        std::string pattern = (base / "velmora-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a scratch folder in " + base.string());
-        }
-        return std::filesystem::path(pattern);
-    }();
-    return dir;
+    // In memory where the system has a tmpfs, so flushing to disk costs nothing.
+    static const test::TempFolder dir(std::filesystem::is_directory("/dev/shm")
+                                          ? std::filesystem::path("/dev/shm")
+                                          : std::filesystem::temp_directory_path());
+    return dir.path();
 }
 
 void check(bool condition, const char* what, int row, int col) {

@@ -102,6 +102,8 @@ TEST(Soak, ManyPrintAndListCommandsInOneRun) {
     std::cout << "velmora resident memory: " << warm_kib << " KiB after "
               << std::min(prints, 10) << " prints, " << after_prints_kib << " KiB after "
               << prints << ", " << end_kib << " KiB after " << lists << " list commands\n";
+    ASSERT_GT(warm_kib, 0) << "resident memory could not be read";
+    ASSERT_GT(end_kib, 0) << "resident memory could not be read";
     EXPECT_LE(end_kib, warm_kib + std::max(1024L, warm_kib / 5));
 
     s.press(Key::escape);

@@ -7,8 +7,8 @@
 
 namespace velmora::test {
 
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-test-XXXXXX").string();
+TempFolder::TempFolder(const std::filesystem::path& base) {
+    std::string pattern = (base / "velmora-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
 }

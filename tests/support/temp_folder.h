@@ -9,7 +9,8 @@ namespace velmora::test {
 // A fresh folder for one test's files, removed with everything in it.
 class TempFolder {
 public:
-    TempFolder();
+    explicit TempFolder(
+        const std::filesystem::path& base = std::filesystem::temp_directory_path());
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
