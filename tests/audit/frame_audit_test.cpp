@@ -21,7 +21,7 @@ namespace velmora {
 namespace {
 
 using test::read_bytes;
-using testing::text_at;
+using test::text_at;
 using test::write_bytes;
 
 // Keeps the screen and the cursor as they were shown when each key was read.
@@ -79,7 +79,7 @@ struct ProgramRun {
     SnapshotPresenter presenter;
     Console console{presenter};
     Toolkit toolkit{console};
-    testing::RecordingPrinter recording;
+    test::RecordingPrinter recording;
     OffAfterFirstCopy off{settings_file()};
     ReceiptState state;
 
@@ -87,7 +87,7 @@ struct ProgramRun {
     std::filesystem::path payer_list() const { return folder.path() / "quittung.adr"; }
 
     void keys(std::string_view script) {
-        for (const Key& key : testing::key_script(script)) presenter.add_keys({key});
+        for (const Key& key : test::key_script(script)) presenter.add_keys({key});
     }
 
     // Runs the program on these keys, from its first main screen to Esc.

@@ -173,7 +173,7 @@ TEST(ListAudit, TheReceiptProgramsArgumentsNameThePayerList) {
 }
 
 TEST(ListAudit, ListCommandWithoutAPayerListStartsNothingAndShowsNothing) {
-    testing::ReceiptHarness h;
+    test::ReceiptHarness h;
     build_main_screen(h.state, h.context);
     h.console.flush();
     const ScreenBuffer before = h.presenter.last_presented();

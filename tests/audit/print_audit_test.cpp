@@ -35,7 +35,7 @@ const std::string double_under = sp(47) + std::string(11, '\xCD');
 // with the amount and the rate as the form editor would hold them.
 class PrintAudit : public ::testing::Test {
 protected:
-    testing::ReceiptHarness h;
+    test::ReceiptHarness h;
 
     void SetUp() override { build_main_screen(h.state, h.context); }
 

@@ -10,7 +10,7 @@
 namespace velmora {
 namespace {
 
-using testing::ReceiptHarness;
+using test::ReceiptHarness;
 using test::read_bytes;
 
 constexpr std::string_view legend_attrs = "\xF7\x7E\x74\x07\x4F";
@@ -37,7 +37,7 @@ std::string text_at(const Console& console, int row, int col, std::size_t length
 TEST(MainScreen, IsBuiltAsDrawn) {
     ReceiptHarness h;
     build_main_screen(h.state, h.context);
-    EXPECT_EQ(testing::dump_screen(h.console.cells(), legend_attrs, legend_chars),
+    EXPECT_EQ(test::dump_screen(h.console.cells(), legend_attrs, legend_chars),
               golden_main_screen());
     EXPECT_EQ(h.toolkit.open_windows(), 2u);
 }
@@ -45,7 +45,7 @@ TEST(MainScreen, IsBuiltAsDrawn) {
 TEST(MainScreen, ThirtyRebuildsLookTheSame) {
     ReceiptHarness h;
     for (int i = 0; i < 30; ++i) build_main_screen(h.state, h.context);
-    EXPECT_EQ(testing::dump_screen(h.console.cells(), legend_attrs, legend_chars),
+    EXPECT_EQ(test::dump_screen(h.console.cells(), legend_attrs, legend_chars),
               golden_main_screen());
     EXPECT_EQ(h.toolkit.open_windows(), 2u);
 }
@@ -196,7 +196,7 @@ TEST(PrinterError, ShowsItsWindowUntilAKey) {
 
     build_main_screen(h.state, h.context);
     EXPECT_EQ(h.toolkit.open_windows(), 2u);
-    EXPECT_EQ(testing::dump_screen(h.console.cells(), legend_attrs, legend_chars),
+    EXPECT_EQ(test::dump_screen(h.console.cells(), legend_attrs, legend_chars),
               golden_main_screen());
 }
 

@@ -70,7 +70,7 @@ protected:
     void SetUp() override {
         toolkit.init_screen();
         build_main_screen(state, context);
-        testing::fill_fixture_receipt(state);
+        test::fill_fixture_receipt(state);
         printer.settings_file = context.settings_file;
         std::filesystem::remove(context.settings_file);
     }
@@ -105,7 +105,7 @@ const std::string fixture_payer_entry =
 
 TEST_F(PrintCommand, PrintsTwoCopiesInLayoutAAndRecordsThem) {
     print("2");
-    const std::string copy = testing::expected_fixture_receipt_a();
+    const std::string copy = test::expected_fixture_receipt_a();
     EXPECT_EQ(printer.received, copy + copy + "\x1B@\r\n");
     EXPECT_EQ(printer.jobs_ended, 1);
     EXPECT_EQ(printer.settings_writes, 2);
@@ -115,7 +115,7 @@ TEST_F(PrintCommand, PrintsTwoCopiesInLayoutAAndRecordsThem) {
 TEST_F(PrintCommand, PrintsTwoCopiesInLayoutB) {
     context.layout = Layout::b;
     print("2");
-    const std::string copy = testing::expected_fixture_receipt_b();
+    const std::string copy = test::expected_fixture_receipt_b();
     EXPECT_EQ(printer.received, copy + copy + "\x0C\r\n");
     EXPECT_EQ(printer.settings_writes, 2);
     EXPECT_EQ(read_bytes(context.payer_list_file), fixture_payer_entry);
@@ -153,7 +153,7 @@ TEST_F(PrintCommand, NoCopiesStillSendTheClosingLineAndAppendTheEntry) {
 
 TEST_F(PrintCommand, AFractionalCountPrintsItsWholePart) {
     print("2.9");
-    const std::string copy = testing::expected_fixture_receipt_a();
+    const std::string copy = test::expected_fixture_receipt_a();
     EXPECT_EQ(printer.received, copy + copy + "\x1B@\r\n");
     EXPECT_EQ(printer.settings_writes, 2);
 }
@@ -172,7 +172,7 @@ TEST_F(PrintCommand, APayerListThatCannotBeWrittenIsAFileError) {
     presenter.add_keys({enter});
     EXPECT_THROW(print_command(state, context), FileError);
     EXPECT_EQ(printer.jobs_ended, 1);
-    EXPECT_EQ(printer.received.size(), testing::expected_fixture_receipt_a().size() + 4);
+    EXPECT_EQ(printer.received.size(), test::expected_fixture_receipt_a().size() + 4);
 }
 
 TEST_F(PrintCommand, SettingsThatCannotBeSavedEndTheJobAndAreAFileError) {
@@ -181,7 +181,7 @@ TEST_F(PrintCommand, SettingsThatCannotBeSavedEndTheJobAndAreAFileError) {
     presenter.add_text("2");
     presenter.add_keys({enter});
     EXPECT_THROW(print_command(state, context), FileError);
-    EXPECT_EQ(printer.received, testing::expected_fixture_receipt_a());
+    EXPECT_EQ(printer.received, test::expected_fixture_receipt_a());
     EXPECT_EQ(printer.jobs_ended, 1);
     EXPECT_FALSE(std::filesystem::exists(context.payer_list_file));
 }
@@ -199,7 +199,7 @@ std::ostream& operator<<(std::ostream& out, const FailureCase& c) { return out <
 class PrinterFailsAtByte : public PrintCommand,
                            public ::testing::WithParamInterface<FailureCase> {};
 
-const std::size_t copy_size = testing::expected_fixture_receipt_a().size();
+const std::size_t copy_size = test::expected_fixture_receipt_a().size();
 
 TEST_P(PrinterFailsAtByte, AbandonsTheRestAndShowsThePrinterError) {
     const FailureCase& c = GetParam();
@@ -212,7 +212,7 @@ TEST_P(PrinterFailsAtByte, AbandonsTheRestAndShowsThePrinterError) {
     print_command(state, context);
     printer.look_for_settings();
 
-    const std::string copy = testing::expected_fixture_receipt_a();
+    const std::string copy = test::expected_fixture_receipt_a();
     std::string sent;
     for (std::size_t i = 0; i < c.copies_sent; ++i) sent += copy;
     sent += (c.copies_sent < 3 ? copy : std::string("\x1B@\r\n")).substr(0, c.part_sent);
@@ -262,7 +262,7 @@ TEST_F(PrintCommand, AfterAFailureTheNextCommandPrintsTheFullCount) {
     printer.received.clear();
 
     print("2");
-    const std::string copy = testing::expected_fixture_receipt_a();
+    const std::string copy = test::expected_fixture_receipt_a();
     EXPECT_EQ(printer.received, copy + copy + "\x1B@\r\n");
     EXPECT_EQ(read_bytes(context.payer_list_file), fixture_payer_entry);
 }

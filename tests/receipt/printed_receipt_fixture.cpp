@@ -2,7 +2,7 @@
 
 #include "common/cp437.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 
 // Texts as an edited form holds them: as wide as their masks, blanks at
 // the end where the text is shorter.
@@ -107,4 +107,4 @@ std::string expected_fixture_receipt_b() {
         "\r\n");
 }
 
-}  // namespace velmora::testing
+}  // namespace velmora::test

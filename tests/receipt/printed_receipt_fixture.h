@@ -4,7 +4,7 @@
 
 #include "receipt/receipt_state.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 
 // A receipt with every field at its full mask width, umlauts included.
 void fill_fixture_receipt(ReceiptState& state);
@@ -13,4 +13,4 @@ void fill_fixture_receipt(ReceiptState& state);
 std::string expected_fixture_receipt_a();
 std::string expected_fixture_receipt_b();
 
-}  // namespace velmora::testing
+}  // namespace velmora::test

@@ -29,7 +29,7 @@ protected:
     PrinterChannel channel{port};
 
     void SetUp() override {
-        testing::fill_fixture_receipt(state);
+        test::fill_fixture_receipt(state);
         compute_amounts(state, console);
         spell_amount(state, console);
     }
@@ -40,12 +40,12 @@ protected:
 
 TEST_F(Printout, LayoutAIsPrintedByteForByte) {
     print(Layout::a);
-    EXPECT_EQ(port.received, testing::expected_fixture_receipt_a());
+    EXPECT_EQ(port.received, test::expected_fixture_receipt_a());
 }
 
 TEST_F(Printout, LayoutBIsPrintedByteForByte) {
     print(Layout::b);
-    EXPECT_EQ(port.received, testing::expected_fixture_receipt_b());
+    EXPECT_EQ(port.received, test::expected_fixture_receipt_b());
 }
 
 TEST_F(Printout, FullWidthTextsNeverBreakALine) {

@@ -2,7 +2,7 @@
 
 #include "common/cp437.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 
 ReceiptHarness::ReceiptHarness()
     : context{toolkit, printer, Layout::a, folder.path() / "quittung.dat",
@@ -27,4 +27,4 @@ std::string dump_screen(const ScreenBuffer& cells, std::string_view legend_attrs
     return dump;
 }
 
-}  // namespace velmora::testing
+}  // namespace velmora::test

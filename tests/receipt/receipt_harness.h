@@ -11,7 +11,7 @@
 #include "screen/toolkit.h"
 #include "tests/support/temp_folder.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 
 // Keeps what a print job sends.
 class RecordingPrinter : public PrinterPort {
@@ -42,4 +42,4 @@ struct ReceiptHarness {
 std::string dump_screen(const ScreenBuffer& cells, std::string_view legend_attrs,
                         std::string_view legend_chars);
 
-}  // namespace velmora::testing
+}  // namespace velmora::test

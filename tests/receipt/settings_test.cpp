@@ -7,7 +7,7 @@
 namespace velmora {
 namespace {
 
-using testing::ReceiptHarness;
+using test::ReceiptHarness;
 using test::read_bytes;
 using test::write_bytes;
 

@@ -7,9 +7,9 @@
 namespace velmora {
 namespace {
 
-using testing::key_script;
-using testing::ScreenTest;
-using testing::text_at;
+using test::key_script;
+using test::ScreenTest;
+using test::text_at;
 
 constexpr std::uint8_t edit_attr = 0x1F;
 

@@ -7,8 +7,8 @@
 namespace velmora {
 namespace {
 
-using testing::key_script;
-using testing::text_at;
+using test::key_script;
+using test::text_at;
 
 struct FieldCase {
     std::string_view value;     // the text before editing

@@ -7,8 +7,8 @@
 namespace velmora {
 namespace {
 
-using testing::ScreenTest;
-using testing::text_at;
+using test::ScreenTest;
+using test::text_at;
 
 const std::string wide(38, 'l');
 

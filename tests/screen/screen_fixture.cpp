@@ -3,7 +3,7 @@
 #include <map>
 #include <stdexcept>
 
-namespace velmora::testing {
+namespace velmora::test {
 namespace {
 
 const std::map<std::string_view, Key>& named_keys() {
@@ -68,4 +68,4 @@ void ScreenTest::add_keys(std::string_view script) {
     for (const Key& key : key_script(script)) presenter.add_keys({key});
 }
 
-}  // namespace velmora::testing
+}  // namespace velmora::test

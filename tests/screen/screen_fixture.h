@@ -10,7 +10,7 @@
 #include "platform/memory_presenter.h"
 #include "screen/toolkit.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 
 // Keys written as text: plain bytes are character keys, names in braces are
 // the other keys: {Left} {Right} {Up} {Down} {Home} {End} {PgUp} {PgDn}
@@ -31,4 +31,4 @@ protected:
     Toolkit toolkit{console};
 };
 
-}  // namespace velmora::testing
+}  // namespace velmora::test

@@ -10,8 +10,8 @@
 namespace velmora {
 namespace {
 
-using testing::ScreenTest;
-using testing::text_at;
+using test::ScreenTest;
+using test::text_at;
 
 constexpr std::uint8_t background_ch = 0xB0;  // ░
 constexpr std::uint8_t background_attr = 0xF7;
