@@ -33,7 +33,7 @@ const std::string double_under = sp(47) + std::string(11, '\xCD');
 
 // The receipt program's first main screen (default settings, never edited),
 // with the amount and the rate as the form editor would hold them.
-class PrintAudit : public ::testing::Test {
+class OnPaper : public ::testing::Test {
 protected:
     test::ReceiptHarness h;
 
@@ -135,7 +135,7 @@ const std::string default_settings =
 // blanks: the amount starts in column 29.
 const std::string entry_27727 = "07.03.1995" + sp(18) + "27727.00 DM\r\n";
 
-TEST_F(PrintAudit, UneditedDefaultTextsPrintInLayoutAByteForByte) {
+TEST_F(OnPaper, UneditedDefaultTextsPrintInLayoutAByteForByte) {
     h.state.field(amount_text) = "27727.00";
     print("1");
     EXPECT_EQ(h.printer.received, default_receipt_a + "\x1B@\r\n");
@@ -143,14 +143,14 @@ TEST_F(PrintAudit, UneditedDefaultTextsPrintInLayoutAByteForByte) {
     EXPECT_EQ(read_bytes(h.context.payer_list_file), entry_27727);
 }
 
-TEST_F(PrintAudit, UneditedDefaultTextsPrintInLayoutBByteForByte) {
+TEST_F(OnPaper, UneditedDefaultTextsPrintInLayoutBByteForByte) {
     h.state.field(amount_text) = "27727.00";
     print("1", Layout::b);
     EXPECT_EQ(h.printer.received, default_receipt_b + "\x0C\r\n");
     EXPECT_EQ(read_bytes(h.context.payer_list_file), entry_27727);
 }
 
-TEST_F(PrintAudit, ThreeCopiesFollowEachOtherAndOneClosingLineEndsThem) {
+TEST_F(OnPaper, ThreeCopiesFollowEachOtherAndOneClosingLineEndsThem) {
     h.state.field(amount_text) = "27727.00";
     print("3", Layout::b);
     EXPECT_EQ(h.printer.received,
@@ -174,7 +174,7 @@ std::ostream& operator<<(std::ostream& out, const PaperAmounts& c) {
     return out << "amount \"" << c.amount_text << "\" rate \"" << c.vat_rate << '"';
 }
 
-class AmountsOnPaper : public PrintAudit, public ::testing::WithParamInterface<PaperAmounts> {};
+class AmountsOnPaper : public OnPaper, public ::testing::WithParamInterface<PaperAmounts> {};
 
 TEST_P(AmountsOnPaper, LinesEightToFifteenHoldThePictures) {
     const PaperAmounts& c = GetParam();
@@ -223,7 +223,7 @@ std::ostream& operator<<(std::ostream& out, const PaperWords& c) {
     return out << "amount \"" << c.amount_text << '"';
 }
 
-class WordsOnPaper : public PrintAudit, public ::testing::WithParamInterface<PaperWords> {};
+class WordsOnPaper : public OnPaper, public ::testing::WithParamInterface<PaperWords> {};
 
 TEST_P(WordsOnPaper, LineFifteenHoldsTheWordsInCapitals) {
     h.state.field(amount_text) = GetParam().amount_text;
@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- The line rule on settings lines longer than their fields -------------
 
-TEST_F(PrintAudit, ATitleItemThatWouldPassColumn80GoesToANewLine) {
+TEST_F(OnPaper, ATitleItemThatWouldPassColumn80GoesToANewLine) {
     // Line 4 of layout A: 16 + 50 printable, then the item 0x12, 6 spaces and
     // the title (22 bytes) would end at 88.
     h.state.field(issuer_line2) = std::string(50, 'x');
@@ -266,7 +266,7 @@ TEST_F(PrintAudit, ATitleItemThatWouldPassColumn80GoesToANewLine) {
               std::string::npos);
 }
 
-TEST_F(PrintAudit, AnItemLongerThanALineIsBrokenAtThe80thByte) {
+TEST_F(OnPaper, AnItemLongerThanALineIsBrokenAtThe80thByte) {
     // Line 3 of layout B is one item: 8 + 60 + 23 = 91 bytes, more than a
     // line, so no CR LF goes first and the 80th byte brings one.
     h.state.field(issuer_line1) = std::string(60, 'x');
@@ -277,7 +277,7 @@ TEST_F(PrintAudit, AnItemLongerThanALineIsBrokenAtThe80thByte) {
               std::string::npos);
 }
 
-TEST_F(PrintAudit, AnIssuerLineOf49FillsLayoutBLine3AndLeavesAnEmptyLine) {
+TEST_F(OnPaper, AnIssuerLineOf49FillsLayoutBLine3AndLeavesAnEmptyLine) {
     h.state.field(issuer_line3) = std::string(49, 'x');
     print("1", Layout::b);
     const std::string line5 = sp(8) + std::string(49, 'x') + head_rule_b + crlf + crlf;
@@ -285,7 +285,7 @@ TEST_F(PrintAudit, AnIssuerLineOf49FillsLayoutBLine3AndLeavesAnEmptyLine) {
               std::string::npos);
 }
 
-TEST_F(PrintAudit, ALongPlaceGoesToTheLineAfterItsIndent) {
+TEST_F(OnPaper, ALongPlaceGoesToTheLineAfterItsIndent) {
     // Line 25: the 16 spaces, then a place of 70 that would end at 86.
     h.state.field(place) = std::string(70, 'p');
     print("1");
@@ -299,7 +299,7 @@ TEST_F(PrintAudit, ALongPlaceGoesToTheLineAfterItsIndent) {
 
 const std::string some_entry = "07.03.1995" + sp(18) + "   10.00 DM\r\n";
 
-TEST_F(PrintAudit, ACtrlZ256BytesFromTheEndIsWrittenOver) {
+TEST_F(OnPaper, ACtrlZ256BytesFromTheEndIsWrittenOver) {
     const std::string old = "\x1A" + std::string(253, 'x') + "\r\n";  // 256 bytes
     write_bytes(h.context.payer_list_file, old);
     h.state.field(amount_text) = "   10.00";
@@ -307,7 +307,7 @@ TEST_F(PrintAudit, ACtrlZ256BytesFromTheEndIsWrittenOver) {
     EXPECT_EQ(read_bytes(h.context.payer_list_file).substr(0, some_entry.size()), some_entry);
 }
 
-TEST_F(PrintAudit, ACtrlZ257BytesFromTheEndIsKept) {
+TEST_F(OnPaper, ACtrlZ257BytesFromTheEndIsKept) {
     const std::string old = "\x1A" + std::string(254, 'x') + "\r\n";  // 257 bytes
     write_bytes(h.context.payer_list_file, old);
     h.state.field(amount_text) = "   10.00";

@@ -36,7 +36,7 @@ struct PageCase {
     int current;  // the line on row 2, 0 for none
 };
 
-TEST(ListAudit, RowsTwoTo24ShowTheCurrentLineAndThe22AfterIt) {
+TEST(ListTool, RowsTwoTo24ShowTheCurrentLineAndThe22AfterIt) {
     const std::vector<PageCase> cases = {
         {"30 lines, PgDn", 30, {page_down}, 21},
         {"30 lines, PgDn twice", 30, {page_down, page_down}, 30},
@@ -70,7 +70,7 @@ TEST(ListAudit, RowsTwoTo24ShowTheCurrentLineAndThe22AfterIt) {
 
 // --- Keys that are not in the keys table ----------------------------------
 
-TEST(ListAudit, NoOtherKeyEndsTheToolOrChangesTheList) {
+TEST(ListTool, NoOtherKeyEndsTheToolOrChangesTheList) {
     const std::string bytes = "eins\r\nzwei\r\ndrei\r\n";
     // Esc, Tab, Backspace, Ctrl-C and Ctrl-Z as characters; letters of the
     // confirmation's answers; F1, F2, F3, F5 to F9, Ins and Del.
@@ -97,7 +97,7 @@ TEST(ListAudit, NoOtherKeyEndsTheToolOrChangesTheList) {
 
 // --- F4, then F10 ---------------------------------------------------------
 
-TEST(ListAudit, F4ThenF10StillAsksAndAnyOtherAnswerKeepsWhatF4Wrote) {
+TEST(ListTool, F4ThenF10StillAsksAndAnyOtherAnswerKeepsWhatF4Wrote) {
     const test::TempFolder folder;
     const auto file = folder / "quittung.adr";
     test::write_bytes(file, "eins\r\nzwei\r\ndrei\r\n");
@@ -116,7 +116,7 @@ TEST(ListAudit, F4ThenF10StillAsksAndAnyOtherAnswerKeepsWhatF4Wrote) {
     EXPECT_EQ(test::read_bytes(file), "eins\r\ndrei\r\n");
 }
 
-TEST(ListAudit, F4TwiceWritesTheSameFileFromTheListAsRead) {
+TEST(ListTool, F4TwiceWritesTheSameFileFromTheListAsRead) {
     const test::TempFolder folder;
     const auto file = folder / "quittung.adr";
     test::write_bytes(file, "eins\r\nzwei\r\ndrei");
@@ -127,7 +127,7 @@ TEST(ListAudit, F4TwiceWritesTheSameFileFromTheListAsRead) {
     EXPECT_EQ(row_attrs(presenter.last_presented(), 2), std::string(80, '\x07'));
 }
 
-TEST(ListAudit, AMarkedLineOnRow24IsBlackOnRed) {
+TEST(ListTool, AMarkedLineOnRow24IsBlackOnRed) {
     const test::TempFolder folder;
     test::write_bytes(folder / "quittung.adr", test::numbered_lines(30));
     MemoryPresenter presenter;
@@ -143,7 +143,7 @@ TEST(ListAudit, AMarkedLineOnRow24IsBlackOnRed) {
 
 // The receipt program appends through a link to the payer list (say, one
 // kept in a shared folder); the tool's rewrite must land in the same file.
-TEST(ListAudit, ALinkedListIsRewrittenWhereTheLinkPoints) {
+TEST(ListTool, ALinkedListIsRewrittenWhereTheLinkPoints) {
     const test::TempFolder folder;
     std::filesystem::create_directory(folder / "shared");
     test::write_bytes(folder / "shared" / "quittung.adr", "eins\r\nzwei\r\ndrei\r\n");
@@ -157,14 +157,14 @@ TEST(ListAudit, ALinkedListIsRewrittenWhereTheLinkPoints) {
 
 // --- The command line between the two programs -----------------------------
 
-TEST(ListAudit, TheMarkerIsThreeCharactersWithoutSmallLetters) {
+TEST(ListTool, TheMarkerIsThreeCharactersWithoutSmallLetters) {
     ASSERT_EQ(list_marker.size(), 3u);
     for (const char ch : list_marker) {
         EXPECT_FALSE(ch >= 'a' && ch <= 'z') << "marker " << list_marker;
     }
 }
 
-TEST(ListAudit, TheReceiptProgramsArgumentsNameThePayerList) {
+TEST(ListTool, TheReceiptProgramsArgumentsNameThePayerList) {
     // "zeilex quittung.adr" and the marker, the tail read as the tool reads it.
     const std::string marker(list_marker);
     EXPECT_EQ(command_tail({"quittung.adr", marker}), "quittung.adr " + marker);
@@ -172,7 +172,7 @@ TEST(ListAudit, TheReceiptProgramsArgumentsNameThePayerList) {
               std::optional<std::string>("quittung.adr"));
 }
 
-TEST(ListAudit, ListCommandWithoutAPayerListStartsNothingAndShowsNothing) {
+TEST(ListTool, ListCommandWithoutAPayerListStartsNothingAndShowsNothing) {
     test::ReceiptHarness h;
     build_main_screen(h.state, h.context);
     h.console.flush();
