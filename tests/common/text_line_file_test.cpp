@@ -1,5 +1,6 @@
 #include "common/file_error.h"
 #include "common/text_line_file.h"
+#include "tests/support/ordinary_user.h"
 
 #include <gtest/gtest.h>
 
@@ -221,9 +222,7 @@ TEST_F(TextLineFile, NewFilesGetTheUsualPermissions) {
 // Runs the call as an ordinary user, so that permissions count even when the
 // tests run as root, and ends the process with what it reported.
 void exit_with_file_error(void (*call)()) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-        std::exit(2);
-    }
+    if (!test::become_ordinary_user()) std::exit(2);
     try {
         call();
     } catch (const FileError& error) {

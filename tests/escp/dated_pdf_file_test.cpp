@@ -2,6 +2,7 @@
 
 #include "platform/printer_port.h"
 #include "tests/escp/pdf_tools.h"
+#include "tests/support/ordinary_user.h"
 
 #include <gtest/gtest.h>
 
@@ -66,13 +67,23 @@ TEST(DatedPdfFile, AFileInPlaceOfTheFolderIsAPrinterFailure) {
 }
 
 TEST(DatedPdfFile, AFolderThatCannotBeWrittenIsAPrinterFailure) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
     const test::TempFolder temp_folder;
-    const std::filesystem::path& folder = temp_folder.path();
-    std::filesystem::create_directory(folder / "locked");
-    ::chmod((folder / "locked").c_str(), 0555);
-    EXPECT_THROW(write_dated_pdf_file(folder / "locked", sample_time(), "x"), PrinterFailure);
-    EXPECT_TRUE(std::filesystem::is_empty(folder / "locked"));
+    const std::filesystem::path locked = temp_folder / "locked";
+    std::filesystem::create_directory(locked);
+    ASSERT_EQ(::chmod(temp_folder.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+    EXPECT_EXIT(
+        {
+            if (!test::become_ordinary_user()) std::exit(2);
+            try {
+                write_dated_pdf_file(locked, sample_time(), "x");
+            } catch (const PrinterFailure&) {
+                std::exit(1);
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "");
+    EXPECT_TRUE(std::filesystem::is_empty(locked));
 }
 
 }  // namespace
