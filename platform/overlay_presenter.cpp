@@ -17,6 +17,7 @@
 #include "platform/terminal_colors.h"
 #include "platform/terminal_restore.h"
 #include "platform/terminal_writer.h"
+#include "platform/tty_write.h"
 
 // Last: term.h defines macros named like every capability.
 #include <term.h>

@@ -1,7 +1,6 @@
 #include "platform/terminal_restore.h"
 
 #include <termios.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +11,7 @@
 #include <cstring>
 
 #include "platform/terminal_presenter.h"
+#include "platform/tty_write.h"
 
 namespace velmora {
 
@@ -38,20 +38,6 @@ std::size_t stop_length = 0;
 std::atomic<unsigned> continued{0};
 static_assert(std::atomic<unsigned>::is_always_lock_free, "the signal handler counts in it");
 
-void write_all(int fd, const char* bytes, std::size_t length) noexcept {
-    while (length > 0) {
-        ssize_t written = ::write(fd, bytes, length);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return;  // nothing better to do while handing the terminal back
-        }
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
-    }
-}
-
 void restore_modes() noexcept {
     if (have_saved_modes) {
         ::tcsetattr(terminal_fd, TCSANOW, &saved_modes);
@@ -70,7 +56,7 @@ extern "C" void on_fatal_signal(int signal_number) {
 extern "C" void on_stop_signal(int signal_number) {
     int saved_errno = errno;
     if (armed) {
-        write_all(terminal_fd, stop_bytes.data(), stop_length);
+        write_to_terminal(terminal_fd, {stop_bytes.data(), stop_length});
     }
     curses_stop_action.sa_handler(signal_number);  // returns once the program is continued
     ++continued;
@@ -155,7 +141,7 @@ void restore_terminal() noexcept {
     if (!armed.exchange(false)) {
         return;
     }
-    write_all(terminal_fd, leave_bytes.data(), leave_length);
+    write_to_terminal(terminal_fd, {leave_bytes.data(), leave_length});
     restore_modes();
 }
 

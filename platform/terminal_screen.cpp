@@ -7,6 +7,7 @@
 #include "platform/curses_wide.h"
 #include "platform/size_notice.h"
 #include "platform/terminal_caps.h"
+#include "platform/tty_write.h"
 
 namespace velmora {
 

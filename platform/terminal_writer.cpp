@@ -1,9 +1,6 @@
 #include "platform/terminal_writer.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <utility>
 
 namespace velmora {
@@ -543,19 +540,6 @@ std::string TerminalWriter::take() {
     bytes.swap(out_);
     sgr_end_ = std::string::npos;
     return bytes;
-}
-
-void write_to_terminal(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return;  // a terminal that is gone shows nothing anyway
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
 }
 
 }  // namespace velmora

@@ -133,8 +133,4 @@ private:
     std::size_t sgr_end_ = std::string::npos;  // where the last plain SGR sequence ends
 };
 
-// Writes all of bytes to fd, again after a signal; a terminal that is gone
-// is not written to.
-void write_to_terminal(int fd, std::string_view bytes);
-
 }  // namespace velmora
