@@ -111,14 +111,18 @@ struct TerminalPresenter::State {
 
     // Resizes redraw; keys typed while the size notice shows are dropped,
     // but for Ctrl-C, which ends the program as SIGINT does: a terminal that
-    // cannot be made larger must not trap the user.
+    // cannot be made larger must not trap the user. Where SIGINT is ignored
+    // (nohup), the program still ends, by the exception.
     std::optional<Key> take(const TerminalInput::Event& event) {
         if (event.resized) {
             screen.redraw();
             return std::nullopt;
         }
         if (!screen.too_small()) return event.key;
-        if (event.key == Key::character(ctrl_c)) std::raise(SIGINT);
+        if (event.key == Key::character(ctrl_c)) {
+            std::raise(SIGINT);
+            throw std::runtime_error("Abgebrochen.");
+        }
         return std::nullopt;
     }
 };

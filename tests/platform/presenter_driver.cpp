@@ -2,14 +2,24 @@
 // shows every byte in many colours with the cursor on row 10, writes each
 // typed letter there in bright white on blue, hands the terminal over for
 // a moment on "s", and ends on Esc, writing "Ende" after the presenter.
+// With DRIVER_SIGINT=ignore it starts with SIGINT ignored, as under nohup;
+// a failure goes to standard error and ends it with status 1.
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string_view>
 
 #include "platform/terminal_presenter.h"
 #include "tests/platform/shown_cells.h"
 
 int main() {
     using namespace velmora;
-    {
+    const char* sigint = std::getenv("DRIVER_SIGINT");
+    if (sigint != nullptr && std::string_view(sigint) == "ignore") {
+        std::signal(SIGINT, SIG_IGN);
+    }
+    try {
         TerminalPresenter presenter(color_mode_from_environment());
         ScreenBuffer cells = every_byte_in_many_colours();
         Cursor cursor{10, 1, true};
@@ -30,6 +40,9 @@ int main() {
             }
             presenter.present(cells, cursor);
         }
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
     }
     std::printf("Ende");
     std::fflush(stdout);

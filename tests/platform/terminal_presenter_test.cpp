@@ -102,6 +102,29 @@ TEST_P(OnTerminal, ASmallTerminalShowsTheNoticeAndTheWholeScreenWhenLargeAgain) 
     expect_shown(s.screen(), every_byte_in_many_colours(), GetParam().shown_as);
 }
 
+// Under nohup SIGINT is ignored; Ctrl-C on the size notice must still end
+// the program and hand the terminal back.
+TEST_P(OnTerminal, CtrlCOnTheSizeNoticeEndsEvenWithSigintIgnored) {
+    SessionOptions o = options(24);
+    o.env["DRIVER_SIGINT"] = "ignore";
+    o.capture_stderr = true;
+    PtySession s(o);
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) {
+        return v.text(1, 1, 11) == "Das Fenster";
+    })) << s.screen().dump();
+    s.send("\x03");
+    const auto status = s.wait_exit(2s);
+    ASSERT_TRUE(status) << "Ctrl-C did not end the program\n" << s.screen().dump();
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, 1);
+    EXPECT_EQ(s.stderr_text(), "Abgebrochen.\n");
+    EXPECT_FALSE(s.screen().alt_screen());
+    EXPECT_TRUE(s.screen().cursor().visible);
+    const termios before = s.initial_modes();
+    const termios after = s.terminal_modes();
+    EXPECT_EQ(after.c_lflag & (ECHO | ICANON | ISIG), before.c_lflag & (ECHO | ICANON | ISIG));
+}
+
 TEST_P(OnTerminal, EndsWithTheTerminalAsBefore) {
     PtySession s(options());
     ASSERT_TRUE(s.wait_settled(up)) << s.screen().dump();
