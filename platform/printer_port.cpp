@@ -220,6 +220,50 @@ private:
     FileDescriptor fd_;
 };
 
+[[noreturn]] void fail_to_start(const std::string& target, int error) {
+    fail(target, "der Druckbefehl startet nicht: " + cause_of(error));
+}
+
+// What the command starts with, given back on every way out. A part of it
+// that cannot be set up fails the job as a command that does not start.
+class SpawnActions {
+public:
+    explicit SpawnActions(const std::string& target) : target_(target) {
+        check(posix_spawn_file_actions_init(&actions_));
+    }
+    ~SpawnActions() { posix_spawn_file_actions_destroy(&actions_); }
+    SpawnActions(const SpawnActions&) = delete;
+    SpawnActions& operator=(const SpawnActions&) = delete;
+
+    posix_spawn_file_actions_t* get() noexcept { return &actions_; }
+    void check(int error) const {
+        if (error != 0) fail_to_start(target_, error);
+    }
+
+private:
+    const std::string& target_;
+    posix_spawn_file_actions_t actions_;
+};
+
+class SpawnAttributes {
+public:
+    explicit SpawnAttributes(const std::string& target) : target_(target) {
+        check(posix_spawnattr_init(&attributes_));
+    }
+    ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+
+    posix_spawnattr_t* get() noexcept { return &attributes_; }
+    void check(int error) const {
+        if (error != 0) fail_to_start(target_, error);
+    }
+
+private:
+    const std::string& target_;
+    posix_spawnattr_t attributes_;
+};
+
 // "|command": /bin/sh -c command in a process group of its own, reading the
 // job on its standard input, its output discarded so it cannot draw over
 // the screen. Every signal starts at its default in it.
@@ -233,37 +277,37 @@ public:
         input_ = std::make_unique<FileDescriptor>(ends[1]);
         if (::fcntl(input_->get(), F_SETFL, O_NONBLOCK) != 0) fail(target_, cause_of(errno));
 
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, read_end.get(), STDIN_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        SpawnActions actions(target_);
+        actions.check(posix_spawn_file_actions_adddup2(actions.get(), read_end.get(),
+                                                       STDIN_FILENO));
+        actions.check(posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO,
+                                                       "/dev/null", O_WRONLY, 0));
+        actions.check(posix_spawn_file_actions_adddup2(actions.get(), STDOUT_FILENO,
+                                                       STDERR_FILENO));
 
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
+        SpawnAttributes attributes(target_);
         sigset_t all;
         sigfillset(&all);
         sigdelset(&all, SIGKILL);
         sigdelset(&all, SIGSTOP);
         sigset_t none;
         sigemptyset(&none);
-        posix_spawnattr_setsigdefault(&attributes, &all);
-        posix_spawnattr_setsigmask(&attributes, &none);
-        posix_spawnattr_setpgroup(&attributes, 0);
-        posix_spawnattr_setflags(
-            &attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+        attributes.check(posix_spawnattr_setsigdefault(attributes.get(), &all));
+        attributes.check(posix_spawnattr_setsigmask(attributes.get(), &none));
+        attributes.check(posix_spawnattr_setpgroup(attributes.get(), 0));
+        attributes.check(posix_spawnattr_setflags(
+            attributes.get(),
+            POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP));
 
         std::string command = target.substr(1);
         char shell[] = "sh";
         char option[] = "-c";
         char* arguments[] = {shell, option, command.data(), nullptr};
         const int error =
-            posix_spawn(&child_, "/bin/sh", &actions, &attributes, arguments, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
+            posix_spawn(&child_, "/bin/sh", actions.get(), attributes.get(), arguments, environ);
         if (error != 0) {
             child_ = -1;
-            fail(target_, "der Druckbefehl startet nicht: " + cause_of(error));
+            fail_to_start(target_, error);
         }
     }
 
