@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TerminalCaps& caps = xterm_caps();
     const Setup setup{
         choose_palette((flags & 4) ? ColorMode::ansi : ColorMode::vga, caps.has_colors(),
-                       caps.colors, caps.pairs),
+                       caps.colors),
         (flags & 16) == 0, (flags & 8) ? 30 : screen_rows, (flags & 8) ? 100 : screen_cols};
     const auto unknown = (flags & 32) ? TerminalWriter::Unknown::draw_unless_blank
                                       : TerminalWriter::Unknown::draw;

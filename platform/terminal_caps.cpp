@@ -58,7 +58,6 @@ TerminalCaps terminal_caps_from_terminfo() {
         *field = string_cap(name);
     }
     t.colors = tigetnum("colors");
-    t.pairs = tigetnum("pairs");
     t.am = tigetflag("am") > 0;
     t.xenl = tigetflag("xenl") > 0;
     t.bce = tigetflag("bce") > 0;

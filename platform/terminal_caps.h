@@ -14,7 +14,6 @@ struct TerminalCaps {
     // Attributes and colours.
     std::string sgr0, setaf, setab, setf, setb, bold, rev;
     int colors = -1;
-    int pairs = -1;
     // Line drawing in locales without the PC glyphs.
     std::string acsc, enacs, smacs, rmacs;
     // Auto margins, insert mode and erasing.

@@ -37,14 +37,14 @@ constexpr int dark_grey = 8;
 
 }  // namespace
 
-Palette choose_palette(ColorMode mode, bool has_colors, int colors, int color_pairs) {
-    if (!has_colors || colors < 8 || color_pairs < 64) {
+Palette choose_palette(ColorMode mode, bool has_colors, int colors) {
+    if (!has_colors || colors < 8) {
         return Palette::mono;
     }
-    if (colors >= 256 && color_pairs >= 256 && mode == ColorMode::vga) {
+    if (colors >= 256 && mode == ColorMode::vga) {
         return Palette::vga256;
     }
-    if (colors >= 16 && color_pairs >= 256) {
+    if (colors >= 16) {
         return Palette::ansi16;
     }
     return Palette::ansi8;
@@ -59,9 +59,9 @@ CellColors cell_colors(std::uint8_t attr, Palette palette) {
     case Palette::ansi16:
         out.hidden = fg == 0 && bg == 0;
         if (out.hidden) {
-            fg = light_grey;  // pair 0 is the terminal's default; a blank in 0x07 looks the same
+            // A blank in 0x07 looks the same and needs no colour change beside 0x07 cells.
+            fg = light_grey;
         }
-        out.pair = static_cast<short>(bg * 16 + fg);
         out.fg = palette == Palette::vga256 ? vga_in_256[fg] : ansi_color(fg);
         out.bg = palette == Palette::vga256 ? vga_in_256[bg] : ansi_color(bg);
         break;
@@ -70,13 +70,13 @@ CellColors cell_colors(std::uint8_t attr, Palette palette) {
         fg &= 7;
         bg &= 7;
         if (fg == 0 && bg == 0) {
-            // Pair 0 is the terminal's default, so these take light grey on black:
-            // black text stays invisible, dark grey text shows in the nearest grey.
+            // Bold black is black on many terminals, so these take light grey
+            // on black: black text stays hidden, dark grey text shows in the
+            // nearest grey.
             out.hidden = (attr & 0x0F) == 0;
             out.bold = false;
             fg = light_grey;
         }
-        out.pair = static_cast<short>(bg * 8 + fg);
         out.fg = ansi_color(fg);
         out.bg = ansi_color(bg);
         break;
@@ -86,19 +86,6 @@ CellColors cell_colors(std::uint8_t attr, Palette palette) {
         break;
     }
     return out;
-}
-
-int color_pairs_needed(Palette palette) {
-    switch (palette) {
-    case Palette::vga256:
-    case Palette::ansi16:
-        return 255;
-    case Palette::ansi8:
-        return 63;
-    case Palette::mono:
-        break;
-    }
-    return 0;
 }
 
 }  // namespace velmora

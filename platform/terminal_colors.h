@@ -14,12 +14,11 @@ enum class Palette : std::uint8_t {
     mono,    // no colours: bold and reverse only
 };
 
-Palette choose_palette(ColorMode mode, bool has_colors, int colors, int color_pairs);
+Palette choose_palette(ColorMode mode, bool has_colors, int colors);
 
-// How one attribute byte is drawn. Pairs are numbered from 1 and are the
-// same for attributes that look the same, so each pair is set up once.
+// How one attribute byte is drawn: colour numbers of the palette, -1 for
+// none (mono).
 struct CellColors {
-    short pair = 0;  // 0: no colour (mono)
     short fg = -1;
     short bg = -1;
     bool bold = false;
@@ -29,8 +28,5 @@ struct CellColors {
 };
 
 CellColors cell_colors(std::uint8_t attr, Palette palette);
-
-// The colour pairs a palette needs: 1 to this number.
-int color_pairs_needed(Palette palette);
 
 }  // namespace velmora

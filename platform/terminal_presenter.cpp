@@ -131,7 +131,7 @@ TerminalPresenter::TerminalPresenter(ColorMode mode) {
     const bool utf8 = take_locale_encoding();
     SCREEN* curses = start_curses();
     const TerminalCaps caps = terminal_caps_from_terminfo();
-    const Palette palette = choose_palette(mode, caps.has_colors(), caps.colors, caps.pairs);
+    const Palette palette = choose_palette(mode, caps.has_colors(), caps.colors);
     try {
         state_ = std::make_unique<State>(curses, palette, utf8);
     } catch (...) {

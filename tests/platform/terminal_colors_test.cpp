@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <map>
-#include <utility>
 
 namespace velmora {
 namespace {
@@ -58,7 +56,8 @@ TEST(TerminalColors, ForegroundsInEveryPalette) {
         EXPECT_EQ(eight.fg, row.ansi8);
         EXPECT_EQ(eight.bg, 4);
         EXPECT_EQ(eight.bold, row.pc >= 8);
-        EXPECT_EQ(mono.pair, 0);
+        EXPECT_EQ(mono.fg, -1);
+        EXPECT_EQ(mono.bg, -1);
         EXPECT_EQ(mono.bold, row.pc >= 8);
         EXPECT_FALSE(mono.reverse);
         for (const CellColors& c : {vga, ansi, eight, mono}) {
@@ -136,7 +135,6 @@ TEST(TerminalColors, BlackOnBlackHidesTheGlyph) {
         CellColors grey = cell_colors(0x07, palette);
         EXPECT_TRUE(black.hidden);
         EXPECT_EQ(black.bg, grey.bg);
-        EXPECT_GT(black.pair, 0);
     }
     // With eight colours a dark grey background is black, and dark grey
     // text on black is light grey rather than invisible.
@@ -150,50 +148,29 @@ TEST(TerminalColors, BlackOnBlackHidesTheGlyph) {
     EXPECT_FALSE(cell_colors(0x80, Palette::ansi16).hidden);
 }
 
-TEST(TerminalColors, EachPairShowsOneColourCombination) {
-    for (Palette palette : {Palette::vga256, Palette::ansi16, Palette::ansi8}) {
-        SCOPED_TRACE(static_cast<int>(palette));
-        std::map<short, std::pair<short, short>> colors_of_pair;
-        std::map<std::pair<short, short>, short> pair_of_colors;
-        for (int attr = 0; attr < 256; ++attr) {
-            CellColors c = cell_colors(static_cast<std::uint8_t>(attr), palette);
-            ASSERT_GE(c.pair, 1) << attr;
-            ASSERT_LE(c.pair, color_pairs_needed(palette)) << attr;
-            auto colors = std::make_pair(c.fg, c.bg);
-            auto [pair_entry, new_pair] = colors_of_pair.emplace(c.pair, colors);
-            EXPECT_EQ(pair_entry->second, colors) << "attribute " << attr;
-            auto [colors_entry, new_colors] = pair_of_colors.emplace(colors, c.pair);
-            EXPECT_EQ(colors_entry->second, c.pair) << "attribute " << attr;
-        }
-    }
-    EXPECT_EQ(color_pairs_needed(Palette::vga256), 255);
-    EXPECT_EQ(color_pairs_needed(Palette::ansi8), 63);
-}
-
 struct PaletteCase {
     ColorMode mode;
     bool has_colors;
     int colors;
-    int pairs;
     Palette expected;
 };
 
 TEST(TerminalColors, PaletteFollowsTheTerminalAndTheSetting) {
     const PaletteCase cases[] = {
-        {ColorMode::vga, true, 256, 65536, Palette::vga256},
-        {ColorMode::ansi, true, 256, 65536, Palette::ansi16},
-        {ColorMode::vga, true, 256, 256, Palette::vga256},
-        {ColorMode::vga, true, 16, 256, Palette::ansi16},
-        {ColorMode::vga, true, 256, 64, Palette::ansi8},
-        {ColorMode::vga, true, 8, 64, Palette::ansi8},
-        {ColorMode::ansi, true, 8, 64, Palette::ansi8},
-        {ColorMode::vga, true, 8, 63, Palette::mono},
-        {ColorMode::vga, false, -1, -1, Palette::mono},
+        {ColorMode::vga, true, 256, Palette::vga256},
+        {ColorMode::vga, true, 16777216, Palette::vga256},
+        {ColorMode::ansi, true, 256, Palette::ansi16},
+        {ColorMode::vga, true, 88, Palette::ansi16},
+        {ColorMode::vga, true, 16, Palette::ansi16},
+        {ColorMode::vga, true, 8, Palette::ansi8},
+        {ColorMode::ansi, true, 8, Palette::ansi8},
+        {ColorMode::vga, true, 2, Palette::mono},
+        {ColorMode::vga, false, -1, Palette::mono},
     };
     for (const PaletteCase& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "colors " << c.colors << " pairs " << c.pairs
-                                          << " ansi " << (c.mode == ColorMode::ansi));
-        EXPECT_EQ(choose_palette(c.mode, c.has_colors, c.colors, c.pairs), c.expected);
+        SCOPED_TRACE(::testing::Message() << "colors " << c.colors << " ansi "
+                                          << (c.mode == ColorMode::ansi));
+        EXPECT_EQ(choose_palette(c.mode, c.has_colors, c.colors), c.expected);
     }
 }
 
