@@ -27,11 +27,6 @@ constexpr std::array<short, 16> vga_in_256 = {
     231,  // white        FFFFFF
 };
 
-// The PC counts blue as bit 0 and red as bit 2, ANSI the other way round.
-constexpr short ansi_color(int pc_color) {
-    return static_cast<short>((pc_color & 0x0A) | ((pc_color & 1) << 2) | ((pc_color & 4) >> 2));
-}
-
 constexpr int light_grey = 7;
 constexpr int dark_grey = 8;
 
@@ -62,8 +57,8 @@ CellColors cell_colors(std::uint8_t attr, Palette palette) {
             // A blank in 0x07 looks the same and needs no colour change beside 0x07 cells.
             fg = light_grey;
         }
-        out.fg = palette == Palette::vga256 ? vga_in_256[fg] : ansi_color(fg);
-        out.bg = palette == Palette::vga256 ? vga_in_256[bg] : ansi_color(bg);
+        out.fg = palette == Palette::vga256 ? vga_in_256[fg] : swap_red_blue(fg);
+        out.bg = palette == Palette::vga256 ? vga_in_256[bg] : swap_red_blue(bg);
         break;
     case Palette::ansi8:
         out.bold = fg >= 8;
@@ -77,8 +72,8 @@ CellColors cell_colors(std::uint8_t attr, Palette palette) {
             out.bold = false;
             fg = light_grey;
         }
-        out.fg = ansi_color(fg);
-        out.bg = ansi_color(bg);
+        out.fg = swap_red_blue(fg);
+        out.bg = swap_red_blue(bg);
         break;
     case Palette::mono:
         out.bold = fg >= 8;

@@ -29,4 +29,10 @@ struct CellColors {
 
 CellColors cell_colors(std::uint8_t attr, Palette palette);
 
+// The PC counts blue as bit 0 and red as bit 2, ANSI the other way round;
+// the same swap turns one of the sixteen colour numbers into the other.
+constexpr short swap_red_blue(int color) {
+    return static_cast<short>((color & 0x0A) | ((color & 1) << 2) | ((color & 4) >> 2));
+}
+
 }  // namespace velmora

@@ -43,12 +43,6 @@ std::string repeated(const std::string& sequence, int times) {
     return out;
 }
 
-// Colour numbers of setf and setb count blue as bit 0, like the PC.
-short pc_order(short ansi) {
-    return ansi >= 16 ? ansi
-                      : static_cast<short>((ansi & 0x0A) | ((ansi & 1) << 2) | ((ansi & 4) >> 2));
-}
-
 }  // namespace
 
 TerminalWriter::TerminalWriter(TerminalCaps caps, Palette palette, bool utf8)
@@ -471,7 +465,9 @@ std::string TerminalWriter::color(bool foreground, short number) const {
     if (!ansi.empty()) {
         return expand(ansi, number);
     }
-    return expand(foreground ? caps_.setf : caps_.setb, pc_order(number));
+    // setf and setb count blue as bit 0, like the PC.
+    const short pc_number = number >= 16 ? number : swap_red_blue(number);
+    return expand(foreground ? caps_.setf : caps_.setb, pc_number);
 }
 
 // Consecutive SGR sequences become one: "\e[38;5;16m\e[1m" is sent as

@@ -175,6 +175,23 @@ TEST(TerminalWriter, AColourIsSentOnlyWhereItChangesAndInOneSequence) {
     EXPECT_EQ(t.shown.text(5, 1, 4), "abcd");
 }
 
+// Old terminals have only setf and setb, which number the colours as the
+// PC does: blue 1, red 4.
+TEST(TerminalWriter, SetfAndSetbGetThePcColourNumbers) {
+    TerminalCaps caps = caps_of("xterm");
+    caps.setaf.clear();
+    caps.setab.clear();
+    caps.setf = "<f%p1%d>";
+    caps.setb = "<b%p1%d>";
+    ScreenBuffer cells = filled(' ', 0x07);
+    Terminal t(caps, Palette::ansi8);
+    t.start(cells, 5, 1);
+    cells.at(5, 1) = Cell{'r', 0x14};  // red on blue
+    cells.at(5, 2) = Cell{'y', 0x46};  // brown on red
+    t.writer.draw(cells);
+    EXPECT_EQ(readable(t.send()), readable("<f4><b1>r<f6><b4>y"));
+}
+
 TEST(TerminalWriter, WhereNothingIsKnownTheCursorGoesByAddressAndColoursFromNormal) {
     Terminal t("xterm-256color", Palette::vga256);
     ScreenBuffer cells;
