@@ -5,13 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <clocale>
 #include <cstdlib>
-#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/terminal_caps.h"
 #include "platform/terminal_colors.h"
@@ -88,11 +87,7 @@ Key OverlayPresenter::read_key() {
 }
 
 void OverlayPresenter::pause(std::chrono::milliseconds duration) {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
-    timespec left{static_cast<std::time_t>(seconds.count()),
-                  static_cast<long>(std::chrono::nanoseconds(duration - seconds).count())};
-    while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
+    std::this_thread::sleep_for(duration);  // sleeps on after a signal
 }
 
 }  // namespace velmora

@@ -3,15 +3,14 @@
 #include <langinfo.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <csignal>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
-#include <ctime>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "platform/curses_wide.h"
@@ -187,11 +186,7 @@ bool TerminalPresenter::key_waiting() {
 }
 
 void TerminalPresenter::pause(std::chrono::milliseconds duration) {
-    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
-    timespec left{static_cast<std::time_t>(seconds.count()),
-                  static_cast<long>(std::chrono::nanoseconds(duration - seconds).count())};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
+    std::this_thread::sleep_for(duration);  // sleeps on after a signal
 }
 
 void TerminalPresenter::suspend() {
