@@ -51,7 +51,7 @@ std::string leave_sequence(const TerminalCaps& caps) {
     return bytes;
 }
 
-// Only the character type: numbers and texts keep the C locale's rules.
+// Set here too: curses needs the user's encoding before it starts, even where main took none.
 bool take_locale_encoding() {
     std::setlocale(LC_CTYPE, "");
     return std::string_view(nl_langinfo(CODESET)) == "UTF-8";

@@ -17,7 +17,8 @@ enum class ColorMode {
 // destructor, on SIGTERM, SIGHUP, SIGINT and SIGQUIT, and in suspend().
 class TerminalPresenter : public Presenter {
 public:
-    // Takes the character encoding from the environment (LC_CTYPE only).
+    // Takes the character encoding from the environment (LC_CTYPE); the
+    // other locale categories are left as the caller set them.
     // std::runtime_error with a German message when standard input or
     // output is no terminal, or the terminal type is unknown or unusable.
     explicit TerminalPresenter(ColorMode mode);
