@@ -40,7 +40,6 @@ constexpr unsigned parallel_printer_major = 6;
 constexpr unsigned usb_misc_major = 180;
 constexpr unsigned usb_printer_minors = 16;
 
-constexpr std::int64_t longest_timeout_seconds = 24 * 60 * 60;
 
 std::string cause_of(int error) {
     switch (error) {
@@ -100,7 +99,8 @@ private:
 };
 
 // Writes every byte; the target may go up to `timeout` without taking one.
-void write_all(int fd, std::string_view bytes, milliseconds timeout, const std::string& target) {
+void write_within_timeout(int fd, std::string_view bytes, milliseconds timeout,
+                          const std::string& target) {
     SigpipeBlocked sigpipe_blocked;
     Clock::time_point deadline = Clock::now() + timeout;
     bool stalled = false;
@@ -166,7 +166,7 @@ public:
     }
 
     void send(std::string_view bytes) override {
-        write_all(fd_.get(), bytes, timeout_, path_);
+        write_within_timeout(fd_.get(), bytes, timeout_, path_);
         check_status();
     }
 
@@ -207,7 +207,9 @@ public:
         if (fd_.get() < 0) fail(path_, cause_of(errno));
     }
 
-    void send(std::string_view bytes) override { write_all(fd_.get(), bytes, timeout_, path_); }
+    void send(std::string_view bytes) override {
+        write_within_timeout(fd_.get(), bytes, timeout_, path_);
+    }
 
     void finish() override {
         if (::fsync(fd_.get()) != 0 && errno != EINVAL) fail(path_, cause_of(errno));
@@ -320,7 +322,7 @@ public:
     }
 
     void send(std::string_view bytes) override {
-        write_all(input_->get(), bytes, timeout_, target_);
+        write_within_timeout(input_->get(), bytes, timeout_, target_);
     }
 
     void finish() override {
@@ -409,67 +411,10 @@ private:
     std::unique_ptr<Job> job_;
 };
 
-[[noreturn]] void bad_timeout(std::string_view text) {
-    throw std::invalid_argument("VELMORA_PRINTER_TIMEOUT=\"" + std::string(text) +
-                                "\" ist keine gültige Wartezeit: erwartet werden Sekunden, mehr "
-                                "als 0 und höchstens 86400, zum Beispiel 20 oder 0.5");
-}
-
-// Seconds with an optional fraction: "20", "0.5".
-milliseconds parse_timeout(std::string_view text) {
-    const std::size_t point = text.find('.');
-    const std::string_view whole = text.substr(0, point);
-    const std::string_view fraction =
-        point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
-    const auto digits_only = [](std::string_view part) {
-        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    if (whole.empty() || !digits_only(whole) || !digits_only(fraction) ||
-        (point != std::string_view::npos && fraction.empty())) {
-        bad_timeout(text);
-    }
-    const std::size_t first_digit = std::min(whole.find_first_not_of('0'), whole.size());
-    if (whole.size() - first_digit > 5) bad_timeout(text);
-    std::int64_t millis = std::stoll(std::string(whole)) * 1000;
-    std::int64_t scale = 100;
-    for (std::size_t i = 0; i < fraction.size() && i < 3; ++i, scale /= 10) {
-        millis += (fraction[i] - '0') * scale;
-    }
-    if (millis <= 0 || millis > longest_timeout_seconds * 1000) bad_timeout(text);
-    return milliseconds(millis);
-}
-
 }  // namespace
 
 std::unique_ptr<PrinterPort> make_printer_port(const PrinterSettings& settings) {
     return std::make_unique<Port>(settings);
-}
-
-const char* process_environment(const char* name) { return std::getenv(name); }
-
-PrinterSettings printer_settings_from_environment(const std::optional<std::string>& printer_option,
-                                                  const EnvironmentLookup& environment) {
-    PrinterSettings settings;
-    if (printer_option) {
-        if (printer_option->empty()) {
-            throw std::invalid_argument(
-                "--printer braucht ein Ziel: ein Gerät, eine Datei oder "
-                "|Befehl");
-        }
-        settings.target = *printer_option;
-    } else if (const char* target = environment("VELMORA_PRINTER"); target && *target) {
-        settings.target = target;
-    }
-    if (settings.target.starts_with('|') &&
-        settings.target.find_first_not_of(" \t", 1) == std::string::npos) {
-        throw std::invalid_argument("Druckerziel \"" + settings.target +
-                                    "\": nach \"|\" fehlt der Druckbefehl, zum Beispiel "
-                                    "\"|lp -o raw\"");
-    }
-    if (const char* timeout = environment("VELMORA_PRINTER_TIMEOUT"); timeout && *timeout) {
-        settings.timeout = parse_timeout(timeout);
-    }
-    return settings;
 }
 
 }  // namespace velmora
