@@ -54,6 +54,10 @@ ConverterOptions parse_converter_options(const std::vector<std::string>& argumen
             options.help = true;
             return options;
         }
+        if (argument == "--version") {
+            options.version = true;
+            return options;
+        }
         std::string name = argument;
         std::optional<std::string> value;
         if (const auto equals = argument.find('='); equals != std::string::npos) {
@@ -102,7 +106,8 @@ std::string converter_help() {
            "                Mehrere Seiten: AUS-1.png, AUS-2.png, ...\n"
            "  --page SIZE   Papier: a4 (Vorgabe), letter (US Letter) oder fanfold\n"
            "                (Endlospapier 8,5 x 12 Zoll).\n"
-           "  --help        Diese Hilfe.\n";
+           "  --help        Diese Hilfe.\n"
+           "  --version     Die Version.\n";
 }
 
 }  // namespace velmora

@@ -11,6 +11,7 @@ namespace velmora {
 
 struct ConverterOptions {
     bool help = false;
+    bool version = false;
     PaperSize paper = PaperSize::a4;
     std::optional<int> png_dpi;  // set: PNG output
     std::filesystem::path input;

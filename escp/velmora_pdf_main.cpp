@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
         std::cout << converter_help();
         return 0;
     }
+    if (options.version) {
+        std::cout << "velmora-pdf " << VELMORA_VERSION << '\n';
+        return 0;
+    }
     try {
         const Conversion conversion = convert_printout(options);
         if (!conversion.ignored.empty()) {

@@ -172,5 +172,11 @@ TEST(VelmoraPdf, HelpShowsTheUsage) {
         << run.output;
 }
 
+TEST(VelmoraPdf, VersionNamesTheProgram) {
+    const ProgramRun run = velmora_pdf("--version");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output.rfind("velmora-pdf ", 0), 0u) << run.output;
+}
+
 }  // namespace
 }  // namespace velmora
