@@ -1,5 +1,7 @@
 #include "common/cp437.h"
 
+#include "common/utf8.h"
+
 #include <array>
 
 namespace velmora {
@@ -56,63 +58,6 @@ constexpr std::array<char32_t, 256> glyphs = {
 
 constexpr char32_t greek_small_beta = U'\u03B2';  // typed for ß, which the PC draws alike
 constexpr std::uint8_t sharp_s = 0xE1;
-
-void append_utf8(std::string& out, char32_t ch) {
-    if (ch < 0x80) {
-        out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        out += static_cast<char>(0xC0 | (ch >> 6));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        // Every glyph of the table lies below U+10000.
-        out += static_cast<char>(0xE0 | (ch >> 12));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
-}
-
-// Decodes one character at the start of text and removes it; a malformed
-// sequence gives nothing and loses its first byte only.
-std::optional<char32_t> take_utf8(std::string_view& text) {
-    const auto lead = static_cast<unsigned char>(text.front());
-    std::size_t length = 1;
-    char32_t ch = lead;
-    char32_t lowest = 0;
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        ch = lead & 0x07;
-        lowest = 0x10000;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        ch = lead & 0x0F;
-        lowest = 0x800;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        ch = lead & 0x1F;
-        lowest = 0x80;
-    } else if (lead >= 0x80) {
-        text.remove_prefix(1);
-        return std::nullopt;
-    }
-    if (text.size() < length) {
-        text.remove_prefix(1);
-        return std::nullopt;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80) {
-            text.remove_prefix(1);
-            return std::nullopt;
-        }
-        ch = (ch << 6) | (next & 0x3F);
-    }
-    if (ch < lowest || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) {
-        text.remove_prefix(1);
-        return std::nullopt;
-    }
-    text.remove_prefix(length);
-    return ch;
-}
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "platform/terminal_writer.h"
 
+#include "common/utf8.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -108,21 +110,11 @@ TerminalWriter::Piece TerminalWriter::glyph_piece(Rendition rendition, Glyph gly
         return piece;
     }
     const char32_t ch = glyph.ch;
-    auto& b = piece.bytes;
     if (ch < 0x80 || !utf8_) {
-        b[0] = ch < 0x80 ? static_cast<char>(ch) : '?';
+        piece.bytes[0] = ch < 0x80 ? static_cast<char>(ch) : '?';
         piece.size = 1;
-    } else if (ch < 0x800) {
-        b = {static_cast<char>(0xC0 | (ch >> 6)), static_cast<char>(0x80 | (ch & 0x3F))};
-        piece.size = 2;
-    } else if (ch < 0x10000) {
-        b = {static_cast<char>(0xE0 | (ch >> 12)), static_cast<char>(0x80 | ((ch >> 6) & 0x3F)),
-             static_cast<char>(0x80 | (ch & 0x3F))};
-        piece.size = 3;
     } else {
-        b = {static_cast<char>(0xF0 | (ch >> 18)), static_cast<char>(0x80 | ((ch >> 12) & 0x3F)),
-             static_cast<char>(0x80 | ((ch >> 6) & 0x3F)), static_cast<char>(0x80 | (ch & 0x3F))};
-        piece.size = 4;
+        piece.size = static_cast<std::uint8_t>(encode_utf8(ch, piece.bytes.data()));
     }
     return piece;
 }
