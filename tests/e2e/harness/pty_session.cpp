@@ -91,6 +91,15 @@ PtySession::PtySession(SessionOptions options)
     pid_ = forkpty(&master_, nullptr, &initial_modes_, &size);
     if (pid_ < 0) throw std::runtime_error(std::string("forkpty failed: ") + strerror(errno));
     if (pid_ == 0) {
+        // A program in a terminal starts with the default signals, whatever
+        // the test runner was started with (a shell's "&" ignores SIGINT and
+        // SIGQUIT).
+        for (const int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE}) {
+            ::signal(signal, SIG_DFL);
+        }
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         if (!options.working_dir.empty() && chdir(options.working_dir.c_str()) != 0) _exit(126);
         if (err_pipe[1] >= 0) dup2(err_pipe[1], STDERR_FILENO);
         execve(argv[0], argv.data(), envp.data());
