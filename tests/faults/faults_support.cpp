@@ -173,4 +173,14 @@ std::string payer_entry(std::string_view date, std::string_view payer, std::stri
     return line;
 }
 
+std::string payer_list_of(int lines) {
+    std::string list;
+    for (int i = 0; i < lines; ++i) {
+        std::string payer = "Kunde " + std::to_string(i);
+        payer.resize(38, ' ');
+        list += "07.03.2026    " + payer + "      1.00 DM\r\n";
+    }
+    return list;
+}
+
 }  // namespace velmora::faults

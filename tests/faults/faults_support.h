@@ -69,4 +69,7 @@ std::vector<std::string> lines_of(std::string_view bytes);
 // A payer-list entry as velmora writes it for an edited payer and amount.
 std::string payer_entry(std::string_view date, std::string_view payer, std::string_view amount);
 
+// A payer list of that many entries, "Kunde 0" on.
+std::string payer_list_of(int lines);
+
 }  // namespace velmora::faults

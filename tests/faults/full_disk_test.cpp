@@ -29,15 +29,6 @@ std::unique_ptr<PtySession> start_limited(SessionOptions o, rlim_t bytes) {
 const std::string settings =
     "Morvex GmbH\r\nLindenstra\xE1" "e 12\r\n41733 Lindhafen\r\nQ U I T T U N G\r\nLindhafen\r\n";
 
-std::string list_of(int lines) {
-    std::string list;
-    for (int i = 0; i < lines; ++i) {
-        std::string payer = "Kunde " + std::to_string(i);
-        payer.resize(38, ' ');
-        list += "07.03.2026    " + payer + "      1.00 DM\r\n";
-    }
-    return list;
-}
 
 void expect_failed_on(PtySession& s, const std::string& file) {
     const auto status = s.wait_exit(10s);
@@ -71,7 +62,7 @@ TEST(FullDisk, SavingTheSettingsEndsTheProgramAndKeepsTheOldFile) {
 TEST(FullDisk, AppendingThePayerEntryEndsTheProgramAndKeepsTheOldList) {
     TempFolder dir;
     dir.write("quittung.dat", settings);
-    const std::string list = list_of(10);
+    const std::string list = payer_list_of(10);
     dir.write("quittung.adr", list);
     SessionOptions o = program_in(dir, velmora_program());
     o.env["VELMORA_PRINTER"] = "/dev/null";
@@ -85,7 +76,7 @@ TEST(FullDisk, AppendingThePayerEntryEndsTheProgramAndKeepsTheOldList) {
 
 TEST(FullDisk, RewritingTheListEndsTheToolAndKeepsTheOldList) {
     TempFolder dir;
-    const std::string list = list_of(40);
+    const std::string list = payer_list_of(40);
     dir.write("quittung.adr", list);
     auto s = start_limited(program_in(dir, zeilex_program(), {"quittung.adr", "//Q"}),
                            list.size() / 2);

@@ -162,16 +162,6 @@ TEST(KillWhileSaving, AListEndingInCtrlZReadsOldOrNewAfterAKillAtAnyCall) {
     }
 }
 
-// A list of about 1.4 MB, so the rewrite takes many writes.
-std::string long_list(int lines) {
-    std::string list;
-    for (int i = 0; i < lines; ++i) {
-        std::string payer = "Kunde " + std::to_string(i);
-        payer.resize(38, ' ');
-        list += "07.03.2026    " + payer + "      1.00 DM\r\n";
-    }
-    return list;
-}
 
 // Marks lines 1 and 3, writes with F4, then ends with F10 and "j".
 ProgramRun delete_two_lines(SessionOptions o) {
@@ -194,7 +184,8 @@ ProgramRun delete_two_lines(SessionOptions o) {
 
 TEST(KillWhileRewriting, TheListIsOldOrNewAfterAKillAtAnyCall) {
     const int count = 20000;
-    const std::string old_bytes = long_list(count);
+    // About 1.4 MB, so the rewrite takes many writes.
+    const std::string old_bytes = payer_list_of(count);
     std::string new_bytes = old_bytes;
     const std::size_t line_length = old_bytes.size() / count;
     new_bytes.erase(2 * line_length, line_length);  // line 3

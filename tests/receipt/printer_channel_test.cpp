@@ -4,16 +4,12 @@
 #include <vector>
 
 #include "receipt/printer_channel.h"
+#include "tests/receipt/receipt_harness.h"
 
 namespace velmora {
 namespace {
 
-class KeptBytes : public PrinterPort {
-public:
-    void send(std::string_view bytes) override { received += bytes; }
-    void end_job() override {}
-    std::string received;
-};
+using test::RecordingPrinter;
 
 struct LineRuleCase {
     std::string name;
@@ -26,7 +22,7 @@ std::ostream& operator<<(std::ostream& out, const LineRuleCase& c) { return out 
 class LineRule : public ::testing::TestWithParam<LineRuleCase> {};
 
 TEST_P(LineRule, BreaksAsThePrinterDoes) {
-    KeptBytes port;
+    RecordingPrinter port;
     PrinterChannel channel(port);
     for (const std::string& item : GetParam().items) channel.send_item(item);
     channel.end_line();
@@ -68,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "a\r\n\x0F" + x79 + "\r\n"}));
 
 TEST(PrinterChannel, StartsEveryLineAtColumnOne) {
-    KeptBytes port;
+    RecordingPrinter port;
     PrinterChannel channel(port);
     channel.send_item(std::string(60, 'x'));
     channel.end_line();

@@ -7,16 +7,12 @@
 #include "receipt/amounts.h"
 #include "receipt/printout.h"
 #include "tests/receipt/printed_receipt_fixture.h"
+#include "tests/receipt/receipt_harness.h"
 
 namespace velmora {
 namespace {
 
-class KeptBytes : public PrinterPort {
-public:
-    void send(std::string_view bytes) override { received += bytes; }
-    void end_job() override {}
-    std::string received;
-};
+using test::RecordingPrinter;
 
 // The fixture receipt after the calculation and the words, as the print
 // command has it when the copies are printed.
@@ -25,7 +21,7 @@ protected:
     MemoryPresenter presenter;
     Console console{presenter};
     ReceiptState state;
-    KeptBytes port;
+    RecordingPrinter port;
     PrinterChannel channel{port};
 
     void SetUp() override {
