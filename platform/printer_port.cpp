@@ -1,6 +1,7 @@
 #include "platform/printer_port.h"
 
 #include "common/file_descriptor.h"
+#include "platform/spawn_settings.h"
 
 #include <fcntl.h>
 #include <linux/lp.h>
@@ -226,45 +227,38 @@ private:
     fail(target, "der Druckbefehl startet nicht: " + cause_of(error));
 }
 
-// What the command starts with, given back on every way out. A part of it
-// that cannot be set up fails the job as a command that does not start.
-class SpawnActions {
-public:
-    explicit SpawnActions(const std::string& target) : target_(target) {
-        check(posix_spawn_file_actions_init(&actions_));
-    }
-    ~SpawnActions() { posix_spawn_file_actions_destroy(&actions_); }
-    SpawnActions(const SpawnActions&) = delete;
-    SpawnActions& operator=(const SpawnActions&) = delete;
 
-    posix_spawn_file_actions_t* get() noexcept { return &actions_; }
-    void check(int error) const {
-        if (error != 0) fail_to_start(target_, error);
-    }
+// Starts /bin/sh -c command in a process group of its own, reading input,
+// its output discarded, every signal at its default. std::system_error
+// when it cannot start.
+pid_t spawn_command(std::string command, int input) {
+    SpawnActions actions;
+    check_spawn(posix_spawn_file_actions_adddup2(actions.get(), input, STDIN_FILENO));
+    check_spawn(posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO,
+                                                         "/dev/null", O_WRONLY, 0));
+    check_spawn(posix_spawn_file_actions_adddup2(actions.get(), STDOUT_FILENO,
+                                                         STDERR_FILENO));
+    SpawnAttributes attributes;
+    sigset_t all;
+    sigfillset(&all);
+    sigdelset(&all, SIGKILL);
+    sigdelset(&all, SIGSTOP);
+    sigset_t none;
+    sigemptyset(&none);
+    check_spawn(posix_spawnattr_setsigdefault(attributes.get(), &all));
+    check_spawn(posix_spawnattr_setsigmask(attributes.get(), &none));
+    check_spawn(posix_spawnattr_setpgroup(attributes.get(), 0));
+    check_spawn(posix_spawnattr_setflags(
+        attributes.get(), POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP));
 
-private:
-    const std::string& target_;
-    posix_spawn_file_actions_t actions_;
-};
-
-class SpawnAttributes {
-public:
-    explicit SpawnAttributes(const std::string& target) : target_(target) {
-        check(posix_spawnattr_init(&attributes_));
-    }
-    ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
-    SpawnAttributes(const SpawnAttributes&) = delete;
-    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-
-    posix_spawnattr_t* get() noexcept { return &attributes_; }
-    void check(int error) const {
-        if (error != 0) fail_to_start(target_, error);
-    }
-
-private:
-    const std::string& target_;
-    posix_spawnattr_t attributes_;
-};
+    char shell[] = "sh";
+    char option[] = "-c";
+    char* arguments[] = {shell, option, command.data(), nullptr};
+    pid_t child = -1;
+    check_spawn(
+        posix_spawn(&child, "/bin/sh", actions.get(), attributes.get(), arguments, environ));
+    return child;
+}
 
 // "|command": /bin/sh -c command in a process group of its own, reading the
 // job on its standard input, its output discarded so it cannot draw over
@@ -279,37 +273,10 @@ public:
         input_ = std::make_unique<FileDescriptor>(ends[1]);
         if (::fcntl(input_->get(), F_SETFL, O_NONBLOCK) != 0) fail(target_, cause_of(errno));
 
-        SpawnActions actions(target_);
-        actions.check(posix_spawn_file_actions_adddup2(actions.get(), read_end.get(),
-                                                       STDIN_FILENO));
-        actions.check(posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO,
-                                                       "/dev/null", O_WRONLY, 0));
-        actions.check(posix_spawn_file_actions_adddup2(actions.get(), STDOUT_FILENO,
-                                                       STDERR_FILENO));
-
-        SpawnAttributes attributes(target_);
-        sigset_t all;
-        sigfillset(&all);
-        sigdelset(&all, SIGKILL);
-        sigdelset(&all, SIGSTOP);
-        sigset_t none;
-        sigemptyset(&none);
-        attributes.check(posix_spawnattr_setsigdefault(attributes.get(), &all));
-        attributes.check(posix_spawnattr_setsigmask(attributes.get(), &none));
-        attributes.check(posix_spawnattr_setpgroup(attributes.get(), 0));
-        attributes.check(posix_spawnattr_setflags(
-            attributes.get(),
-            POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP));
-
-        std::string command = target.substr(1);
-        char shell[] = "sh";
-        char option[] = "-c";
-        char* arguments[] = {shell, option, command.data(), nullptr};
-        const int error =
-            posix_spawn(&child_, "/bin/sh", actions.get(), attributes.get(), arguments, environ);
-        if (error != 0) {
-            child_ = -1;
-            fail_to_start(target_, error);
+        try {
+            child_ = spawn_command(target.substr(1), read_end.get());
+        } catch (const std::system_error& error) {
+            fail_to_start(target_, error.code().value());
         }
     }
 

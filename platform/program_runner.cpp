@@ -1,5 +1,7 @@
 #include "platform/program_runner.h"
 
+#include "platform/spawn_settings.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -83,33 +85,16 @@ private:
     struct sigaction old_quit_ = {};
 };
 
-class SpawnAttributes {
-public:
-    SpawnAttributes() {
-        check(::posix_spawnattr_init(&attributes_));
-        // The program starts with the usual answer to Ctrl-C and Ctrl-\,
-        // not with the caller's ignoring them while it waits.
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        sigaddset(&defaults, SIGINT);
-        sigaddset(&defaults, SIGQUIT);
-        check(::posix_spawnattr_setsigdefault(&attributes_, &defaults));
-        check(::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF));
-    }
-    ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes_); }
-    SpawnAttributes(const SpawnAttributes&) = delete;
-    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-
-    const posix_spawnattr_t* get() const noexcept { return &attributes_; }
-
-private:
-    static void check(int error) {
-        if (error != 0) {
-            throw std::system_error(error, std::generic_category(), "posix_spawnattr");
-        }
-    }
-    posix_spawnattr_t attributes_;
-};
+// The program starts with the usual answer to Ctrl-C and Ctrl-\, not with
+// the caller's ignoring them while it waits.
+void default_interrupts(SpawnAttributes& attributes) {
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGQUIT);
+    check_spawn(::posix_spawnattr_setsigdefault(attributes.get(), &defaults));
+    check_spawn(::posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETSIGDEF));
+}
 
 }  // namespace
 
@@ -132,7 +117,8 @@ int run_program(const fs::path& program, const std::vector<std::string>& argumen
     }
     argv.push_back(nullptr);
 
-    const SpawnAttributes attributes;
+    SpawnAttributes attributes;
+    default_interrupts(attributes);
     const CallerIgnoresInterrupts ignore_interrupts;
     pid_t child = 0;
     // The path is run as it is: no shell, no search.
