@@ -93,7 +93,7 @@ std::string amount_in_words(double whole_amount) {
 }
 
 void spell_amount(ReceiptState& state, Console& console) {
-    state.amount_words = amount_in_words(static_cast<double>(state.whole_amount));
+    state.amount_words = amount_in_words(static_cast<double>(state.amounts.whole_amount));
     const std::string shown =
         state.amount_words == zero_words ? state.amount_words : capitals(state.amount_words);
     // Words too long for the row before the net amount go on in the next

@@ -26,15 +26,10 @@ Amounts calculate_amounts(std::string_view amount_text, std::string_view vat_rat
 }
 
 void compute_amounts(ReceiptState& state, Console& console) {
-    const Amounts amounts = calculate_amounts(state.field(amount_text), state.field(vat_rate));
-    state.vat_factor = amounts.vat_factor;
-    state.whole_amount = amounts.whole_amount;
-    state.gross_amount = amounts.gross_amount;
-    state.net_amount = amounts.net_amount;
-    state.vat_amount = amounts.vat_amount;
+    state.amounts = calculate_amounts(state.field(amount_text), state.field(vat_rate));
     // Nothing is cleared first: an overflowing amount runs on to the right.
-    console.write(net_row, amount_col, format_amount(state.net_amount), amount_attr);
-    console.write(vat_row, amount_col, format_amount(state.vat_amount), amount_attr);
+    console.write(net_row, amount_col, format_amount(state.amounts.net_amount), amount_attr);
+    console.write(vat_row, amount_col, format_amount(state.amounts.vat_amount), amount_attr);
 }
 
 }  // namespace velmora

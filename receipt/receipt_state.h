@@ -30,6 +30,16 @@ enum Field : int {
 
 enum class Layout { a, b };
 
+// The amounts of one receipt at the widths the shown cents depend on: the
+// values read and the factor are 32-bit, the derived amounts 64-bit.
+struct Amounts {
+    float vat_factor = 0;
+    float whole_amount = 0;
+    float gross_amount = 0;
+    double net_amount = 0;
+    double vat_amount = 0;
+};
+
 // What lives for the whole run of the receipt program.
 struct ReceiptState {
     // The receipt form as edit_form takes it; index 0 is field 1.
@@ -39,11 +49,7 @@ struct ReceiptState {
     std::vector<std::string> values = std::vector<std::string>(field_count);
     std::int16_t current_field = amount_text;
 
-    float vat_factor = 0;
-    float whole_amount = 0;
-    float gross_amount = 0;
-    double net_amount = 0;
-    double vat_amount = 0;
+    Amounts amounts;
     std::string amount_words;
 
     std::string& field(Field f) { return values[static_cast<std::size_t>(f - 1)]; }

@@ -99,11 +99,11 @@ TEST(ComputeAmounts, KeepsTheAmountsInTheState) {
     state.field(amount_text) = "  518.72";
     state.field(vat_rate) = " 7";
     compute_amounts(state, console);
-    EXPECT_EQ(static_cast<double>(state.vat_factor), 1.07000005245208740234375);
-    EXPECT_EQ(state.whole_amount, 518.0f);
-    EXPECT_EQ(static_cast<double>(state.gross_amount), 518.719970703125);
-    EXPECT_EQ(state.net_amount, 484.784995584243);
-    EXPECT_EQ(state.vat_amount, 33.934975118881994);
+    EXPECT_EQ(static_cast<double>(state.amounts.vat_factor), 1.07000005245208740234375);
+    EXPECT_EQ(state.amounts.whole_amount, 518.0f);
+    EXPECT_EQ(static_cast<double>(state.amounts.gross_amount), 518.719970703125);
+    EXPECT_EQ(state.amounts.net_amount, 484.784995584243);
+    EXPECT_EQ(state.amounts.vat_amount, 33.934975118881994);
 }
 
 }  // namespace
