@@ -54,6 +54,7 @@ TerminalCaps terminal_caps_from_terminfo() {
              {&t.rmacs, "rmacs"},          {&t.rmam, "rmam"},   {&t.smam, "smam"},
              {&t.smir, "smir"},            {&t.rmir, "rmir"},   {&t.ich1, "ich1"},
              {&t.ich, "ich"},              {&t.ech, "ech"},     {&t.clear, "clear"},
+             {&t.rmkx, "rmkx"},            {&t.xm, "XM"},       {&t.rmcup, "rmcup"},
          }) {
         *field = string_cap(name);
     }

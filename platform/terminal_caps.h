@@ -18,6 +18,9 @@ struct TerminalCaps {
     std::string acsc, enacs, smacs, rmacs;
     // Auto margins, insert mode and erasing.
     std::string rmam, smam, smir, rmir, ich1, ich, ech, clear;
+    // Leaving: keypad off, the mouse off (xterm's extension "XM"), the
+    // normal screen back.
+    std::string rmkx, xm, rmcup;
     bool am = false;    // writing the last column moves on to the next line
     bool xenl = false;  // ...but only when the next character comes
     bool bce = false;   // erasing fills with the current background colour

@@ -26,29 +26,13 @@ namespace {
 
 constexpr std::uint8_t ctrl_c = 3;
 
-bool is_string_capability(const char* value) {
-    return value != nullptr && value != reinterpret_cast<const char*>(-1);
-}
-
 // What the signal handler sends to undo curses' and our output modes,
 // since it cannot call endwin.
 std::string leave_sequence(const TerminalCaps& caps) {
-    std::string bytes = expand(caps.sgr0) + expand(caps.cnorm) + expand(caps.smam);
-    const char* keypad_off = tigetstr("rmkx");
-    if (is_string_capability(keypad_off)) {
-        bytes += keypad_off;
-    }
-    const char* mouse = tigetstr("XM");
-    if (is_string_capability(mouse)) {
-        bytes += tiparm(mouse, 0);
-    } else {
-        bytes += "\x1b[?1000l";
-    }
-    const char* leave_alternate_screen = tigetstr("rmcup");
-    if (is_string_capability(leave_alternate_screen)) {
-        bytes += leave_alternate_screen;
-    }
-    return bytes;
+    std::string bytes = expand(caps.sgr0) + expand(caps.cnorm) + expand(caps.smam) +
+                        expand(caps.rmkx);
+    bytes += caps.xm.empty() ? std::string("\x1b[?1000l") : expand(caps.xm, 0);
+    return bytes + expand(caps.rmcup);
 }
 
 // Set here too: curses needs the user's encoding before it starts, even where main took none.
@@ -69,11 +53,6 @@ SCREEN* start_curses() {
                                  " ist unbekannt.");
     }
     set_term(screen);
-    if (!is_string_capability(tigetstr("cup"))) {
-        endwin();
-        delscreen(screen);
-        throw std::runtime_error("Das Terminal kann den Cursor nicht setzen.");
-    }
     raw();
     noecho();
     nonl();  // Enter arrives as 13, as on the PC
@@ -84,8 +63,8 @@ SCREEN* start_curses() {
 }  // namespace
 
 struct TerminalPresenter::State {
-    State(SCREEN* s, Palette palette, bool utf8)
-        : curses(s), screen(palette, utf8, STDOUT_FILENO) {}
+    State(SCREEN* s, const TerminalCaps& caps, Palette palette, bool utf8)
+        : curses(s), screen(caps, palette, utf8, STDOUT_FILENO) {}
 
     SCREEN* curses;
     TerminalScreen screen;
@@ -132,7 +111,10 @@ TerminalPresenter::TerminalPresenter(ColorMode mode) {
     const TerminalCaps caps = terminal_caps_from_terminfo();
     const Palette palette = choose_palette(mode, caps.has_colors(), caps.colors);
     try {
-        state_ = std::make_unique<State>(curses, palette, utf8);
+        if (caps.cup.empty()) {
+            throw std::runtime_error("Das Terminal kann den Cursor nicht setzen.");
+        }
+        state_ = std::make_unique<State>(curses, caps, palette, utf8);
     } catch (...) {
         endwin();
         delscreen(curses);

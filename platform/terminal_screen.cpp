@@ -11,8 +11,8 @@
 
 namespace velmora {
 
-TerminalScreen::TerminalScreen(Palette palette, bool utf8, int fd)
-    : writer_(terminal_caps_from_terminfo(), palette, utf8), utf8_(utf8), fd_(fd) {}
+TerminalScreen::TerminalScreen(const TerminalCaps& caps, Palette palette, bool utf8, int fd)
+    : writer_(caps, palette, utf8), utf8_(utf8), fd_(fd) {}
 
 bool TerminalScreen::too_small() const { return LINES < screen_rows || COLS < screen_cols; }
 

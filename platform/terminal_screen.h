@@ -13,7 +13,7 @@ namespace velmora {
 // terminal's size.
 class TerminalScreen {
 public:
-    TerminalScreen(Palette palette, bool utf8, int fd);
+    TerminalScreen(const TerminalCaps& caps, Palette palette, bool utf8, int fd);
 
     void present(const ScreenBuffer& cells, const Cursor& cursor);
     // The terminal changed size or was handed back: everything anew.
