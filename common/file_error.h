@@ -17,4 +17,8 @@ private:
     std::filesystem::path file_;
 };
 
+// A file that cannot be read, or written, for the system's reason errno.
+[[noreturn]] void throw_read_error(const std::filesystem::path& file, int error_number);
+[[noreturn]] void throw_write_error(const std::filesystem::path& file, int error_number);
+
 }  // namespace velmora

@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "common/errno_text.h"
 #include "common/file_descriptor.h"
 #include "common/file_error.h"
 
@@ -17,9 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-[[noreturn]] void fail(const fs::path& file, int error_number) {
-    throw FileError(file, "Datei kann nicht geschrieben werden (" + errno_text(error_number) + ")");
-}
 
 // Removes the temporary file on every way out but the rename.
 class TemporaryFile {
@@ -53,30 +49,30 @@ void replace_file(const fs::path& link_or_file,
     fs::path file = link_or_file;
     if (fs::is_symlink(link_or_file, error)) {
         file = fs::weakly_canonical(link_or_file, error);
-        if (error) fail(link_or_file, error.value());
+        if (error) throw_write_error(link_or_file, error.value());
     }
     mode_t mode;
     struct stat old;
     if (::stat(file.c_str(), &old) == 0) {
         // As with writing in place, a file the user may not write stays as
         // it is, even where the folder would allow the rename.
-        if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) fail(file, errno);
+        if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) throw_write_error(file, errno);
         mode = old.st_mode & 07777;
     } else if (errno == ENOENT) {
         mode = new_file_mode();
     } else {
-        fail(file, errno);
+        throw_write_error(file, errno);
     }
 
     // Same folder, so the rename cannot cross file systems.
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (fd.get() < 0) fail(file, errno);
+    if (fd.get() < 0) throw_write_error(file, errno);
     TemporaryFile unfinished(temporary);
     if (!write_content(fd.get()) || ::fchmod(fd.get(), mode) != 0 || !sync_file(fd.get()) ||
         !fd.close() || ::rename(temporary.c_str(), file.c_str()) != 0) {
-        fail(file, errno);
+        throw_write_error(file, errno);
     }
     unfinished.keep();
 

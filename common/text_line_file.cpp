@@ -1,6 +1,5 @@
 #include "common/text_line_file.h"
 
-#include "common/errno_text.h"
 #include "common/file_descriptor.h"
 #include "common/file_error.h"
 #include "common/replace_file.h"
@@ -38,15 +37,8 @@ std::string_view TextLineCursor::next_line() noexcept {
 
 namespace {
 
-constexpr std::string_view cannot_read = "Datei kann nicht gelesen werden";
-constexpr std::string_view cannot_write = "Datei kann nicht geschrieben werden";
-
 // How far back from its end an appending writer looks for a Ctrl-Z.
 constexpr off_t end_mark_window = 256;
-
-[[noreturn]] void fail(const fs::path& file, std::string_view action, int error_number) {
-    throw FileError(file, std::string(action) + " (" + errno_text(error_number) + ")");
-}
 
 // Each line and its CR LF, in blocks of about write_block bytes; false with
 // errno set.
@@ -102,14 +94,14 @@ off_t append_position(int fd, off_t size) {
 std::string read_file_bytes(const fs::path& file) {
     const FileDescriptor fd(open_file(file, O_RDONLY));
     if (fd.get() < 0) {
-        fail(file, cannot_read, errno);
+        throw_read_error(file, errno);
     }
     std::string bytes;
     std::array<char, 65536> buffer;
     for (;;) {
         const ssize_t got = read_up_to(fd.get(), buffer.data(), buffer.size());
         if (got < 0) {
-            fail(file, cannot_read, errno);  // a folder fails here, with EISDIR
+            throw_read_error(file, errno);  // a folder fails here, with EISDIR
         }
         bytes.append(buffer.data(), static_cast<std::size_t>(got));
         if (static_cast<std::size_t>(got) < buffer.size()) {
@@ -138,22 +130,22 @@ void append_text_line(const fs::path& file, std::string_view line) {
     // Read and write: the end-of-file mark has to be found before writing.
     FileDescriptor fd(open_file(file, O_RDWR | O_CREAT, 0644));
     if (fd.get() < 0) {
-        fail(file, cannot_write, errno);
+        throw_write_error(file, errno);
     }
     struct stat status;
     if (::fstat(fd.get(), &status) != 0) {
-        fail(file, cannot_write, errno);
+        throw_write_error(file, errno);
     }
     const off_t start = append_position(fd.get(), status.st_size);
     if (start < 0) {
-        fail(file, cannot_write, errno);
+        throw_write_error(file, errno);
     }
 
     // Bytes from the Ctrl-Z on are no part of the file: cut them before the
     // line goes in, so that a crash at any point leaves a file that reads
     // either as before or with the new line.
     if (start < status.st_size && ::ftruncate(fd.get(), start) != 0) {
-        fail(file, cannot_write, errno);
+        throw_write_error(file, errno);
     }
     std::string bytes(line);
     bytes += line_end;
@@ -163,10 +155,10 @@ void append_text_line(const fs::path& file, std::string_view line) {
         if (::ftruncate(fd.get(), start) == 0) {
             sync_file(fd.get());
         }
-        fail(file, cannot_write, error);
+        throw_write_error(file, error);
     }
     if (!fd.close()) {
-        fail(file, cannot_write, errno);
+        throw_write_error(file, errno);
     }
 }
 

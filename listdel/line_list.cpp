@@ -11,7 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "common/errno_text.h"
 #include "common/file_descriptor.h"
 #include "common/file_error.h"
 #include "common/text_line_file.h"
@@ -19,15 +18,12 @@
 namespace velmora {
 namespace {
 
-[[noreturn]] void fail_to_read(const std::filesystem::path& file, int error_number) {
-    throw FileError(file, "Datei kann nicht gelesen werden (" + errno_text(error_number) + ")");
-}
 
 // Fills the buffer or reads to the end of the file; how much it got.
 std::size_t read_into(int fd, char* buffer, std::size_t size, const std::filesystem::path& file) {
     const ssize_t got = read_up_to(fd, buffer, size);
     if (got < 0) {
-        fail_to_read(file, errno);  // a folder fails here, with EISDIR
+        throw_read_error(file, errno);  // a folder fails here, with EISDIR
     }
     return static_cast<std::size_t>(got);
 }
@@ -41,7 +37,7 @@ ByteBlock read_whole_file(const std::filesystem::path& file,
     const FileDescriptor fd(open_file(file, O_RDONLY));
     struct stat status;
     if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0) {
-        fail_to_read(file, errno);
+        throw_read_error(file, errno);
     }
     std::array<char, file_beginning_size> part;
     std::size_t got = read_into(fd.get(), part.data(), part.size(), file);
