@@ -16,7 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 // Removes the temporary file on every way out but the rename.
 class TemporaryFile {
 public:
