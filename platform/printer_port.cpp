@@ -1,5 +1,6 @@
 #include "platform/printer_port.h"
 
+#include "common/errno_text.h"
 #include "common/file_descriptor.h"
 #include "platform/spawn_settings.h"
 
@@ -41,7 +42,6 @@ constexpr unsigned parallel_printer_major = 6;
 constexpr unsigned usb_misc_major = 180;
 constexpr unsigned usb_printer_minors = 16;
 
-
 std::string cause_of(int error) {
     switch (error) {
         case EIO: return "Ein-/Ausgabefehler (Drucker aus oder nicht bereit?)";
@@ -54,7 +54,7 @@ std::string cause_of(int error) {
         case ENOENT: return "nicht vorhanden";
         case EISDIR: return "ist ein Ordner";
         case EBUSY: return "Gerät belegt";
-        default: return std::strerror(error);
+        default: return errno_text(error);
     }
 }
 
