@@ -46,10 +46,11 @@ void bind_terminfo_key(const char* name, int code) {
     }
 }
 
-constexpr wint_t escape = 27;
+constexpr int escape = 27;
+constexpr int max_byte = 0xFF;  // wgetch gives bytes up to here, key codes above
 
 // A control sequence ends with a byte from @ to ~ (the SS3 form after one).
-bool ends_sequence(wint_t ch) { return ch >= 0x40 && ch <= 0x7E; }
+bool ends_sequence(int byte) { return byte >= 0x40 && byte <= 0x7E; }
 
 }  // namespace
 
@@ -77,10 +78,9 @@ TerminalInput::~TerminalInput() { delwin(keys_); }
 
 std::optional<TerminalInput::Event> TerminalInput::next(bool wait) {
     wtimeout(keys_, wait ? -1 : 0);
-    wint_t ch = 0;
     errno = 0;
-    int result = wget_wch(keys_, &ch);
-    if (result == ERR) {
+    const int code = wgetch(keys_);
+    if (code == ERR) {
         // Curses ends a wait that a stop interrupted with no input, and
         // reports no input once more on the next read.
         if (times_continued() != continues_seen_) {
@@ -97,51 +97,52 @@ std::optional<TerminalInput::Event> TerminalInput::next(bool wait) {
         return std::nullopt;
     }
     Event event;
-    if (result == KEY_CODE_YES) {
-        if (ch == KEY_RESIZE) {
+    if (code > max_byte) {
+        decoder_.reset();
+        if (code == KEY_RESIZE) {
             event.resized = true;
-        } else if (ch == KEY_MOUSE) {
+        } else if (code == KEY_MOUSE) {
             MEVENT mouse{};
             if (getmouse(&mouse) == OK) {
                 bool first_button = (mouse.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) != 0;
                 event.key = key_from_mouse(first_button, mouse.y, mouse.x);
             }
         } else {
-            event.key = key_from_key_code(static_cast<int>(ch));
+            event.key = key_from_key_code(code);
         }
-    } else if (ch == escape && skip_escape_sequence()) {
-        // a key curses does not know: ignored, not taken for Esc
-    } else {
-        event.key = key_from_character(static_cast<char32_t>(ch));
+        return event;
     }
+    const std::optional<char32_t> ch = decoder_.take(static_cast<unsigned char>(code));
+    if (!ch || (*ch == escape && skip_escape_sequence())) {
+        // part of a character, bytes the locale has no character for, or a
+        // key curses does not know: no key, and not taken for Esc
+        return event;
+    }
+    event.key = key_from_character(*ch);
     return event;
 }
 
 // Curses hands out a lone Esc when it knows no key for what follows. If
 // "[" or "O" came with it, the rest of an unknown key's string is waiting:
-// it is read and dropped. Any other character that came with it makes an
-// Alt key, which no program of ours uses: dropped too, so that Alt+X never
-// acts as Esc. A second Esc stays a key of its own.
+// it is read and dropped. Any other byte that came with it makes an Alt
+// key, which no program of ours uses: dropped too, so that Alt+X never
+// acts as Esc. A second Esc, or a key curses knows, is read in turn.
 bool TerminalInput::skip_escape_sequence() {
     wtimeout(keys_, 0);
-    wint_t ch = 0;
-    int result = wget_wch(keys_, &ch);
-    if (result == ERR) {
+    int code = wgetch(keys_);
+    if (code == ERR) {
         return false;
     }
-    if (result == KEY_CODE_YES) {
-        ungetch(static_cast<int>(ch));  // the next key, read in turn
+    if (code > max_byte || code == escape) {
+        ungetch(code);
         return false;
     }
-    if (ch == escape) {
-        unget_wch(static_cast<wchar_t>(ch));
-        return false;
-    }
-    if (ch != '[' && ch != 'O') {
+    if (code != '[' && code != 'O') {
         return true;
     }
-    while (wget_wch(keys_, &ch) == OK && !ends_sequence(ch)) {
-    }
+    do {
+        code = wgetch(keys_);
+    } while (code != ERR && code <= max_byte && !ends_sequence(code));
     return true;
 }
 

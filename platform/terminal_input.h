@@ -4,6 +4,7 @@
 
 #include "platform/curses_wide.h"
 #include "platform/key.h"
+#include "platform/locale_decoder.h"
 
 namespace velmora {
 
@@ -32,6 +33,7 @@ private:
     bool skip_escape_sequence();
 
     WINDOW* keys_;
+    LocaleDecoder decoder_;  // curses reads bytes; characters are ours to make
     unsigned continues_seen_;
     int reads_after_stop_ = 0;  // reads that may still end without input
 };

@@ -11,12 +11,13 @@ namespace velmora {
 inline constexpr int curses_ctrl_left = 0x2000;
 inline constexpr int curses_ctrl_right = 0x2001;
 
-// A key that get_wch reports as a key code. Keys the PC keyboard has no
+// A key that curses reports as a key code. Keys the PC keyboard has no
 // code for give nothing.
 std::optional<Key> key_from_key_code(int code);
 
-// A character that get_wch reports: control characters as the PC gives
-// them, other characters as their CP437 code if the code page has them.
+// A typed character, as the locale decodes it: control characters as the
+// PC gives them, other characters as their CP437 code if the code page
+// has them.
 std::optional<Key> key_from_character(char32_t ch);
 
 // A mouse event at a zero-based terminal position: a click of the first
