@@ -1,7 +1,7 @@
 # Debian packages, sourced by the scripts beside this file.
 build_packages=(cmake g++ make pkg-config libncurses-dev libcairo2-dev libfontconfig-dev
     fonts-dejavu-core)
-test_packages=(googletest libgtest-dev libgmock-dev libvterm-dev faketime poppler-utils
+test_packages=(googletest libgtest-dev libgmock-dev libvterm-dev faketime poppler-utils locales
     clang libclang-rt-14-dev)
 
 # Installs what is missing; apt-get only runs when something is.
