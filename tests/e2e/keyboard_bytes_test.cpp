@@ -1,0 +1,143 @@
+// Keyboard bytes the locale has no character for, typed into velmora and
+// zeilex: they are dropped, the keys after them act, and only the program's
+// own end key ends it.
+#include <gtest/gtest.h>
+
+#include "common/list_marker.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/e2e/harness/pc_colors.h"
+#include "tests/e2e/velmora_screens.h"
+#include "tests/support/latin1_locale.h"
+
+namespace velmora::e2e {
+namespace {
+
+constexpr std::string_view ctrl_y = "\x19";  // blanks the field
+
+// Field n is being edited. Without UTF-8 the title line shows stand-ins
+// for its glyphs, so only the field itself is looked at.
+bool in_field(const VtermScreen& s, int n) {
+    const Field& f = fields[n];
+    return s.cursor().visible && s.cursor().row == f.row && s.cursor().col >= f.col &&
+           s.cursor().col <= f.col + f.width && pc_attribute(s, f.row, f.col) == 0x1F &&
+           pc_attribute(s, f.row, f.col + f.width - 1) == 0x1F;
+}
+
+struct StrayBytes {
+    const char* name;
+    const char* lang;
+    std::string bytes;  // typed between an A and a Z
+    std::string kept;   // what the field holds of A, the bytes and Z
+    friend void PrintTo(const StrayBytes& b, std::ostream* os) { *os << b.name; }
+};
+
+const StrayBytes stray_bytes[] = {
+    {"MuellerInUtf8UnderC", "C", "M\xC3\xBCller", "AMllerZ"},
+    {"Latin1AeUnderUtf8", "C.UTF-8", "\xE4", "AZ"},
+    {"FFUnderUtf8", "C.UTF-8", "\xFF", "AZ"},
+};
+
+class VelmoraStrayBytes : public ::testing::TestWithParam<StrayBytes> {};
+
+TEST_P(VelmoraStrayBytes, AreDroppedTheNextKeysActAndEscEnds) {
+    TempFolder dir;
+    SessionOptions o = program_in(dir, velmora_program());
+    o.lang = GetParam().lang;
+    PtySession s(o);
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) { return in_field(v, 1); }))
+        << s.screen().dump();
+    s.send(ctrl_y);
+    s.send("A" + GetParam().bytes + "Z");
+    ASSERT_TRUE(s.wait_for_text(8, 9, GetParam().kept + " ")) << s.screen().dump();
+
+    // The bytes alone, then a cursor key: the key still moves on.
+    s.send(GetParam().bytes);
+    s.press(Key::down);
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) { return in_field(v, 2); }))
+        << s.stderr_text() << s.screen().dump();
+    s.send(GetParam().bytes);
+    s.press(Key::escape);
+    auto st = s.wait_exit(2s);
+    ASSERT_TRUE(st) << "Esc did not end the program\n" << s.screen().dump();
+    EXPECT_TRUE(st->exited);
+    EXPECT_EQ(st->code, 0);
+    EXPECT_EQ(s.stderr_text(), "");
+    expect_terminal_handed_back(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyboard, VelmoraStrayBytes, ::testing::ValuesIn(stray_bytes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ZeilexStrayBytes : public ::testing::TestWithParam<StrayBytes> {};
+
+TEST_P(ZeilexStrayBytes, AreDroppedTheNextKeysActAndF10Ends) {
+    TempFolder dir;
+    const std::string file = "erste Zeile\r\nzweite Zeile\r\n";
+    dir.write("liste.txt", file);
+    SessionOptions o = program_in(dir, zeilex_program(), {"liste.txt", std::string(list_marker)});
+    o.lang = GetParam().lang;
+    PtySession s(o);
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) {
+        return v.text(2, 1, 12) == "erste Zeile ";
+    })) << s.screen().dump();
+
+    s.send(GetParam().bytes);
+    s.press(Key::down);
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) {
+        return v.text(2, 1, 13) == "zweite Zeile ";
+    })) << s.stderr_text() << s.screen().dump();
+    s.send(GetParam().bytes);
+    s.press(Key::up);
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) {
+        return v.text(2, 1, 12) == "erste Zeile ";
+    })) << s.stderr_text() << s.screen().dump();
+    s.send(GetParam().bytes);
+    s.press(Key::f10);
+    auto st = s.wait_exit(2s);
+    ASSERT_TRUE(st) << "F10 did not end the program\n" << s.screen().dump();
+    EXPECT_TRUE(st->exited);
+    EXPECT_EQ(st->code, 0);
+    EXPECT_EQ(s.stderr_text(), "");
+    EXPECT_EQ(dir.read("liste.txt"), file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyboard, ZeilexStrayBytes, ::testing::ValuesIn(stray_bytes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Under a locale that is not UTF-8 its own characters are typed as before:
+// ü is the byte FC in Latin-1, and the payer list holds it in code page 437.
+TEST(Keyboard, ALatin1LocaleTypesItsOwnLetters) {
+    TempFolder locales;
+    test::build_latin1_locale(locales.path());
+    TempFolder dir;
+    dir.write("quittung.dat", default_settings);
+    SessionOptions o = at_time(program_in(dir, velmora_program()), "2026-03-07 10:00:00");
+    o.lang = test::latin1_locale_name;
+    o.env["LOCPATH"] = locales.path().string();
+    o.env["VELMORA_PRINTER"] = "receipts.prn";
+    PtySession s(o);
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) { return in_field(v, 5); }))
+        << s.screen().dump();
+    s.send("10");
+    s.press(Key::enter, 2);  // through the rate to the payer
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) { return in_field(v, 7); }))
+        << s.screen().dump();
+    s.send("M\xFCller \xC4rger");
+    s.press(Key::f3);
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) {
+        return flat_text(v).find("Wieviele Quittungen") != std::string::npos;
+    })) << s.screen().dump();
+    s.send("1");
+    s.press(Key::enter);
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) { return in_field(v, 5); }))
+        << s.screen().dump();
+    EXPECT_NE(dir.read("quittung.adr").find("M\x81ller \x8Erger"), std::string::npos)
+        << readable_bytes(dir.read("quittung.adr"));
+    s.press(Key::escape);
+    auto st = s.wait_exit(2s);
+    ASSERT_TRUE(st);
+    EXPECT_EQ(st->code, 0);
+}
+
+}  // namespace
+}  // namespace velmora::e2e
