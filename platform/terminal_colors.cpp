@@ -61,14 +61,16 @@ CellColors cell_colors(std::uint8_t attr, Palette palette) {
         out.bg = palette == Palette::vga256 ? vga_in_256[bg] : swap_red_blue(bg);
         break;
     case Palette::ansi8:
-        out.bold = fg >= 8;
+        // Where folding a bright colour onto its dark one would draw the
+        // glyph in its background's colour, it is drawn bright instead.
+        out.bold = fg >= 8 || ((fg & 7) == (bg & 7) && fg != bg);
         fg &= 7;
         bg &= 7;
         if (fg == 0 && bg == 0) {
             // Bold black is black on many terminals, so these take light grey
-            // on black: black text stays hidden, dark grey text shows in the
-            // nearest grey.
-            out.hidden = (attr & 0x0F) == 0;
+            // on black, the nearest grey that shows: only black on black
+            // stays hidden.
+            out.hidden = attr == 0x00;
             out.bold = false;
             fg = light_grey;
         }

@@ -10,7 +10,8 @@ namespace velmora {
 enum class Palette : std::uint8_t {
     vga256,  // fixed entries of the 256-colour palette nearest the VGA colours
     ansi16,  // the terminal's own sixteen
-    ansi8,   // eight colours: bright foregrounds bold, bright backgrounds dark
+    ansi8,   // eight colours: bright foregrounds bold, bright backgrounds dark,
+             // and no glyph in its background's colour
     mono,    // no colours: bold and reverse only
 };
 

@@ -136,16 +136,54 @@ TEST(TerminalColors, BlackOnBlackHidesTheGlyph) {
         EXPECT_TRUE(black.hidden);
         EXPECT_EQ(black.bg, grey.bg);
     }
-    // With eight colours a dark grey background is black, and dark grey
-    // text on black is light grey rather than invisible.
-    EXPECT_TRUE(cell_colors(0x80, Palette::ansi8).hidden);
-    CellColors dark_grey_text = cell_colors(0x08, Palette::ansi8);
-    EXPECT_FALSE(dark_grey_text.hidden);
-    EXPECT_EQ(dark_grey_text.fg, 7);
-    EXPECT_EQ(dark_grey_text.bg, 0);
-    EXPECT_FALSE(dark_grey_text.bold);
     EXPECT_FALSE(cell_colors(0x08, Palette::vga256).hidden);
     EXPECT_FALSE(cell_colors(0x80, Palette::ansi16).hidden);
+}
+
+struct EightColourCase {
+    std::uint8_t attr;
+    const char* name;
+    CellColors expected;  // ANSI colour numbers
+};
+
+// With eight colours a bright background is its dark colour, and a
+// foreground that would then be its background's colour is drawn bright.
+TEST(TerminalColors, EightColoursKeepEveryGlyphApartFromItsBackground) {
+    const EightColourCase cases[] = {
+        {0xF7, "main screen background", {.fg = 7, .bg = 7, .bold = true}},
+        {0x7E, "window", {.fg = 3, .bg = 7, .bold = true}},
+        {0x74, "title and labels", {.fg = 1, .bg = 7}},
+        {0x4F, "menu line", {.fg = 7, .bg = 1, .bold = true}},
+        {0x1F, "field being edited", {.fg = 7, .bg = 4, .bold = true}},
+        {0x07, "shadow", {.fg = 7, .bg = 0}},
+        {0xE4, "printer error window", {.fg = 1, .bg = 3}},
+        {0x91, "blue on bright blue", {.fg = 4, .bg = 4, .bold = true}},
+        {0x19, "bright blue on blue", {.fg = 4, .bg = 4, .bold = true}},
+        {0xC4, "red on bright red", {.fg = 1, .bg = 1, .bold = true}},
+        {0x77, "light grey on light grey, unseen on the PC too", {.fg = 7, .bg = 7}},
+        // Bold black may stay black: black text on dark grey takes light grey.
+        {0x80, "black on dark grey", {.fg = 7, .bg = 0}},
+        {0x08, "dark grey on black", {.fg = 7, .bg = 0}},
+        {0x00, "black on black", {.fg = 7, .bg = 0, .hidden = true}},
+    };
+    for (const EightColourCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cell_colors(c.attr, Palette::ansi8), c.expected);
+    }
+}
+
+// The colour a terminal shows for an eight-colour foreground, bold as bright:
+// bold black may be black.
+int shown_foreground(const CellColors& c) { return c.bold && c.fg != 0 ? c.fg + 8 : c.fg; }
+
+TEST(TerminalColors, EightColoursShowEveryForegroundThatDiffersFromItsBackground) {
+    for (int attr = 0; attr < 256; ++attr) {
+        if ((attr & 0x0F) == attr >> 4) continue;  // unseen on the PC too
+        SCOPED_TRACE(::testing::Message() << std::hex << attr);
+        const CellColors c = cell_colors(static_cast<std::uint8_t>(attr), Palette::ansi8);
+        EXPECT_FALSE(c.hidden);
+        EXPECT_NE(shown_foreground(c), c.bg);
+    }
 }
 
 struct PaletteCase {
