@@ -9,14 +9,9 @@ namespace velmora {
 
 namespace {
 
-// Black on black, drawn as a blank; with eight colours the bright
-// backgrounds are dark.
+// Black on black, drawn as a blank.
 bool hidden(const Cell& cell, Palette palette) {
-    switch (palette) {
-    case Palette::mono: return false;
-    case Palette::ansi8: return (cell.attr & 0x7F) == 0;
-    default: return cell.attr == 0;
-    }
+    return palette != Palette::mono && cell.attr == 0;
 }
 
 // What a cell shows without UTF-8, for a few bytes of each kind; 0 where

@@ -55,9 +55,11 @@ int pc_color(TermColor color) {
 }
 
 int pc_attribute(const VtermScreen& screen, int row, int col) {
-    int fg = pc_color(screen.fg(row, col));
+    const TermColor fg_color = screen.fg(row, col);
+    int fg = pc_color(fg_color);
     int bg = pc_color(screen.bg(row, col));
     if (fg < 0 || bg < 0) return -1;
+    if (screen.bold(row, col) && fg_color.index < 8) fg |= 8;
     return bg * 16 + fg;
 }
 

@@ -13,7 +13,9 @@ namespace velmora::e2e {
 int pc_color(TermColor color);
 
 // The PC attribute byte (background * 16 + foreground) shown at a cell,
-// or -1 when either colour is the terminal's default.
+// or -1 when either colour is the terminal's default. A bold foreground in
+// one of the eight dark colours counts as its bright form, as xterm shows
+// it, so that eight-colour terminals read back as they look.
 int pc_attribute(const VtermScreen& screen, int row, int col);
 
 // The RGB value xterm gives a palette index of 16 to 255, as 0xRRGGBB.

@@ -254,6 +254,10 @@ TermColor VtermScreen::bg(int row, int col) const {
     return to_term_color(cell_at(screen_, rows_, cols_, row, col).bg);
 }
 
+bool VtermScreen::bold(int row, int col) const {
+    return cell_at(screen_, rows_, cols_, row, col).attrs.bold != 0;
+}
+
 CursorState VtermScreen::cursor() const {
     VTermPos pos{};
     vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);

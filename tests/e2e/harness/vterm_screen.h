@@ -52,6 +52,7 @@ public:
     std::string text(int row, int col = 1, int len = -1) const;
     TermColor fg(int row, int col) const;
     TermColor bg(int row, int col) const;
+    bool bold(int row, int col) const;
 
     CursorState cursor() const;
     bool alt_screen() const { return alt_screen_; }
