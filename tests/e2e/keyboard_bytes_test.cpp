@@ -104,6 +104,40 @@ TEST_P(ZeilexStrayBytes, AreDroppedTheNextKeysActAndF10Ends) {
 INSTANTIATE_TEST_SUITE_P(Keyboard, ZeilexStrayBytes, ::testing::ValuesIn(stray_bytes),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A real end of input still ends either program: a closed terminal, with
+// the hang-up signal ignored as under nohup, so that the reads end.
+TEST(Keyboard, AClosedTerminalEndsEitherProgramWithAMessage) {
+    struct Program {
+        const char* name;
+        std::string path;
+        std::string args;
+        bool (*ready)(const VtermScreen&);
+    };
+    const Program programs[] = {
+        {"velmora", velmora_program(), "", [](const VtermScreen& v) { return in_field(v, 1); }},
+        {"zeilex", zeilex_program(), " liste.txt //Q",
+         [](const VtermScreen& v) { return v.text(2, 1, 11) == "erste Zeile"; }},
+    };
+    for (const Program& p : programs) {
+        SCOPED_TRACE(p.name);
+        TempFolder dir;
+        dir.write("liste.txt", "erste Zeile\r\n");
+        SessionOptions o =
+            program_in(dir, "/bin/sh", {"-c", "trap '' HUP; exec \"$PROGRAM\"" + p.args});
+        o.env["PROGRAM"] = p.path;
+        PtySession s(o);
+        ASSERT_TRUE(s.wait_settled(p.ready)) << s.screen().dump();
+        s.send("\xE4");  // half a character: the end must not wait for the rest
+        s.hang_up();
+        auto st = s.wait_exit(2s);
+        ASSERT_TRUE(st) << "still running without a terminal";
+        EXPECT_TRUE(st->exited);
+        EXPECT_EQ(st->code, 1);
+        EXPECT_EQ(s.stderr_text(),
+                  std::string(p.name) + ": Das Terminal liefert keine Eingabe mehr.\n");
+    }
+}
+
 // Under a locale that is not UTF-8 its own characters are typed as before:
 // ü is the byte FC in Latin-1, and the payer list holds it in code page 437.
 TEST(Keyboard, ALatin1LocaleTypesItsOwnLetters) {

@@ -273,6 +273,11 @@ void PtySession::send_signal(int sig) {
     if (running()) kill(pid_, sig);
 }
 
+void PtySession::hang_up() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;  // poll passes over it, reads fail: the waits still reap the program
+}
+
 termios PtySession::terminal_modes() const {
     termios t{};
     if (tcgetattr(slave_, &t) != 0) throw std::runtime_error("tcgetattr failed");

@@ -77,6 +77,9 @@ public:
     // then SIGWINCH to the program.
     void resize(int rows, int cols);
     void send_signal(int sig);
+    // Closes the terminal, as closing a terminal window does: the program
+    // gets a hang-up and its reads end. Nothing can be sent afterwards.
+    void hang_up();
 
     const VtermScreen& screen() const { return *screen_; }
     // The pty's modes now, and as they were when the program started.
