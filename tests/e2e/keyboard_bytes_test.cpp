@@ -115,7 +115,7 @@ TEST(Keyboard, AClosedTerminalEndsEitherProgramWithAMessage) {
     };
     const Program programs[] = {
         {"velmora", velmora_program(), "", [](const VtermScreen& v) { return in_field(v, 1); }},
-        {"zeilex", zeilex_program(), " liste.txt //Q",
+        {"zeilex", zeilex_program(), " liste.txt " + std::string(list_marker),
          [](const VtermScreen& v) { return v.text(2, 1, 11) == "erste Zeile"; }},
     };
     for (const Program& p : programs) {
