@@ -23,6 +23,15 @@ bool in_field(const VtermScreen& s, int n) {
            pc_attribute(s, f.row, f.col + f.width - 1) == 0x1F;
 }
 
+// The end key ended the program, with status 0 and no message.
+void expect_ended_well(PtySession& s, std::string_view end_key) {
+    auto st = s.wait_exit(2s);
+    ASSERT_TRUE(st) << end_key << " did not end the program\n" << s.screen().dump();
+    EXPECT_TRUE(st->exited);
+    EXPECT_EQ(st->code, 0);
+    EXPECT_EQ(s.stderr_text(), "");
+}
+
 struct StrayBytes {
     const char* name;
     const char* lang;
@@ -57,11 +66,7 @@ TEST_P(VelmoraStrayBytes, AreDroppedTheNextKeysActAndEscEnds) {
         << s.stderr_text() << s.screen().dump();
     s.send(GetParam().bytes);
     s.press(Key::escape);
-    auto st = s.wait_exit(2s);
-    ASSERT_TRUE(st) << "Esc did not end the program\n" << s.screen().dump();
-    EXPECT_TRUE(st->exited);
-    EXPECT_EQ(st->code, 0);
-    EXPECT_EQ(s.stderr_text(), "");
+    expect_ended_well(s, "Esc");
     expect_terminal_handed_back(s);
 }
 
@@ -93,11 +98,7 @@ TEST_P(ZeilexStrayBytes, AreDroppedTheNextKeysActAndF10Ends) {
     })) << s.stderr_text() << s.screen().dump();
     s.send(GetParam().bytes);
     s.press(Key::f10);
-    auto st = s.wait_exit(2s);
-    ASSERT_TRUE(st) << "F10 did not end the program\n" << s.screen().dump();
-    EXPECT_TRUE(st->exited);
-    EXPECT_EQ(st->code, 0);
-    EXPECT_EQ(s.stderr_text(), "");
+    expect_ended_well(s, "F10");
     EXPECT_EQ(dir.read("liste.txt"), file);
 }
 
@@ -168,9 +169,7 @@ TEST(Keyboard, ALatin1LocaleTypesItsOwnLetters) {
     EXPECT_NE(dir.read("quittung.adr").find("M\x81ller \x8Erger"), std::string::npos)
         << readable_bytes(dir.read("quittung.adr"));
     s.press(Key::escape);
-    auto st = s.wait_exit(2s);
-    ASSERT_TRUE(st);
-    EXPECT_EQ(st->code, 0);
+    expect_ended_well(s, "Esc");
 }
 
 }  // namespace
