@@ -82,6 +82,9 @@ INSTANTIATE_TEST_SUITE_P(Harness, TerminalColors,
                              ColorCase{"31;44", 1, 4, 0x14}, ColorCase{"34;41", 4, 1, 0x41},
                              ColorCase{"33;46", 3, 6, 0x36}, ColorCase{"97;47", 15, 7, 0x7F},
                              ColorCase{"93;104", 11, 12, 0x9E}, ColorCase{"30;107", 0, 15, 0xF0},
+                             // Bold makes a dark foreground bright, as xterm shows it.
+                             ColorCase{"1;37;47", 7, 7, 0x7F}, ColorCase{"1;33;44", 3, 4, 0x1E},
+                             ColorCase{"1;97;40", 15, 0, 0x0F},
                              // The 256-colour entries nearest the VGA palette.
                              ColorCase{"38;5;124;48;5;19", 124, 19, 0x14},
                              ColorCase{"38;5;227;48;5;248", 227, 248, 0x7E},
