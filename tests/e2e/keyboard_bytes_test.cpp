@@ -41,7 +41,7 @@ struct StrayBytes {
 };
 
 const StrayBytes stray_bytes[] = {
-    {"MuellerInUtf8UnderC", "C", "M\xC3\xBCller", "AMllerZ"},
+    {"Latin1AeUnderC", "C", "\xE4", "AZ"},
     {"Latin1AeUnderUtf8", "C.UTF-8", "\xE4", "AZ"},
     {"FFUnderUtf8", "C.UTF-8", "\xFF", "AZ"},
 };
@@ -139,16 +139,28 @@ TEST(Keyboard, AClosedTerminalEndsEitherProgramWithAMessage) {
     }
 }
 
-// Under a locale that is not UTF-8 its own characters are typed as before:
-// ü is the byte FC in Latin-1, and the payer list holds it in code page 437.
-TEST(Keyboard, ALatin1LocaleTypesItsOwnLetters) {
+// Letters typed under a locale that is not UTF-8 reach the payer list in
+// code page 437: a Latin-1 locale's own bytes (ü is FC), and under the C
+// locale, which has no letters above ASCII, the UTF-8 that terminals send.
+struct TypedLetters {
+    const char* name;
+    const char* lang;
+    std::string payer;
+    friend void PrintTo(const TypedLetters& t, std::ostream* os) { *os << t.name; }
+};
+
+class LettersInLocale : public ::testing::TestWithParam<TypedLetters> {};
+
+TEST_P(LettersInLocale, ReachThePayerList) {
     TempFolder locales;
-    test::build_latin1_locale(locales.path());
     TempFolder dir;
     dir.write("quittung.dat", default_settings);
     SessionOptions o = at_time(program_in(dir, velmora_program()), "2026-03-07 10:00:00");
-    o.lang = test::latin1_locale_name;
-    o.env["LOCPATH"] = locales.path().string();
+    o.lang = GetParam().lang;
+    if (o.lang == test::latin1_locale_name) {
+        test::build_latin1_locale(locales.path());
+        o.env["LOCPATH"] = locales.path().string();
+    }
     o.env["VELMORA_PRINTER"] = "receipts.prn";
     PtySession s(o);
     ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) { return in_field(v, 5); }))
@@ -157,7 +169,7 @@ TEST(Keyboard, ALatin1LocaleTypesItsOwnLetters) {
     s.press(Key::enter, 2);  // through the rate to the payer
     ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) { return in_field(v, 7); }))
         << s.screen().dump();
-    s.send("M\xFCller \xC4rger");
+    s.send(GetParam().payer);
     s.press(Key::f3);
     ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) {
         return flat_text(v).find("Wieviele Quittungen") != std::string::npos;
@@ -171,6 +183,14 @@ TEST(Keyboard, ALatin1LocaleTypesItsOwnLetters) {
     s.press(Key::escape);
     expect_ended_well(s, "Esc");
 }
+
+const TypedLetters typed_letters[] = {
+    {"Latin1", test::latin1_locale_name, "M\xFCller \xC4rger"},
+    {"Utf8UnderC", "C", "M\xC3\xBCller \xC3\x84rger"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keyboard, LettersInLocale, ::testing::ValuesIn(typed_letters),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmora::e2e
