@@ -1,8 +1,10 @@
 #include "receipt/main_loop.h"
 
 #include "common/cp437.h"
+#include "receipt/calendar_date.h"
 #include "receipt/entry_form.h"
 #include "receipt/list_command.h"
+#include "receipt/message_window.h"
 #include "receipt/print_command.h"
 #include "receipt/settings.h"
 
@@ -22,6 +24,14 @@ constexpr std::string_view title_line = "   VELMORA ■ Morvex-SOFTWARE  ■  41
 constexpr std::string_view menu_line =
     "       <F3> DRUCKEN  ■  <F4> LISTE  ■  <ESC> ENDE ";
 constexpr std::string_view printer_error_text = "      ACHTUNG FEHLER! DRUCKER??";
+
+// A receipt must not carry a day that never was; the user corrects it in
+// the date field, where nothing typed is lost.
+void refuse_date(ReceiptState& state, Toolkit& toolkit) {
+    const std::string& date = state.field(receipt_date);
+    show_message(toolkit, form_look, "Das Datum " + cp437_to_utf8(date) + " gibt es nicht.", "");
+    state.current_field = receipt_date;
+}
 
 }  // namespace
 
@@ -57,7 +67,10 @@ Command command_loop(ReceiptState& state, ReceiptContext& context) {
         toolkit.edit_form(field_count, state.current_field, state.rows, state.cols, state.masks,
                           state.values, edit_attr);
         switch (toolkit.last_key()) {
-            case keys::f3: return Command::print;
+            case keys::f3:
+                if (date_exists(state.field(receipt_date))) return Command::print;
+                refuse_date(state, toolkit);
+                break;
             case keys::esc: return Command::end;
             case keys::f4: return Command::list;
             default: break;

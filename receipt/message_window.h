@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "screen/toolkit.h"
+
+namespace velmora {
+
+// How a message window looks: its colours and frame, and the colour of
+// the message lines.
+struct MessageLook {
+    std::uint8_t window_attr;
+    int frame;
+    std::uint8_t text_attr;
+};
+
+// Like the printer-error window: something went wrong outside the form.
+inline constexpr MessageLook error_look{0xE4, double_frame, 0xE4};
+// Like the form window, the message in the labels' red.
+inline constexpr MessageLook form_look{0x7E, single_frame, 0x74};
+
+// A window over the screen with two lines (UTF-8; the second may be empty)
+// and "Bitte eine Taste drücken." under them, until a key; then the cells
+// it covered are back.
+void show_message(Toolkit& toolkit, const MessageLook& look, std::string_view first,
+                  std::string_view second);
+
+}  // namespace velmora
