@@ -2,14 +2,17 @@
 
 namespace velmora {
 
+void MemoryPresenter::add(const Key& key) {
+    keys_.push_back({key, wait_before_next_});
+    wait_before_next_ = false;
+}
+
 void MemoryPresenter::add_keys(std::initializer_list<Key> keys) {
-    keys_.insert(keys_.end(), keys.begin(), keys.end());
+    for (const Key& key : keys) add(key);
 }
 
 void MemoryPresenter::add_text(std::string_view cp437_text) {
-    for (char byte : cp437_text) {
-        keys_.push_back(Key::character(static_cast<std::uint8_t>(byte)));
-    }
+    for (char byte : cp437_text) add(Key::character(static_cast<std::uint8_t>(byte)));
 }
 
 void MemoryPresenter::present(const ScreenBuffer& cells, const Cursor& cursor) {
@@ -21,7 +24,7 @@ Key MemoryPresenter::read_key() {
     if (keys_.empty()) {
         throw KeyScriptExhausted();
     }
-    Key key = keys_.front();
+    const Key key = keys_.front().key;
     keys_.pop_front();
     return key;
 }

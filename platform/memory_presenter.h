@@ -23,10 +23,13 @@ class MemoryPresenter : public Presenter {
 public:
     void add_keys(std::initializer_list<Key> keys);
     void add_text(std::string_view cp437_text);  // one character key a byte
+    // The keys added after this are typed only once the program waits for a
+    // key: key_waiting() does not see them before.
+    void add_wait() { wait_before_next_ = true; }
 
     void present(const ScreenBuffer& cells, const Cursor& cursor) override;
     Key read_key() override;
-    bool key_waiting() override { return !keys_.empty(); }
+    bool key_waiting() override { return !keys_.empty() && !keys_.front().after_wait; }
     void pause(std::chrono::milliseconds duration) override { pauses_.push_back(duration); }
     void suspend() override { ++suspends_; }
     void resume() override { ++resumes_; }
@@ -39,7 +42,14 @@ public:
     int resumes() const { return resumes_; }
 
 private:
-    std::deque<Key> keys_;
+    struct ScriptedKey {
+        Key key;
+        bool after_wait;
+    };
+    void add(const Key& key);
+
+    std::deque<ScriptedKey> keys_;
+    bool wait_before_next_ = false;
     ScreenBuffer presented_;
     Cursor cursor_;
     std::vector<std::chrono::milliseconds> pauses_;

@@ -1,8 +1,12 @@
 #include "receipt/print_command.h"
 
+#include <optional>
+#include <string>
+
 #include "receipt/amount_words.h"
 #include "receipt/amounts.h"
 #include "receipt/main_loop.h"
+#include "receipt/message_window.h"
 #include "receipt/payer_list.h"
 #include "receipt/printout.h"
 
@@ -18,18 +22,18 @@ void close_failed_job(PrinterPort& printer) {
     }
 }
 
-// The copies and the closing line as one printer job; false when the
+// The copies and the closing line as one printer job; nothing when the
 // printer failed.
-bool print_job(const ReceiptState& state, ReceiptContext& context) {
+std::optional<PrintedCopies> print_job(const ReceiptState& state, ReceiptContext& context) {
     try {
-        print_receipts(state, context);
+        const PrintedCopies copies = print_receipts(state, context);
         // Only a job the port has finished is printed.
         context.printer.end_job();
-        return true;
+        return copies;
     } catch (const PrinterFailure& failure) {
         context.last_printer_failure = failure.what();
         close_failed_job(context.printer);
-        return false;
+        return std::nullopt;
     } catch (...) {
         close_failed_job(context.printer);
         throw;
@@ -42,11 +46,19 @@ void print_command(ReceiptState& state, ReceiptContext& context) {
     Console& console = context.toolkit.console();
     compute_amounts(state, console);
     spell_amount(state, console);
-    if (!print_job(state, context)) {
+    const std::optional<PrintedCopies> copies = print_job(state, context);
+    if (!copies) {
         show_printer_error(context);
         return;
     }
+    // A stopped print has printed receipts, so it is recorded as well.
     append_payer_entry(state, context.payer_list_file);
+    if (copies->printed < copies->asked) {
+        show_message(context.toolkit, form_look,
+                     std::to_string(copies->printed) + " von " + std::to_string(copies->asked) +
+                         " Quittungen gedruckt.",
+                     "Der Druck wurde mit Esc angehalten.");
+    }
 }
 
 }  // namespace velmora

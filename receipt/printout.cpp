@@ -152,6 +152,15 @@ std::string source_text(Source source, const ReceiptState& state, double printed
 // Beyond this a count cannot be counted through exactly; no printer gets there.
 constexpr double most_copies = 9e15;
 
+// Takes every key typed meanwhile, without waiting; true if one was Esc.
+bool stop_asked(Console& console) {
+    bool stop = false;
+    while (console.key_waiting()) {
+        if (console.read_key() == Key::character(keys::esc)) stop = true;
+    }
+    return stop;
+}
+
 }  // namespace
 
 std::vector<PrintedLine> receipt_lines(const ReceiptState& state, double printed_gross,
@@ -184,17 +193,22 @@ std::uint64_t copy_count(std::string_view input) {
     return static_cast<std::uint64_t>(std::min(number, most_copies));
 }
 
-void print_receipts(const ReceiptState& state, ReceiptContext& context) {
-    const std::uint64_t copies = copy_count(read_copies_input(context.toolkit));
+PrintedCopies print_receipts(const ReceiptState& state, ReceiptContext& context) {
+    PrintedCopies copies{copy_count(read_copies_input(context.toolkit)), 0};
     PrinterChannel channel(context.printer);
-    for (std::uint64_t copy = 1; copy <= copies; ++copy) {
+    Console& console = context.toolkit.console();
+    while (copies.printed < copies.asked) {
         const double printed_gross = read_number(state.field(amount_text));
         print_one_receipt(state, printed_gross, context.layout, channel);
         save_settings(state, context);
+        ++copies.printed;
+        // Also after the last copy: an Esc meant for the print must not end the program.
+        if (stop_asked(console)) break;
     }
     // Layout A resets the printer, layout B feeds the page out.
     channel.send_item(context.layout == Layout::a ? "\x1B@" : "\x0C");
     channel.end_line();
+    return copies;
 }
 
 }  // namespace velmora

@@ -26,9 +26,17 @@ void print_one_receipt(const ReceiptState& state, double printed_gross, Layout l
 // whole part, nothing for a negative or missing number.
 std::uint64_t copy_count(std::string_view input);
 
+// How many copies were asked for at the prompt and how many were printed.
+struct PrintedCopies {
+    std::uint64_t asked = 0;
+    std::uint64_t printed = 0;
+};
+
 // The copies prompt, every copy with the settings saved after it, and the
-// closing printer line (also after no copy). PrinterFailure abandons the
-// rest; FileError when the settings cannot be saved.
-void print_receipts(const ReceiptState& state, ReceiptContext& context);
+// closing printer line (also after no copy). Esc typed while the copies
+// print stops after the copy being sent; other keys typed then are
+// dropped. PrinterFailure abandons the rest; FileError when the settings
+// cannot be saved.
+PrintedCopies print_receipts(const ReceiptState& state, ReceiptContext& context);
 
 }  // namespace velmora

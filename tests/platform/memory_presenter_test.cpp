@@ -19,6 +19,21 @@ TEST(MemoryPresenter, GivesScriptedKeysInOrder) {
     EXPECT_EQ(presenter.keys_left(), 0u);
 }
 
+TEST(MemoryPresenter, KeysAfterAWaitAreNotWaitingBeforeTheProgramWaits) {
+    MemoryPresenter presenter;
+    presenter.add_text("a");
+    presenter.add_wait();
+    presenter.add_text("bc");
+
+    EXPECT_TRUE(presenter.key_waiting());
+    EXPECT_EQ(presenter.read_key(), Key::character('a'));
+    EXPECT_FALSE(presenter.key_waiting()) << "b is typed only when the program waits";
+    EXPECT_EQ(presenter.keys_left(), 2u);
+    EXPECT_EQ(presenter.read_key(), Key::character('b'));
+    EXPECT_TRUE(presenter.key_waiting()) << "c came with b";
+    EXPECT_EQ(presenter.read_key(), Key::character('c'));
+}
+
 TEST(MemoryPresenter, TextBecomesOneCharacterKeyPerByte) {
     MemoryPresenter presenter;
     presenter.add_text("Ma\x84" "e\r");  // Maäe, Enter

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/cp437.h"
 #include "common/file_error.h"
@@ -10,6 +12,7 @@
 #include "receipt/print_command.h"
 #include "tests/receipt/printed_receipt_fixture.h"
 #include "tests/receipt/receipt_harness.h"
+#include "tests/screen/screen_fixture.h"
 
 namespace velmora {
 namespace {
@@ -17,7 +20,8 @@ namespace {
 using test::read_bytes;
 using test::write_bytes;
 
-// Takes bytes until the one numbered fail_at (counted from 1), which fails.
+// Takes bytes until the one numbered fail_at (counted from 1), which fails;
+// on_failure runs then, as keys typed while that copy was sent.
 // It counts how often the settings file was written by taking the file
 // away whenever it finds it: every write between two looks is one save.
 class TestPrinter : public PrinterPort {
@@ -27,9 +31,11 @@ public:
         if (fail_at && received.size() + bytes.size() >= *fail_at) {
             received += bytes.substr(0, *fail_at - 1 - received.size());
             fail_at.reset();
+            if (on_failure) on_failure();
             throw PrinterFailure("test printer fails");
         }
         received += bytes;
+        if (on_send) on_send();
     }
     void end_job() override {
         look_for_settings();
@@ -44,6 +50,8 @@ public:
 
     std::filesystem::path settings_file;
     std::optional<std::size_t> fail_at;
+    std::function<void()> on_failure;
+    std::function<void()> on_send;  // after each send taken whole
     std::string received;
     int jobs_ended = 0;
     int settings_writes = 0;
@@ -206,8 +214,9 @@ TEST_P(PrinterFailsAtByte, AbandonsTheRestAndShowsThePrinterError) {
     const std::string old_list = "01.01.1995    alt\r\n";
     write_bytes(context.payer_list_file, old_list);
     printer.fail_at = c.fail_at;
+    printer.on_failure = [this] { presenter.add_text("xy"); };
     presenter.add_text("3");
-    presenter.add_keys({enter, Key::character('x'), Key::character('y')});
+    presenter.add_keys({enter});
 
     print_command(state, context);
     printer.look_for_settings();
@@ -251,10 +260,81 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"end_of_closing_line", 3 * copy_size + 4, 3, 3, 3}),
     [](const auto& info) { return info.param.name; });
 
+// Keys typed once the byte numbered `at` has gone out, and keys typed
+// later, when the program waits.
+class PrintStopped : public PrintCommand {
+protected:
+    void type_at(std::size_t at, std::initializer_list<Key> typed,
+                 std::initializer_list<Key> later = {}) {
+        printer.on_send = [this, at, typed = std::vector<Key>(typed),
+                           later = std::vector<Key>(later)] {
+            if (printer.received.size() < at) return;
+            for (const Key& key : typed) presenter.add_keys({key});
+            presenter.add_wait();
+            for (const Key& key : later) presenter.add_keys({key});
+            printer.on_send = nullptr;
+        };
+    }
+
+    // Whole copies and the closing line, compared by size first to keep a
+    // failure short.
+    void expect_printed(std::size_t copies) {
+        std::string expected;
+        for (std::size_t i = 0; i < copies; ++i) expected += test::expected_fixture_receipt_a();
+        expected += "\x1B@\r\n";
+        EXPECT_EQ(printer.received.size(), expected.size());
+        EXPECT_TRUE(printer.received == expected);
+    }
+};
+
+TEST_F(PrintStopped, EscDuringTheThirdOf1000CopiesStopsAfterIt) {
+    // x closes the count window.
+    type_at(2 * copy_size + 300, {Key::character('7'), Key::character(keys::esc)},
+            {Key::character('x')});
+    presenter.add_text("1000");
+    presenter.add_keys({enter});
+    print_command(state, context);
+    printer.look_for_settings();
+
+    expect_printed(3);
+    EXPECT_EQ(printer.jobs_ended, 1);
+    EXPECT_EQ(printer.settings_writes, 3);
+    EXPECT_EQ(read_bytes(context.payer_list_file), fixture_payer_entry);
+
+    EXPECT_EQ(presenter.keys_left(), 0u);
+    const ScreenBuffer& shown = presenter.last_presented();
+    EXPECT_EQ(test::text_at(shown, 12, 13, 31), "3 von 1000 Quittungen gedruckt.");
+    EXPECT_EQ(shown.at(12, 13).attr, 0x74);
+    EXPECT_EQ(test::text_at(shown, 13, 13, 35), "Der Druck wurde mit Esc angehalten.");
+    EXPECT_EQ(shown.at(11, 10), (Cell{0xDA, 0x7E}));  // ┌
+    // Closed after the key; the prompt of the print is under it again.
+    EXPECT_EQ(text_at(19, 46, 19), "Wieviele Quittungen");
+    EXPECT_EQ(toolkit.open_windows(), 2u);
+}
+
+TEST_F(PrintStopped, OtherKeysWhilePrintingAreDroppedAndStopNothing) {
+    type_at(copy_size / 2, {Key::character('7'), Key::scan(keys::f3), Key::character('x')});
+    print("3");
+    expect_printed(3);
+    EXPECT_EQ(presenter.keys_left(), 0u);
+    EXPECT_EQ(read_bytes(context.payer_list_file), fixture_payer_entry);
+}
+
+TEST_F(PrintStopped, EscDuringTheLastCopyIsTakenByThePrint) {
+    type_at(copy_size + 10, {Key::character(keys::esc)});
+    print("2");
+    expect_printed(2);
+    EXPECT_EQ(presenter.keys_left(), 0u) << "the Esc would end the program in the form";
+    // Nothing was left out, so nothing is told.
+    EXPECT_EQ(text_at(19, 46, 19), "Wieviele Quittungen");
+    EXPECT_EQ(toolkit.open_windows(), 2u);
+}
+
 TEST_F(PrintCommand, AfterAFailureTheNextCommandPrintsTheFullCount) {
     printer.fail_at = copy_size + 10;
+    printer.on_failure = [this] { presenter.add_text("xy"); };
     presenter.add_text("2");
-    presenter.add_keys({enter, Key::character('x'), Key::character('y')});
+    presenter.add_keys({enter});
     print_command(state, context);
     write_bytes(context.settings_file, fixture_settings);
     build_main_screen(state, context);

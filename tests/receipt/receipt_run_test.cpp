@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -44,6 +45,7 @@ public:
 
 // Takes every byte until the settings file has been saved once in the job,
 // then fails: the printer is switched off during the second copy.
+// on_failure runs then, as keys typed while that copy was sent.
 class OffAfterFirstCopy : public PrinterPort {
 public:
     explicit OffAfterFirstCopy(std::filesystem::path settings) : settings_(std::move(settings)) {}
@@ -51,12 +53,16 @@ public:
     void send(std::string_view bytes) override {
         const ino_t now = inode();
         if (!job_inode_) job_inode_ = now;
-        if (now != *job_inode_) throw PrinterFailure("switched off");
+        if (now != *job_inode_) {
+            if (on_failure) on_failure();
+            throw PrinterFailure("switched off");
+        }
         received += bytes;
     }
     void end_job() override { job_inode_.reset(); }
 
     std::string received;
+    std::function<void()> on_failure;
 
 private:
     // A save writes a new file and renames it over the old one.
@@ -86,7 +92,15 @@ struct ProgramRun {
     std::filesystem::path settings_file() const { return folder.path() / "quittung.dat"; }
     std::filesystem::path payer_list() const { return folder.path() / "quittung.adr"; }
 
+    // "{Wait}" in the script: the keys after it are typed only when the
+    // program waits for one, not while it prints.
     void keys(std::string_view script) {
+        constexpr std::string_view wait = "{Wait}";
+        for (std::size_t at; (at = script.find(wait)) != std::string_view::npos;) {
+            for (const Key& key : test::key_script(script.substr(0, at))) presenter.add_keys({key});
+            presenter.add_wait();
+            script.remove_prefix(at + wait.size());
+        }
         for (const Key& key : test::key_script(script)) presenter.add_keys({key});
     }
 
@@ -163,7 +177,7 @@ TEST(ReceiptProgram, F3CountsWhatWasTypedInTheFieldBeingEdited) {
         SCOPED_TRACE(::testing::Message() << "F3 in field " << c.field);
         ProgramRun r;
         write_bytes(r.settings_file(), default_settings);
-        r.run(go_to_field(c.field) + std::string(c.keys) + "{F3}1{Enter}{Esc}");
+        r.run(go_to_field(c.field) + std::string(c.keys) + "{F3}1{Enter}{Wait}{Esc}");
 
         const std::string& printed = r.recording.received;
         const std::string payer_entry = read_bytes(r.payer_list());
@@ -188,11 +202,65 @@ TEST(ReceiptProgram, F3CountsWhatWasTypedInTheFieldBeingEdited) {
     }
 }
 
+// --- A date that does not exist ---------------------------------------
+
+TEST_F(ReceiptRun, F3WithADateThatDoesNotExistPrintsNothingAndEditsTheDate) {
+    write_bytes(settings_file(), default_settings);
+    write_bytes(payer_list(), "01.01.1995    alt\r\n");
+    // Refused, then corrected in the date field and printed.
+    run("125{PgDn}31022026{F3}{Wait}x28022026{F3}1{Enter}{Wait}{Esc}");
+
+    const auto refused = std::find_if(presenter.shots.begin(), presenter.shots.end(),
+                                      [](const SnapshotPresenter::Shot& shot) {
+                                          return text_at(shot.cells, 12, 13, 10) == "Das Datum ";
+                                      });
+    ASSERT_NE(refused, presenter.shots.end()) << "no window for 31.02.2026";
+    EXPECT_EQ(text_at(refused->cells, 12, 13, 35), "Das Datum 31.02.2026 gibt es nicht.");
+    EXPECT_EQ(refused->cells.at(12, 13).attr, 0x74);
+    EXPECT_EQ(text_at(refused->cells, 14, 13, 25), "Bitte eine Taste dr\x81" "cken.");
+    EXPECT_EQ(refused->cells.at(11, 10), (Cell{0xDA, 0x7E}));  // ┌, as the form window
+    EXPECT_EQ(refused->cells.at(15, 71), (Cell{0xD9, 0x7E}));  // ┘
+    // The window waits before anything is computed, printed or written.
+    EXPECT_EQ(text_at(refused->cells, 13, 53, 8), std::string(8, ' '));
+    EXPECT_NE(text_at(refused->cells, 19, 46, 19), "Wieviele Quittungen");
+
+    // After the key: the form as it was, editing in the date field.
+    const SnapshotPresenter::Shot& after = *(refused + 1);
+    EXPECT_EQ(after.cursor, (Cursor{20, 37, true}));
+    EXPECT_EQ(after.cells.at(20, 37), (Cell{'3', 0x1F}));
+    EXPECT_EQ(text_at(after.cells, 20, 37, 10), "31.02.2026");
+    EXPECT_EQ(after.cells.at(12, 13), presenter.shots.front().cells.at(12, 13));
+    EXPECT_EQ(text_at(after.cells, 15, 53, 8), "  125.  ");
+
+    // Only the corrected date was printed and recorded.
+    EXPECT_EQ(recording.jobs, 1);
+    EXPECT_EQ(recording.received.find("31.02.2026"), std::string::npos);
+    EXPECT_NE(recording.received.find("28.02.2026"), std::string::npos);
+    const std::string list = read_bytes(payer_list());
+    EXPECT_EQ(list.find("31.02.2026"), std::string::npos) << list;
+    EXPECT_EQ(list.rfind("01.01.1995    alt\r\n28.02.2026", 0), 0u) << list;
+}
+
+TEST(ReceiptProgram, NoDateThatDoesNotExistIsPrintedOrWritten) {
+    for (const std::string_view date : {"31022026", "00000000", "01132026", "29021900"}) {
+        SCOPED_TRACE(date);
+        ProgramRun r;
+        write_bytes(r.settings_file(), default_settings);
+        r.run("{PgDn}" + std::string(date) + "{F3}{Wait}x{Esc}");
+        EXPECT_EQ(r.presenter.keys_left(), 0u);
+        EXPECT_EQ(r.recording.received, "");
+        EXPECT_EQ(r.recording.jobs, 0);
+        EXPECT_FALSE(std::filesystem::exists(r.payer_list()));
+        EXPECT_EQ(read_bytes(r.settings_file()), default_settings);
+        EXPECT_EQ(r.state.current_field, receipt_date);
+    }
+}
+
 // --- After the print command -------------------------------------------
 
 TEST_F(ReceiptRun, AfterPrintingTheFormKeepsTheReceiptAndResetsRateAndDate) {
     write_bytes(settings_file(), default_settings);
-    run("125{Enter}7{Enter}Erika{Enter}Miete{PgDn}01021999{F3}1{Enter}{Esc}");
+    run("125{Enter}7{Enter}Erika{Enter}Miete{PgDn}01021999{F3}1{Enter}{Wait}{Esc}");
 
     EXPECT_NE(recording.received.find("125.00"), std::string::npos);
     EXPECT_NE(recording.received.find(" 7% MWST"), std::string::npos);
@@ -222,7 +290,7 @@ TEST_F(ReceiptRun, AnIssuerLineChangedThenF4IsLostAndChangedThenPrintedStays) {
     EXPECT_EQ(read_bytes(settings_file()), default_settings);
     EXPECT_EQ(state.current_field, amount_text);
 
-    run("{PgUp}{CtrlY}Neuer Kopf{F3}1{Enter}{Esc}");
+    run("{PgUp}{CtrlY}Neuer Kopf{F3}1{Enter}{Wait}{Esc}");
     const std::string new_line = "Neuer Kopf" + std::string(28, ' ');
     EXPECT_EQ(read_bytes(settings_file()),
               new_line + "\r\nSOFTWARE\r\nLINDHAFEN\r\nQ U I T T U N G\r\nLindhafen\r\n");
@@ -235,7 +303,7 @@ TEST_F(ReceiptRun, PrintingWithoutEnteringTheSettingsFieldsSavesThemAsRead) {
     const std::string file =
         "  Kopf, \"eins\"  \r\n" + std::string(60, 'L') + "\r\n\r\n q u i t \r\n Ort \r\n";
     write_bytes(settings_file(), file);
-    run("{F3}1{Enter}{Esc}");
+    run("{F3}1{Enter}{Wait}{Esc}");
     EXPECT_EQ(read_bytes(settings_file()), file);
 }
 
@@ -322,9 +390,10 @@ TEST_F(ReceiptRun, ThirtyListCommandsLeaveTheSameMainScreen) {
 TEST_F(ReceiptRun, PrinterOffDuringTheSecondOfThreeCopies) {
     write_bytes(settings_file(), default_settings);
     write_bytes(payer_list(), "01.01.1995    alt\r\n");
-    // The memory keyboard holds every key at once: x counts as typed ahead
-    // and is dropped, y closes the printer-error window, Esc ends.
-    run_with(off, "125{Enter}{Enter}Erika{Enter}Miete{F3}3{Enter}xy{Esc}");
+    // Typed while the failing copy was sent: x counts as typed ahead and is
+    // dropped, y closes the printer-error window, Esc ends.
+    off.on_failure = [this] { keys("xy{Esc}"); };
+    run_with(off, "125{Enter}{Enter}Erika{Enter}Miete{F3}3{Enter}");
     EXPECT_NE(off.received.find("Erika"), std::string::npos);  // the first copy
 
     const std::size_t shots = presenter.shots.size();
