@@ -24,6 +24,7 @@ constexpr std::string_view title_line = "   VELMORA ■ Morvex-SOFTWARE  ■  41
 constexpr std::string_view menu_line =
     "       <F3> DRUCKEN  ■  <F4> LISTE  ■  <ESC> ENDE ";
 constexpr std::string_view printer_error_text = "      ACHTUNG FEHLER! DRUCKER??";
+constexpr int cause_row = 16;
 
 // A receipt must not carry a day that never was; the user corrects it in
 // the date field, where nothing typed is lost.
@@ -93,6 +94,13 @@ void show_printer_error(ReceiptContext& context) {
     Toolkit& toolkit = context.toolkit;
     toolkit.open_window(12, 6, 3, 40, printer_error_attr, double_frame, shadow_right_and_below);
     toolkit.print_keep(13, 9, printer_error_text);
+    // The cause below the window and its shadow, in the window's colours;
+    // the rebuild after the key draws over it.
+    if (!context.last_printer_failure.empty()) {
+        const std::string cause = ' ' + utf8_to_cp437(context.last_printer_failure) + ' ';
+        toolkit.print_attr(cause_row, 6, std::string_view(cause).substr(0, screen_cols - 5),
+                           printer_error_attr);
+    }
     wait_key(toolkit.console());
 }
 

@@ -15,7 +15,8 @@ void build_main_screen(ReceiptState& state, ReceiptContext& context);
 Command command_loop(ReceiptState& state, ReceiptContext& context);
 void end_program(ReceiptContext& context);
 
-// The printer-error window and a key; the caller then rebuilds the main screen.
+// The printer-error window, the cause of the failure below it, and a key;
+// the caller then rebuilds the main screen.
 void show_printer_error(ReceiptContext& context);
 
 // Drops one key typed ahead, then waits for a key and drops it too.

@@ -65,8 +65,8 @@ struct ReceiptContext {
     std::filesystem::path payer_list_file = "quittung.adr";
     // Today's date as DD.MM.YYYY; the system clock unless a test sets it.
     std::function<std::string()> today_text = system_today_text;
-    // Why the last print command failed, for the message after the screen is
-    // gone: the printer-error window itself names no cause.
+    // Why the last print command failed: shown below the printer-error
+    // window, and told again after the screen is gone.
     std::string last_printer_failure{};
 };
 

@@ -200,6 +200,33 @@ TEST(PrinterError, ShowsItsWindowUntilAKey) {
               golden_main_screen());
 }
 
+TEST(PrinterError, TheCauseStandsBelowTheWindowCutAtTheScreensEdge) {
+    ReceiptHarness h;
+    build_main_screen(h.state, h.context);
+    const ScreenBuffer before = h.console.cells();
+    h.context.last_printer_failure = "Drucker /dev/usb/lp0: Zeitüberschreitung, " + std::string(60, 'x');
+    h.presenter.add_wait();
+    h.presenter.add_keys({Key::character('y')});
+    show_printer_error(h.context);
+
+    EXPECT_EQ(text_at(h.console, 16, 6, 28), utf8_to_cp437(" Drucker /dev/usb/lp0: Zeitü"));
+    EXPECT_EQ(h.console.at(16, 80), (Cell{'x', 0xE4}));
+    EXPECT_EQ(h.console.at(16, 5), before.at(16, 5));
+    EXPECT_EQ(h.console.at(17, 6), before.at(17, 6)) << "nothing wraps";
+}
+
+TEST(PrinterError, WithoutACauseTheRowBelowStaysAsItWas) {
+    ReceiptHarness h;
+    build_main_screen(h.state, h.context);
+    const ScreenBuffer before = h.console.cells();
+    h.presenter.add_wait();
+    h.presenter.add_keys({Key::character('y')});
+    show_printer_error(h.context);
+    for (int col = 1; col <= screen_cols; ++col) {
+        EXPECT_EQ(h.console.at(16, col), before.at(16, col)) << col;
+    }
+}
+
 TEST(PrinterError, AKeyTypedAheadIsDroppedAndTheNextEndsTheWait) {
     ReceiptHarness h;
     build_main_screen(h.state, h.context);
