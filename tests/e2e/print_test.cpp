@@ -124,6 +124,9 @@ TEST(Print, AFailingPrinterShowsTheErrorWindowAndLeavesThePayerListAlone) {
         EXPECT_EQ(pc_attribute(s.screen(), 13, col), 0xE4);
     }
     EXPECT_EQ(pc_attribute(s.screen(), 15, 10), 0x07) << "shadow below the window";
+    // The cause, below the window where the user sees it.
+    EXPECT_EQ(s.screen().text(16, 6, 53), " Drucker /dev/full: kein Papier oder kein Platz mehr ");
+    EXPECT_EQ(pc_attribute(s.screen(), 16, 7), 0xE4);
     EXPECT_EQ(dir.read("quittung.adr"), payer_list);
     EXPECT_EQ(dir.read("quittung.dat"), settings);
 
@@ -136,6 +139,106 @@ TEST(Print, AFailingPrinterShowsTheErrorWindowAndLeavesThePayerListAlone) {
     EXPECT_EQ(dir.read("quittung.adr"), payer_list);
     s.press(Key::escape);
     ASSERT_TRUE(s.wait_exit());
+    // And once more when the screen is gone.
+    EXPECT_NE(s.stderr_text().find("Drucker /dev/full: kein Papier oder kein Platz mehr"),
+              std::string::npos)
+        << s.stderr_text();
+}
+
+TEST(Print, ADateThatDoesNotExistPrintsNothingAndEditingGoesOnInTheDate) {
+    TempFolder dir;
+    dir.write("quittung.dat", settings);
+    const std::string payer_list =
+        "01.03.2026    Alt                                       10.00 DM\r\n";
+    dir.write("quittung.adr", payer_list);
+    SessionOptions o = at_time(program_in(dir, velmora_program()), "2026-03-07 10:00:00");
+    o.env["VELMORA_PRINTER"] = "receipts.prn";
+    PtySession s(o);
+    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
+    type_receipt(s);
+    s.press(Key::page_down);
+    ASSERT_TRUE(s.wait_for([](const VtermScreen& v) { return editing(v, 10); }));
+    s.send("31022026");
+    ASSERT_TRUE(s.wait_for_text(20, 37, "31.02.2026")) << s.screen().dump();
+    s.press(Key::f3);
+
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) {
+        return v.text(12, 13, 35) == "Das Datum 31.02.2026 gibt es nicht.";
+    })) << s.screen().dump();
+    EXPECT_EQ(s.screen().text(14, 13, 25), "Bitte eine Taste drücken.");
+    EXPECT_EQ(pc_attribute(s.screen(), 12, 13), 0x74);
+    EXPECT_EQ(s.screen().text(13, 53, 8), "        ") << "nothing computed";
+    EXPECT_FALSE(copies_prompt_up(s.screen()));
+    EXPECT_FALSE(dir.exists("receipts.prn"));
+    EXPECT_EQ(dir.read("quittung.adr"), payer_list);
+    EXPECT_EQ(dir.read("quittung.dat"), settings);
+
+    // A key closes it; the form as it was, editing in the date field.
+    s.send("x");
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) {
+        return editing(v, 10) && v.text(12, 13, 9) != "Das Datum";
+    })) << s.screen().dump();
+    EXPECT_EQ(s.screen().text(20, 37, 10), "31.02.2026");
+    expect_receipt_on_form(s.screen());
+    EXPECT_EQ(s.screen().text(12, 9, 17), "Betrag in Worten:");
+
+    s.press(Key::escape);
+    auto st = s.wait_exit();
+    ASSERT_TRUE(st);
+    EXPECT_EQ(st->code, 0);
+    EXPECT_FALSE(dir.exists("receipts.prn"));
+    EXPECT_EQ(dir.read("quittung.adr"), payer_list);
+    EXPECT_EQ(dir.read("quittung.dat"), settings);
+}
+
+TEST(Print, EscDuringAThousandCopiesStopsThePrintAndRecordsIt) {
+    TempFolder dir;
+    dir.write("quittung.dat", settings);
+    SessionOptions o = at_time(program_in(dir, velmora_program()), "2026-03-07 10:00:00");
+    o.env["VELMORA_PRINTER"] = "receipts.prn";
+    PtySession s(o);
+    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
+    type_receipt(s);
+    s.press(Key::f3);
+    ASSERT_TRUE(s.wait_for(copies_prompt_up)) << s.screen().dump();
+    s.send("1000");
+    ASSERT_TRUE(s.wait_for_text(21, 62, "1000")) << s.screen().dump();
+    s.press(Key::enter);
+    s.press(Key::escape);
+
+    ASSERT_TRUE(s.wait_settled(
+        [](const VtermScreen& v) {
+            return v.text(12, 13).find(" von 1000 Quittungen gedruckt.") != std::string::npos;
+        },
+        30s))
+        << s.screen().dump();
+    const std::string told = s.screen().text(12, 13, 40);
+    const std::size_t printed = std::stoul(told);
+    EXPECT_GE(printed, 1u);
+    EXPECT_LT(printed, 1000u);
+    EXPECT_EQ(s.screen().text(13, 13, 35), "Der Druck wurde mit Esc angehalten.");
+
+    // The copies sent, then the closing line; one payer entry.
+    const std::string one_copy = fixture_bytes(read_fixture("receipt_a_two_copies.txt"));
+    const std::string copy = one_copy.substr(0, (one_copy.size() - 4) / 2);
+    const std::string file = dir.read("receipts.prn");
+    EXPECT_EQ(file.size(), printed * copy.size() + 4);
+    EXPECT_EQ(file.substr(0, copy.size()), copy);
+    EXPECT_EQ(file.substr(file.size() - 4), "\x1B@\r\n");
+    EXPECT_EQ(readable_bytes(dir.read("quittung.adr")),
+              readable_bytes(fixture_bytes("07.03.2026{4* }Müller & Söhne, \"Bau\"{17* }{4* }"
+                                           "{2* }125.50 DM{CRLF}")));
+
+    // A key closes the window; the program goes on.
+    s.send("x");
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) {
+        return editing_amount(v) && v.text(12, 13).find("Quittungen gedruckt") == std::string::npos;
+    })) << s.screen().dump();
+    EXPECT_EQ(dir.read("receipts.prn").size(), file.size()) << "nothing printed after the stop";
+    s.press(Key::escape);
+    auto st = s.wait_exit();
+    ASSERT_TRUE(st);
+    EXPECT_EQ(st->code, 0);
 }
 
 }  // namespace
