@@ -29,6 +29,7 @@ inline constexpr std::uint8_t esc = 27;
 inline constexpr std::uint8_t ctrl_r = 18;
 inline constexpr std::uint8_t ctrl_y = 25;
 
+inline constexpr std::uint8_t f1 = 59;
 inline constexpr std::uint8_t f3 = 61;
 inline constexpr std::uint8_t f4 = 62;
 inline constexpr std::uint8_t f10 = 68;

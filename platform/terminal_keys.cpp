@@ -18,7 +18,7 @@ struct KeyBinding {
 };
 
 constexpr auto bindings = std::to_array<KeyBinding>({
-    {KEY_F(1), Key::scan(59)},
+    {KEY_F(1), Key::scan(keys::f1)},
     {KEY_F(2), Key::scan(60)},
     {KEY_F(3), Key::scan(keys::f3)},
     {KEY_F(4), Key::scan(keys::f4)},

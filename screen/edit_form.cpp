@@ -122,7 +122,11 @@ void Toolkit::edit_form(int count, std::int16_t& field, const std::vector<std::i
         while (next == 0 && !finished) {
             show_field(console_, row, col, editor.text(), editing);
             console_.move_cursor(row, col + editor.cursor());
-            const Key key = console_.read_key();
+            const Key key = clicked_key(console_.read_key());
+            if (key == Key::scan(keys::f1) && !help_lines_.empty()) {
+                show_help();
+                continue;
+            }
             if (key.kind == Key::Kind::click) {
                 const int target = form.field_at(key.row, key.col);
                 if (target == current) {

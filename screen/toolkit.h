@@ -17,6 +17,15 @@ struct ExitKey {
     std::uint8_t scan = 0;
 };
 
+// A stretch of one screen row that a click turns into a key in edit_form,
+// such as a command on the menu line.
+struct ClickArea {
+    int row;
+    int first_col;
+    int last_col;
+    Key key;
+};
+
 // Frame styles and the shadow for open_window and frame_box.
 inline constexpr int single_frame = 1;
 inline constexpr int double_frame = 2;
@@ -51,6 +60,14 @@ public:
     int last_key() const { return last_key_; }
     static bool file_exists(const std::filesystem::path& name);
     void set_exit_keys(std::vector<ExitKey> keys) { exit_keys_ = std::move(keys); }
+    // Clicks on these areas act as their keys while edit_form runs.
+    void set_click_areas(std::vector<ClickArea> areas) { click_areas_ = std::move(areas); }
+    // F1 in edit_form shows these lines (CP437) in a framed window in attr
+    // until a key; then the form goes on as it was. No lines, no window.
+    void set_help(std::vector<std::string> lines, std::uint8_t attr) {
+        help_lines_ = std::move(lines);
+        help_attr_ = attr;
+    }
 
     // The program's set_cursor: called with 1 when a field edit starts and
     // with 0 when it stops.
@@ -75,11 +92,16 @@ private:
     void draw_box(int row, int col, int height, int width, std::uint8_t attr, int style,
                   int shadow, bool fill);
     bool ends_form(const Key& key) const;
+    Key clicked_key(const Key& key) const;  // the key of a click area, else key itself
+    void show_help();
 
     Console& console_;
     std::vector<SavedWindow> windows_;
     std::size_t ignored_windows_ = 0;  // opened beyond the limit, closed first
     std::vector<ExitKey> exit_keys_;
+    std::vector<ClickArea> click_areas_;
+    std::vector<std::string> help_lines_;
+    std::uint8_t help_attr_ = 0;
     std::function<void(std::int16_t)> set_cursor_;
     int last_key_ = 0;
 };

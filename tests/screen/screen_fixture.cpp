@@ -20,6 +20,7 @@ const std::map<std::string_view, Key>& named_keys() {
         {"Del", Key::scan(keys::del)},
         {"CtrlLeft", Key::scan(keys::ctrl_left)},
         {"CtrlRight", Key::scan(keys::ctrl_right)},
+        {"F1", Key::scan(keys::f1)},
         {"F2", Key::scan(60)},
         {"F3", Key::scan(keys::f3)},
         {"F4", Key::scan(keys::f4)},

@@ -15,7 +15,7 @@ namespace velmora::test {
 // Keys written as text: plain bytes are character keys, names in braces are
 // the other keys: {Left} {Right} {Up} {Down} {Home} {End} {PgUp} {PgDn}
 // {Ins} {Del} {BS} {Enter} {Esc} {Tab} {CtrlLeft} {CtrlRight} {CtrlR}
-// {CtrlY} {F2} {F3} {F4} {F5}.
+// {CtrlY} {F1} {F2} {F3} {F4} {F5}.
 std::vector<Key> key_script(std::string_view script);
 
 // The characters of `length` cells from (row, col).
