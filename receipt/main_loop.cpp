@@ -3,6 +3,7 @@
 #include "common/cp437.h"
 #include "receipt/calendar_date.h"
 #include "receipt/entry_form.h"
+#include "receipt/form_help.h"
 #include "receipt/list_command.h"
 #include "receipt/message_window.h"
 #include "receipt/print_command.h"
@@ -17,10 +18,12 @@ constexpr std::uint8_t title_attr = 0x74;
 constexpr std::uint8_t menu_attr = 0x4F;
 constexpr std::uint8_t printer_error_attr = 0xE4;
 constexpr std::uint8_t edit_attr = 0x1F;
+constexpr std::uint8_t help_attr = 0x7E;  // the form window's colours
 constexpr std::uint8_t final_attr = 0x07;
 
 
 constexpr std::string_view title_line = "   VELMORA ■ Morvex-SOFTWARE  ■  41733 LINDHAFEN/W.";
+constexpr int menu_row = 25;
 constexpr std::string_view menu_line =
     "       <F3> DRUCKEN  ■  <F4> LISTE  ■  <ESC> ENDE ";
 constexpr std::string_view printer_error_text = "      ACHTUNG FEHLER! DRUCKER??";
@@ -32,6 +35,25 @@ void refuse_date(ReceiptState& state, Toolkit& toolkit) {
     const std::string& date = state.field(receipt_date);
     show_message(toolkit, form_look, "Das Datum " + cp437_to_utf8(date) + " gibt es nicht.", "");
     state.current_field = receipt_date;
+}
+
+// The commands of the menu line, clicked, act as their keys.
+std::vector<ClickArea> menu_click_areas() {
+    const std::string menu = utf8_to_cp437(menu_line);
+    struct Command {
+        std::string_view text;
+        Key key;
+    };
+    const Command commands[] = {{"<F3> DRUCKEN", Key::scan(keys::f3)},
+                                {"<F4> LISTE", Key::scan(keys::f4)},
+                                {"<ESC> ENDE", Key::character(keys::esc)}};
+    std::vector<ClickArea> areas;
+    for (const Command& command : commands) {
+        const int first = static_cast<int>(menu.find(command.text)) + 1;
+        areas.push_back({menu_row, first, first + static_cast<int>(command.text.size()) - 1,
+                         command.key});
+    }
+    return areas;
 }
 
 }  // namespace
@@ -52,7 +74,7 @@ void build_main_screen(ReceiptState& state, ReceiptContext& context) {
     const std::string today = context.today_text();
     toolkit.print_attr(3, 9, utf8_to_cp437(title_line), title_attr);
     toolkit.open_window(7, 6, 16, 70, window_attr, single_frame, shadow_right_and_below);
-    toolkit.status_line(25, utf8_to_cp437(menu_line), menu_attr, menu_attr);
+    toolkit.status_line(menu_row, utf8_to_cp437(menu_line), menu_attr, menu_attr);
     setup_receipt_form(state, toolkit, today);
     // Without a settings file this is the first start: the user fills in
     // the letterhead first.
@@ -60,6 +82,8 @@ void build_main_screen(ReceiptState& state, ReceiptContext& context) {
         Toolkit::file_exists(context.settings_file) ? amount_text : issuer_line1;
     load_settings(state, context);
     toolkit.set_exit_keys({{0, keys::f3}, {0, keys::f4}});
+    toolkit.set_click_areas(menu_click_areas());
+    toolkit.set_help(form_help_lines(), help_attr);
 }
 
 Command command_loop(ReceiptState& state, ReceiptContext& context) {

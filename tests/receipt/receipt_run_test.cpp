@@ -358,6 +358,68 @@ TEST_F(ReceiptRun, TheTitleTakesCapitalsAndTheAmountNoLetters) {
     EXPECT_EQ(shown.at(9, 53).attr, 0x74);
 }
 
+// --- The menu line and F1 ----------------------------------------------
+
+TEST_F(ReceiptRun, ClicksOnTheMenuLineActAsItsKeys) {
+    write_bytes(settings_file(), default_settings);
+    keys("125");
+    presenter.add_keys({Key::click(25, 12)});  // <F3> DRUCKEN
+    keys("1{Enter}{Wait}");
+    presenter.add_keys({Key::click(25, 26)});  // <F4> LISTE: no list yet, so nothing
+    presenter.add_keys({Key::click(25, 7), Key::click(25, 20)});  // beside the commands
+    keys("7");
+    presenter.add_keys({Key::click(25, 49)});  // <ESC> ENDE
+    run("");
+
+    EXPECT_NE(recording.received.find("125.00"), std::string::npos);
+    EXPECT_EQ(recording.jobs, 1);
+    EXPECT_NE(read_bytes(payer_list()).find("  125.   DM"), std::string::npos);
+    EXPECT_EQ(presenter.keys_left(), 0u);
+    EXPECT_EQ(state.field(amount_text), "    7.  ") << "the clicks beside did nothing";
+    EXPECT_EQ(console.at(1, 1), (Cell{' ', 0x07})) << "ended as Esc ends";
+}
+
+TEST_F(ReceiptRun, F1ShowsTheFormsKeysAndAnyKeyGivesTheFormBack) {
+    write_bytes(settings_file(), default_settings);
+    run("{Down}{Down}Erika{Left}{F1}{Wait}xa{Esc}");
+    ASSERT_GE(presenter.shots.size(), 3u);
+    const auto help = std::find_if(presenter.shots.begin(), presenter.shots.end(),
+                                   [](const SnapshotPresenter::Shot& shot) {
+                                       return text_at(shot.cells, 3, 5, 30).find(
+                                                  "Tasten im Formular") != std::string::npos;
+                                   });
+    ASSERT_NE(help, presenter.shots.end());
+    ASSERT_NE(help, presenter.shots.begin());
+    // The window in the form's colours, inside the screen, its shadow too.
+    EXPECT_EQ(help->cells.at(2, 3), (Cell{0xDA, 0x7E}));   // ┌
+    EXPECT_EQ(help->cells.at(24, 77), (Cell{0xD9, 0x7E}));  // ┘
+    EXPECT_EQ(help->cells.at(25, 10).attr, 0x07);
+    EXPECT_EQ(help->cells.at(25, 79).attr, 0x07);
+    EXPECT_FALSE(help->cursor.visible);
+    const std::string shown = [&] {
+        std::string all;
+        for (int row = 3; row <= 23; ++row) all += text_at(help->cells, row, 4, 74) + '\n';
+        return all;
+    }();
+    for (const std::string_view text :
+         {"Bild \x18", "Strg+R", "Strg+Y", "Einfg", "125.5 ist 125.50", "1.234,56 ist 1234.56",
+          "Tag \x1A Monat \x1A Jahr", "F3 drucken (Esc h\x84lt den Druck an)"}) {
+        EXPECT_NE(shown.find(text), std::string::npos) << text << "\n" << shown;
+    }
+
+    // Back: the cells and the cursor as before F1, editing goes on in place.
+    const SnapshotPresenter::Shot& before = *(help - 1);
+    const SnapshotPresenter::Shot& after = *(help + 1);
+    for (int row = 1; row <= screen_rows; ++row) {
+        for (int col = 1; col <= screen_cols; ++col) {
+            ASSERT_EQ(after.cells.at(row, col), before.cells.at(row, col)) << row << ", " << col;
+        }
+    }
+    EXPECT_EQ(after.cursor, before.cursor);
+    EXPECT_EQ(after.cursor, (Cursor{16, 13, true}));
+    EXPECT_EQ(state.field(payer), "Erikaa" + std::string(32, ' '));
+}
+
 // --- Thirty commands ---------------------------------------------------
 
 TEST_F(ReceiptRun, ThirtyListCommandsLeaveTheSameMainScreen) {

@@ -1,0 +1,44 @@
+#include "receipt/form_help.h"
+
+#include <array>
+#include <string_view>
+
+#include "common/cp437.h"
+
+namespace velmora {
+namespace {
+
+// UTF-8 here, CP437 on screen; at most 72 characters a line, 23 lines.
+constexpr auto help_text = std::to_array<std::string_view>({
+    "Tasten im Formular",
+    "",
+    "Enter, ↓    nächstes Feld            ↑          voriges Feld",
+    "Bild ↑      erstes Feld              Bild ↓     letztes Feld",
+    "Mausklick   in ein Feld: dorthin; auf <F3> <F4> <ESC>: wie die Taste",
+    "←, →        ein Zeichen              Pos1, Ende Anfang, Ende des Textes",
+    "Strg+←, →   ein Wort                 Einfg      Einfügen/Überschreiben",
+    "Entf        Zeichen unter dem Cursor löschen",
+    "Rücktaste   Zeichen links vom Cursor löschen",
+    "Strg+R      Feld wie beim Betreten   Strg+Y     Feld leeren",
+    "",
+    "Betrag und Datum:",
+    "  Die erste Ziffer ersetzt den Betrag; .75 ändert nur die Pfennige.",
+    "  . , / ( ) gehen zum nächsten Teil, im Datum Tag → Monat → Jahr.",
+    "  125.5 ist 125.50, 1.234,56 ist 1234.56, 7.3.95 ist 07.03.1995.",
+    "  Im Datum ersetzt eine Zahl nur ihren Teil: 25 Enter ist der 25.",
+    "  des Monats, der dasteht.",
+    "",
+    "F3 drucken (Esc hält den Druck an)   F4 Liste   Esc Ende ohne Speichern",
+    "",
+    "Weiter mit einer beliebigen Taste.",
+});
+
+}  // namespace
+
+std::vector<std::string> form_help_lines() {
+    std::vector<std::string> lines;
+    for (const std::string_view line : help_text) lines.push_back(utf8_to_cp437(line));
+    return lines;
+}
+
+}  // namespace velmora
