@@ -51,6 +51,8 @@ constexpr std::array<std::string_view, 11> notice_text = {
     "└───────────────────────────────────┘",
 };
 
+constexpr std::string_view end_command = "<F10>=Ende";
+
 // A row of the list screen: the text from column 1, blanks up to column 80.
 void write_row(Console& console, int row, std::string_view text, std::uint8_t attr) {
     const std::string_view shown = text.substr(0, screen_cols);
@@ -83,6 +85,13 @@ void show_list(Console& console, const ListState& state) {
         write_row(console, row, is_line ? state.list.line(index) : std::string_view(), attr);
     }
     write_row(console, status_row, utf8_to_cp437(status_text), status_attr);
+}
+
+bool on_end_command(int row, int col) {
+    const std::size_t first = utf8_to_cp437(status_text).find(end_command);
+    const int first_col = static_cast<int>(first) + 1;
+    return row == status_row && col >= first_col &&
+           col < first_col + static_cast<int>(end_command.size());
 }
 
 void draw_confirmation_box(Console& console) {

@@ -11,6 +11,9 @@ inline constexpr int list_rows = 23;  // rows 2 to 24
 // Rows 1 to 25: header, the current line and the 22 after it, status row.
 void show_list(Console& console, const ListState& state);
 
+// Whether (row, col) lies on "<F10>=Ende" in the status row.
+bool on_end_command(int row, int col);
+
 // The question before marked lines are deleted, over the list.
 void draw_confirmation_box(Console& console);
 

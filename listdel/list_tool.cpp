@@ -47,6 +47,16 @@ void show_beginning(Console& console, std::string_view bytes) {
     }
 }
 
+// A click on a list line below the current one makes it the current line.
+void go_to_clicked_line(Console& console, ListState& state, int row) {
+    const int below = row - list_first_row;
+    if (below <= 0 || below >= list_rows) return;
+    const std::size_t line = state.top_offset + static_cast<std::size_t>(below);
+    if (line >= state.list.size()) return;
+    state.top_offset = line;
+    show_list(console, state);
+}
+
 void end_screen(Console& console) {
     console.clear(final_attr);
     console.flush();
@@ -97,7 +107,14 @@ void edit_list(Console& console, const std::filesystem::path& file) {
     load_list(state, [&console](std::string_view bytes) { show_beginning(console, bytes); });
     show_list(console, state);
     for (;;) {
-        const Key key = console.read_key();
+        Key key = console.read_key();
+        if (key.kind == Key::Kind::click) {
+            if (!on_end_command(key.row, key.col)) {
+                go_to_clicked_line(console, state, key.row);
+                continue;
+            }
+            key = Key::scan(keys::f10);
+        }
         if (is_scan(key, keys::f10)) {
             confirm_and_end(console, state);
             return;

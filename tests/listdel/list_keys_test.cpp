@@ -48,7 +48,14 @@ TEST(ListKeys, MovementKeysMoveTheCurrentLine) {
         {"End", 30, {end}, 30},
         {"End, then Down", 30, {end, down}, 30},
         {"other keys", 30,
-         {Key::character('x'), Key::scan(keys::left), Key::scan(keys::f3), Key::click(5, 5)}, 1},
+         {Key::character('x'), Key::scan(keys::left), Key::scan(keys::f3), Key::click(2, 5)}, 1},
+        {"click on row 5", 30, {Key::click(5, 5)}, 4},
+        {"click on row 24", 30, {Key::click(24, 80)}, 23},
+        {"click after moving", 30, {down, down, Key::click(3, 1)}, 4},
+        {"click below the last line", 3, {Key::click(10, 5)}, 1},
+        {"click on the last line", 3, {Key::click(4, 5)}, 3},
+        {"click on the header and the status row", 30,
+         {Key::click(1, 5), Key::click(25, 10), Key::click(25, 67), Key::click(25, 78)}, 1},
         {"Down in an empty list", 0, {down}, 0},
         {"PgDn in an empty list", 0, {page_down}, 0},
         {"End in an empty list", 0, {end}, 0},
@@ -73,6 +80,27 @@ TEST(ListKeys, MovementKeysMoveTheCurrentLine) {
             c.current == 0 || c.current == c.lines ? "" : "Zeile " + std::to_string(c.current + 1);
         EXPECT_EQ(row_text(cells, 3), padded(next));
     }
+}
+
+TEST(ListClicks, AClickOnF10EndsAsF10Does) {
+    for (const int col : {68, 72, 77}) {
+        SCOPED_TRACE(col);
+        const test::TempFolder folder;
+        test::write_bytes(folder / "liste", test::numbered_lines(3));
+        MemoryPresenter presenter;
+        presenter.add_keys({Key::click(25, col)});
+        EXPECT_TRUE(test::run_tool(presenter, folder / "liste"));
+        EXPECT_EQ(presenter.keys_left(), 0u);
+    }
+}
+
+TEST(ListClicks, AClickOnF10WithMarkedLinesAsksFirst) {
+    const test::TempFolder folder;
+    test::write_bytes(folder / "liste", test::numbered_lines(3));
+    MemoryPresenter presenter;
+    presenter.add_keys({Key::click(3, 1), enter, Key::click(25, 70), Key::character('j')});
+    EXPECT_TRUE(test::run_tool(presenter, folder / "liste"));
+    EXPECT_EQ(test::read_bytes(folder / "liste"), "Zeile 1\r\nZeile 3\r\n");
 }
 
 class ListMarks : public testing::Test {
