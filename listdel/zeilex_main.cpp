@@ -25,12 +25,13 @@ void print_help() {
               << "\n"
               << "Tasten: Pfeile, Bild auf/ab, Pos1, Ende bewegen; Eingabe markiert eine Zeile\n"
               << "oder nimmt die Markierung zurück; F4 schreibt die Datei sofort; F10 endet und\n"
-              << "fragt vorher, ob markierte Zeilen gelöscht werden sollen.\n"
+              << "fragt vorher, ob markierte Zeilen gelöscht werden sollen. Ein Mausklick auf\n"
+              << "eine Zeile macht sie zur aktuellen, einer auf <F10>=Ende wirkt wie F10.\n"
               << "\n"
               << "Ohne \"" << velmora::list_marker << "\" nach dem Dateinamen zeigt zeilex nur "
               << "2 Sekunden lang einen Hinweis.\n"
-              << "  --help     diese Hilfe\n"
-              << "  --version  die Version\n"
+              << "  -h, --help  diese Hilfe\n"
+              << "  --version   die Version\n"
               << "\n"
               << "Umgebung:\n"
               << "  VELMORA_COLORS=ansi  die 16 Farben des Terminals statt der VGA-Farben\n";
@@ -41,7 +42,7 @@ void print_help() {
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     // Only alone: with the marker after it, "--help" is a file name like any other.
-    if (arguments.size() == 1 && arguments[0] == "--help") {
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
         print_help();
         return 0;
     }

@@ -16,23 +16,35 @@ namespace {
 #ifdef VELMORA_LAYOUT_B
 constexpr velmora::Layout layout = velmora::Layout::b;
 constexpr std::string_view program_name = "velmora-b";
+constexpr std::string_view layout_text =
+    "Drucklayout B: Normalschrift, am Ende ein Seitenvorschub";
 #else
 constexpr velmora::Layout layout = velmora::Layout::a;
 constexpr std::string_view program_name = "velmora";
+constexpr std::string_view layout_text =
+    "Drucklayout A: Briefkopf in Schmalschrift, am Ende ein Drucker-Reset";
 #endif
 
 constexpr std::string_view version = VELMORA_VERSION;
 
 void print_help() {
     std::cout << "Aufruf: " << program_name << " [--printer ZIEL]\n"
-              << "Schreibt und druckt Quittungen. Im Formular: F3 drucken, F4 Liste, Esc Ende.\n"
+              << "Schreibt und druckt Quittungen.\n"
+              << layout_text << ".\n"
+              << "\n"
+              << "Im Formular: F1 die Tasten, F3 drucken, F4 Liste, Esc Ende. Ein Mausklick auf\n"
+              << "<F3> DRUCKEN, <F4> LISTE oder <ESC> ENDE wirkt wie die Taste. Esc während des\n"
+              << "Drucks hält ihn nach der Quittung an, die gerade gedruckt wird.\n"
+              << "Betrag und Datum: . , / gehen zum nächsten Teil; 125.5 ist 125.50,\n"
+              << "1.234,56 ist 1234.56, 7.3.95 ist 07.03.1995. Ein Datum, das es nicht gibt\n"
+              << "(31.02.), wird nicht gedruckt.\n"
               << "\n"
               << "  --printer ZIEL  Drucker: ein Gerät (/dev/usb/lp0), eine Datei (quittung.prn)\n"
               << "                  oder |BEFEHL (zum Beispiel \"|lp -o raw\");\n"
               << "                  pdf:ORDNER legt je Druckauftrag eine PDF-Datei an,\n"
               << "                  pdf|BEFEHL gibt sie an einen Befehl (zum Beispiel \"pdf|lp\").\n"
               << "                  Vorrang vor VELMORA_PRINTER; ohne beides /dev/lp0.\n"
-              << "  --help          diese Hilfe\n"
+              << "  -h, --help      diese Hilfe\n"
               << "  --version       die Version\n"
               << "\n"
               << "Umgebung:\n"
@@ -56,7 +68,7 @@ int main(int argc, char** argv) {
     std::optional<std::string> printer_option;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument == "--help") {
+        if (argument == "--help" || argument == "-h") {
             print_help();
             return 0;
         }
