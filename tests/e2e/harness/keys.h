@@ -22,6 +22,7 @@ enum class Key {
     page_down,
     insert,
     del,
+    f1,
     f2,
     f3,
     f4,
@@ -32,6 +33,7 @@ enum class Key {
 
 // The byte sequences xterm sends, for tests that send one exactly.
 namespace seq {
+inline constexpr std::string_view f1 = "\x1bOP";
 inline constexpr std::string_view f3 = "\x1bOR";
 inline constexpr std::string_view f4 = "\x1bOS";
 inline constexpr std::string_view f10 = "\x1b[21~";

@@ -50,6 +50,8 @@ VTermKey vterm_key(Key key, VTermModifier& mod) {
             return VTERM_KEY_INS;
         case Key::del:
             return VTERM_KEY_DEL;
+        case Key::f1:
+            return static_cast<VTermKey>(VTERM_KEY_FUNCTION(1));
         case Key::f2:
             return static_cast<VTermKey>(VTERM_KEY_FUNCTION(2));
         case Key::f3:

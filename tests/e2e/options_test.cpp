@@ -1,0 +1,69 @@
+// -h and --help of the four programs, run as a user runs them.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/e2e/e2e_support.h"
+
+namespace velmora::e2e {
+namespace {
+
+struct ProgramOutput {
+    int status = -1;
+    std::string output;  // standard output and standard error
+};
+
+ProgramOutput run(const std::string& program, const std::string& argument) {
+    ProgramOutput result;
+    FILE* pipe = ::popen((program + " " + argument + " 2>&1 </dev/null").c_str(), "r");
+    if (pipe == nullptr) return result;
+    char buffer[4096];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, got);
+    const int status = ::pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+struct Program {
+    const char* name;
+    std::string path;
+    std::string says;  // a text its help must hold
+};
+
+TEST(Options, DashHWorksLikeHelpInAllFourPrograms) {
+    const Program programs[] = {
+        {"velmora", velmora_program(), "Drucklayout A"},
+        {"velmora-b", velmora_b_program(), "Drucklayout B"},
+        {"zeilex", zeilex_program(), "<F10>=Ende"},
+        {"velmora-pdf", VELMORA_PDF_PROGRAM, "EIN.prn"},
+    };
+    for (const Program& p : programs) {
+        SCOPED_TRACE(p.name);
+        const ProgramOutput help = run(p.path, "--help");
+        const ProgramOutput h = run(p.path, "-h");
+        EXPECT_EQ(help.status, 0) << help.output;
+        EXPECT_EQ(h.status, 0) << h.output;
+        EXPECT_EQ(help.output.rfind(std::string("Aufruf: ") + p.name + " ", 0), 0u) << help.output;
+        EXPECT_EQ(h.output, help.output);
+        EXPECT_NE(help.output.find(p.says), std::string::npos) << help.output;
+        EXPECT_NE(help.output.find("-h, --help"), std::string::npos) << help.output;
+    }
+}
+
+TEST(Options, TheReceiptProgramsHelpTellsWhatTheFormDoes) {
+    for (const std::string& program : {velmora_program(), velmora_b_program()}) {
+        SCOPED_TRACE(program);
+        const std::string help = run(program, "--help").output;
+        for (const char* text : {"F1", "Mausklick", "Esc während des", "125.5 ist 125.50"}) {
+            EXPECT_NE(help.find(text), std::string::npos) << text << "\n" << help;
+        }
+    }
+    EXPECT_EQ(run(velmora_b_program(), "--help").output.find("Drucklayout A"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmora::e2e
