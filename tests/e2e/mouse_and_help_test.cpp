@@ -91,10 +91,7 @@ TEST(Help, F1ShowsTheKeysAndAnyKeyGivesTheFormBackAsItWas) {
     ASSERT_TRUE(s.wait_for([](const VtermScreen& v) { return editing(v, 6); }))
         << s.screen().dump();
     EXPECT_EQ(s.screen().text(15, 53, 8), "  123.  ") << "editing went on in the amount";
-    s.press(Key::escape);
-    auto st = s.wait_exit();
-    ASSERT_TRUE(st);
-    EXPECT_EQ(st->code, 0);
+    expect_esc_ends(s);
 }
 
 }  // namespace

@@ -24,6 +24,13 @@ bool copies_prompt_up(const VtermScreen& s) {
     return s.text(19, 46, 19) == "Wieviele Quittungen" && s.text(21, 46, 15) == "wünschen Sie? >";
 }
 
+// The program on 7 March 2026, printing into receipts.prn in dir.
+SessionOptions printing_into_file(const TempFolder& dir, std::string program = velmora_program()) {
+    SessionOptions o = at_time(program_in(dir, std::move(program)), "2026-03-07 10:00:00");
+    o.env["VELMORA_PRINTER"] = "receipts.prn";
+    return o;
+}
+
 struct Layout {
     const char* name;
     std::string (*program)();
@@ -36,9 +43,7 @@ class PrintCommand : public ::testing::TestWithParam<Layout> {};
 TEST_P(PrintCommand, TwoCopiesIntoAFileByteForByte) {
     TempFolder dir;
     dir.write("quittung.dat", settings);
-    SessionOptions o = at_time(program_in(dir, GetParam().program()), "2026-03-07 10:00:00");
-    o.env["VELMORA_PRINTER"] = "receipts.prn";
-    PtySession s(o);
+    PtySession s(printing_into_file(dir, GetParam().program()));
     ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
     type_receipt(s);
 
@@ -151,9 +156,7 @@ TEST(Print, ADateThatDoesNotExistPrintsNothingAndEditingGoesOnInTheDate) {
     const std::string payer_list =
         "01.03.2026    Alt                                       10.00 DM\r\n";
     dir.write("quittung.adr", payer_list);
-    SessionOptions o = at_time(program_in(dir, velmora_program()), "2026-03-07 10:00:00");
-    o.env["VELMORA_PRINTER"] = "receipts.prn";
-    PtySession s(o);
+    PtySession s(printing_into_file(dir));
     ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
     type_receipt(s);
     s.press(Key::page_down);
@@ -182,10 +185,7 @@ TEST(Print, ADateThatDoesNotExistPrintsNothingAndEditingGoesOnInTheDate) {
     expect_receipt_on_form(s.screen());
     EXPECT_EQ(s.screen().text(12, 9, 17), "Betrag in Worten:");
 
-    s.press(Key::escape);
-    auto st = s.wait_exit();
-    ASSERT_TRUE(st);
-    EXPECT_EQ(st->code, 0);
+    expect_esc_ends(s);
     EXPECT_FALSE(dir.exists("receipts.prn"));
     EXPECT_EQ(dir.read("quittung.adr"), payer_list);
     EXPECT_EQ(dir.read("quittung.dat"), settings);
@@ -194,9 +194,7 @@ TEST(Print, ADateThatDoesNotExistPrintsNothingAndEditingGoesOnInTheDate) {
 TEST(Print, EscDuringAThousandCopiesStopsThePrintAndRecordsIt) {
     TempFolder dir;
     dir.write("quittung.dat", settings);
-    SessionOptions o = at_time(program_in(dir, velmora_program()), "2026-03-07 10:00:00");
-    o.env["VELMORA_PRINTER"] = "receipts.prn";
-    PtySession s(o);
+    PtySession s(printing_into_file(dir));
     ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
     type_receipt(s);
     s.press(Key::f3);
@@ -235,10 +233,7 @@ TEST(Print, EscDuringAThousandCopiesStopsThePrintAndRecordsIt) {
         return editing_amount(v) && v.text(12, 13).find("Quittungen gedruckt") == std::string::npos;
     })) << s.screen().dump();
     EXPECT_EQ(dir.read("receipts.prn").size(), file.size()) << "nothing printed after the stop";
-    s.press(Key::escape);
-    auto st = s.wait_exit();
-    ASSERT_TRUE(st);
-    EXPECT_EQ(st->code, 0);
+    expect_esc_ends(s);
 }
 
 }  // namespace

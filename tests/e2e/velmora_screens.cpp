@@ -53,6 +53,14 @@ void expect_receipt_on_form(const VtermScreen& s) {
     EXPECT_EQ(s.text(18, 9, 22), "Gerüst für Haus Nr. 5 ");
 }
 
+void expect_esc_ends(PtySession& s) {
+    s.press(Key::escape);
+    const auto status = s.wait_exit();
+    ASSERT_TRUE(status) << s.screen().dump();
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, 0);
+}
+
 void expect_terminal_handed_back(PtySession& s) {
     const termios before = s.initial_modes();
     const termios after = s.terminal_modes();

@@ -32,6 +32,9 @@ void type_receipt(PtySession& s);
 // Those three texts on the form.
 void expect_receipt_on_form(const VtermScreen& s);
 
+// Esc in the form ends velmora with status 0.
+void expect_esc_ends(PtySession& s);
+
 // The terminal's modes as before the start, the alternate screen left, the
 // cursor shown, nothing of velmora's screen left on view.
 void expect_terminal_handed_back(PtySession& s);
