@@ -60,8 +60,9 @@ std::vector<ClickArea> menu_click_areas() {
 
 void set_cursor(Console& console, std::int16_t on) { console.show_cursor(on != 0); }
 
-void wait_key(Console& console) {
+void wait_key(Console& console, const std::function<void()>& draw_window) {
     if (console.key_waiting()) console.read_key();
+    draw_window();
     console.read_key();
 }
 
@@ -116,16 +117,18 @@ void end_program(ReceiptContext& context) {
 
 void show_printer_error(ReceiptContext& context) {
     Toolkit& toolkit = context.toolkit;
-    toolkit.open_window(12, 6, 3, 40, printer_error_attr, double_frame, shadow_right_and_below);
-    toolkit.print_keep(13, 9, printer_error_text);
-    // The cause below the window and its shadow, in the window's colours;
-    // the rebuild after the key draws over it.
-    if (!context.last_printer_failure.empty()) {
-        const std::string cause = ' ' + utf8_to_cp437(context.last_printer_failure) + ' ';
-        toolkit.print_attr(cause_row, 6, std::string_view(cause).substr(0, screen_cols - 5),
-                           printer_error_attr);
-    }
-    wait_key(toolkit.console());
+    wait_key(toolkit.console(), [&] {
+        toolkit.open_window(12, 6, 3, 40, printer_error_attr, double_frame,
+                            shadow_right_and_below);
+        toolkit.print_keep(13, 9, printer_error_text);
+        // The cause below the window and its shadow, in the window's colours;
+        // the rebuild after the key draws over it.
+        if (!context.last_printer_failure.empty()) {
+            const std::string cause = ' ' + utf8_to_cp437(context.last_printer_failure) + ' ';
+            toolkit.print_attr(cause_row, 6, std::string_view(cause).substr(0, screen_cols - 5),
+                               printer_error_attr);
+        }
+    });
 }
 
 void run_receipt_program(ReceiptState& state, ReceiptContext& context) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "receipt/receipt_state.h"
 
@@ -19,8 +20,10 @@ void end_program(ReceiptContext& context);
 // the caller then rebuilds the main screen.
 void show_printer_error(ReceiptContext& context);
 
-// Drops one key typed ahead, then waits for a key and drops it too.
-void wait_key(Console& console);
+// Drops one key typed ahead, draws the window, then waits for a key and
+// drops it too. The key typed ahead is looked for before the window shows,
+// so a key pressed once it shows is never taken for one typed ahead.
+void wait_key(Console& console, const std::function<void()>& draw_window);
 
 void set_cursor(Console& console, std::int16_t on);
 

@@ -227,6 +227,35 @@ TEST(PrinterError, WithoutACauseTheRowBelowStaysAsItWas) {
     }
 }
 
+// Types a key the moment the printer-error window is first shown.
+class KeyOnceTheErrorShows : public MemoryPresenter {
+public:
+    void present(const ScreenBuffer& cells, const Cursor& cursor) override {
+        MemoryPresenter::present(cells, cursor);
+        if (!typed && cells.at(12, 6).ch == 0xC9) {  // ╔
+            typed = true;
+            add_keys({Key::character('y')});
+        }
+    }
+    bool typed = false;
+};
+
+TEST(PrinterError, AKeyPressedOnceTheWindowShowsClosesIt) {
+    test::TempFolder folder;
+    KeyOnceTheErrorShows presenter;
+    Console console{presenter};
+    Toolkit toolkit{console};
+    test::RecordingPrinter printer;
+    ReceiptState state;
+    ReceiptContext context{toolkit, printer, Layout::a, folder.path() / "quittung.dat",
+                           folder.path() / "quittung.adr", [] { return std::string("07.03.1995"); }};
+    toolkit.init_screen();
+    build_main_screen(state, context);
+    show_printer_error(context);  // a key taken for one typed ahead would leave it waiting
+    EXPECT_TRUE(presenter.typed);
+    EXPECT_EQ(presenter.keys_left(), 0u);
+}
+
 TEST(PrinterError, AKeyTypedAheadIsDroppedAndTheNextEndsTheWait) {
     ReceiptHarness h;
     build_main_screen(h.state, h.context);
