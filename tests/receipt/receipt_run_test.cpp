@@ -245,7 +245,7 @@ TEST_F(ReceiptRun, FirstStartEditsTheFirstIssuerLineThenTheAmountAfterACommand) 
     run("{F4}{Esc}");
     ASSERT_GE(presenter.shots.size(), 2u);
     const SnapshotPresenter::Shot& first = presenter.shots.front();
-    EXPECT_EQ(first.cursor, (Cursor{8, 9, true}));
+    EXPECT_EQ(first.cursor, (Cursor{8, 9, true, CursorShape::bar}));
     EXPECT_EQ(first.cells.at(8, 9), (Cell{'M', 0x1F}));
     EXPECT_EQ(text_at(first.cells, 9, 53, 15), "Q U I T T U N G");
     EXPECT_EQ(text_at(first.cells, 20, 9, 9), "Lindhafen");
@@ -253,7 +253,7 @@ TEST_F(ReceiptRun, FirstStartEditsTheFirstIssuerLineThenTheAmountAfterACommand) 
     EXPECT_EQ(text_at(first.cells, 20, 37, 10), "07.03.1995");
     EXPECT_EQ(read_bytes(settings_file()), default_settings);
 
-    EXPECT_EQ(at_last_key().cursor, (Cursor{15, 53, true}));
+    EXPECT_EQ(at_last_key().cursor, (Cursor{15, 53, true, CursorShape::bar}));
     EXPECT_EQ(state.current_field, amount_text);
 }
 

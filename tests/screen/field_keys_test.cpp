@@ -19,27 +19,35 @@ struct FieldCase {
 constexpr int field_row = 5;
 constexpr int field_col = 10;
 
-// Edits the one field and checks that the screen shows what it holds.
-std::string edit_field(std::string_view mask, const FieldCase& c) {
+// One field edited alone: what it holds, what the screen showed last while
+// it was edited, and how often the bell rang.
+struct Edited {
+    std::string value;
+    std::string shown_while_editing;
+    int bells = 0;
+};
+
+Edited edit_alone(std::string_view mask, std::string_view value, std::string_view keys_typed) {
     MemoryPresenter presenter;
     Console console{presenter};
     Toolkit toolkit{console};
-    for (const Key& key : key_script(c.keys)) presenter.add_keys({key});
+    for (const Key& key : key_script(keys_typed)) presenter.add_keys({key});
     presenter.add_keys({Key::character(keys::esc)});
 
-    std::vector<std::string> values{std::string(c.value)};
+    std::vector<std::string> values{std::string(value)};
     std::int16_t field = 1;
     toolkit.edit_form(1, field, {field_row}, {field_col}, {std::string(mask)}, values, 0x1F);
     EXPECT_EQ(presenter.keys_left(), 0u);
     EXPECT_EQ(text_at(console.cells(), field_row, field_col, values[0].size()), values[0]);
-    return values[0];
+    return {values[0], text_at(presenter.last_presented(), field_row, field_col, mask.size()),
+            presenter.bells()};
 }
 
 void run_cases(std::string_view mask, const std::vector<FieldCase>& cases) {
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "mask \"" << mask << "\", value \"" << c.value
                                           << "\", keys \"" << c.keys << "\"");
-        EXPECT_EQ(edit_field(mask, c), c.expected);
+        EXPECT_EQ(edit_alone(mask, c.value, c.keys).value, c.expected);
     }
 }
 
@@ -217,19 +225,32 @@ TEST(ZeroFillMask, DateParts) {
                             });
 }
 
-// What the screen shows while the cursor is still in the field.
-std::string shown_while_editing(std::string_view mask, std::string_view keys_typed) {
-    MemoryPresenter presenter;
-    Console console{presenter};
-    Toolkit toolkit{console};
-    for (const Key& key : key_script(keys_typed)) presenter.add_keys({key});
-    presenter.add_keys({Key::character(keys::esc)});
-    std::vector<std::string> values{""};
-    std::int16_t field = 1;
-    toolkit.edit_form(1, field, {field_row}, {field_col}, {std::string(mask)}, values, 0x1F);
-    return text_at(presenter.last_presented(), field_row, field_col, mask.size());
+// A key the field refuses rings the bell once; every other key is silent.
+TEST(RefusedKeys, RingTheBellOnce) {
+    struct Case {
+        std::string_view mask, value, keys;
+        int bells;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"#####.##", "", "1x2", 1},             // a letter in a number
+             {"#####.##", "", "123456789", 2},       // the full pfennigs refuse 8 and 9
+             {"#####.##", "", "99999.99", 0},        // the point is the move already made
+             {"#####.##", "", "1.234,56", 0},
+             {"#####.##", "", "123.456", 1},         // too many DM digits to group
+             {"##", "15", "7.", 1},                  // nowhere to go from the one part
+             {"#####", "  125", "{Right}7", 1},      // no room to insert
+             {"llllllll", "abcdefgh", "XY", 2},      // the full text part
+             {"llllllll", "abcdefgh", "{Ins}XY", 0},  // overwriting
+             {"llllllll", "", "a{Tab}{F2}{Left}{BS}{Del}", 0},
+             {"@@.@@.@@@@", "26.12.2026", "24.12.2026", 0},
+             {"@@.@@.@@@@", "26.12.2026", "7.3.1995x", 1},
+         }) {
+        SCOPED_TRACE(::testing::Message() << c.mask << " \"" << c.value << "\" " << c.keys);
+        EXPECT_EQ(edit_alone(c.mask, c.value, c.keys).bells, c.bells);
+    }
 }
 
+// What the screen shows while the cursor is still in the field.
 TEST(AlignOnLeavingAPart, OnlyThePartLeftIsAligned) {
     struct Case {
         std::string_view mask, keys, shown;
@@ -242,7 +263,7 @@ TEST(AlignOnLeavingAPart, OnlyThePartLeftIsAligned) {
              {"#####", "125", "125  "},
          }) {
         SCOPED_TRACE(::testing::Message() << c.mask << " " << c.keys);
-        EXPECT_EQ(shown_while_editing(c.mask, c.keys), c.shown);
+        EXPECT_EQ(edit_alone(c.mask, "", c.keys).shown_while_editing, c.shown);
     }
 }
 
