@@ -1,8 +1,9 @@
 // The form editor on the receipt form, driven by any key sequence and
 // started on any settings texts: it returns on F3, F4 and Esc only, leaves
 // every field it touched as wide as its mask with only what the mask
-// allows, shows each field's text in place (as much as the mask holds),
-// draws nowhere else and never changes the window count.
+// allows (in the amount two pfennig characters or none), shows each
+// field's text in place (as much as the mask holds), draws nowhere else
+// and never changes the window count.
 //
 // Input: one byte whose low five bits say which settings texts are given;
 // for each, a length byte and that many bytes. The rest is the key script:
@@ -146,6 +147,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                      i + 1, mask.c_str(), value.c_str(), initial[i].c_str());
                     }
                     check(allowed, "an edited field holds what its mask allows");
+                }
+                if (mask == "#####.##") {
+                    check((value[6] == ' ') == (value[7] == ' '),
+                          "the pfennigs of an edited amount are two characters or none");
                 }
             }
             for (std::size_t j = 0; j < mask.size(); ++j) {

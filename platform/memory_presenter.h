@@ -30,6 +30,7 @@ public:
     void present(const ScreenBuffer& cells, const Cursor& cursor) override;
     Key read_key() override;
     bool key_waiting() override { return !keys_.empty() && !keys_.front().after_wait; }
+    void beep() override { ++bells_; }
     void pause(std::chrono::milliseconds duration) override { pauses_.push_back(duration); }
     void suspend() override { ++suspends_; }
     void resume() override { ++resumes_; }
@@ -40,6 +41,7 @@ public:
     std::size_t keys_left() const { return keys_.size(); }
     int suspends() const { return suspends_; }
     int resumes() const { return resumes_; }
+    int bells() const { return bells_; }
 
 private:
     struct ScriptedKey {
@@ -55,6 +57,7 @@ private:
     std::vector<std::chrono::milliseconds> pauses_;
     int suspends_ = 0;
     int resumes_ = 0;
+    int bells_ = 0;
 };
 
 }  // namespace velmora

@@ -33,6 +33,7 @@ public:
     // std::logic_error: there is no keyboard here.
     Key read_key() override;
     bool key_waiting() override { return false; }
+    void beep() override {}  // nothing is typed here
     void pause(std::chrono::milliseconds duration) override;
     void suspend() override {}
     void resume() override {}

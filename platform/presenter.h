@@ -18,6 +18,8 @@ public:
     // Block until a key arrives.
     virtual Key read_key() = 0;
     virtual bool key_waiting() = 0;
+    // A key was refused: the terminal's bell, or a flash where it has none.
+    virtual void beep() = 0;
     // The PC timer: wait this long (a test presenter only records it).
     virtual void pause(std::chrono::milliseconds duration) = 0;
     // Hand the terminal to another program and take it back afterwards.

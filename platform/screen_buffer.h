@@ -16,10 +16,15 @@ struct Cell {
     friend constexpr bool operator==(const Cell&, const Cell&) = default;
 };
 
+// How the text cursor looks: the terminal's own shape, or a block or a bar
+// where the terminal can change it.
+enum class CursorShape { normal, block, bar };
+
 struct Cursor {
     int row = 1;  // 1-based
     int col = 1;
     bool visible = false;
+    CursorShape shape = CursorShape::normal;
     friend constexpr bool operator==(const Cursor&, const Cursor&) = default;
 };
 

@@ -55,6 +55,7 @@ TerminalCaps terminal_caps_from_terminfo() {
              {&t.smir, "smir"},            {&t.rmir, "rmir"},   {&t.ich1, "ich1"},
              {&t.ich, "ich"},              {&t.ech, "ech"},     {&t.clear, "clear"},
              {&t.rmkx, "rmkx"},            {&t.xm, "XM"},       {&t.rmcup, "rmcup"},
+             {&t.ss, "Ss"},                {&t.se, "Se"},
          }) {
         *field = string_cap(name);
     }
@@ -63,6 +64,21 @@ TerminalCaps terminal_caps_from_terminfo() {
     t.xenl = tigetflag("xenl") > 0;
     t.bce = tigetflag("bce") > 0;
     return t;
+}
+
+std::string cursor_shape_sequence(const TerminalCaps& caps, CursorShape shape) {
+    if (caps.ss.empty() || caps.se.empty()) {
+        return {};
+    }
+    // The steady shapes: cnorm may switch blinking off again anyway.
+    constexpr int steady_block = 2;
+    constexpr int steady_bar = 6;
+    switch (shape) {
+        case CursorShape::block: return expand(caps.ss, steady_block);
+        case CursorShape::bar: return expand(caps.ss, steady_bar);
+        case CursorShape::normal: break;
+    }
+    return expand(caps.se);
 }
 
 std::string expand(const std::string& cap, int p1, int p2) {

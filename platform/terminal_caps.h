@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/screen_buffer.h"
+
 namespace velmora {
 
 // What a terminal can do, as its terminfo entry says: control strings,
@@ -21,6 +23,8 @@ struct TerminalCaps {
     // Leaving: keypad off, the mouse off (xterm's extension "XM"), the
     // normal screen back.
     std::string rmkx, xm, rmcup;
+    // The cursor's shape set and set back (the extensions "Ss" and "Se").
+    std::string ss, se;
     bool am = false;    // writing the last column moves on to the next line
     bool xenl = false;  // ...but only when the next character comes
     bool bce = false;   // erasing fills with the current background colour
@@ -32,6 +36,10 @@ struct TerminalCaps {
 
 // The terminal set up last by setupterm or newterm.
 TerminalCaps terminal_caps_from_terminfo();
+
+// What gives the cursor this shape; empty where the terminal cannot set
+// it and set it back.
+std::string cursor_shape_sequence(const TerminalCaps& caps, CursorShape shape);
 
 // A control string with its parameters filled in; delays written into it
 // are dropped, as no terminal on a pseudo-terminal or network needs them.

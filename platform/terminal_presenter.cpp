@@ -26,11 +26,17 @@ namespace {
 
 constexpr std::uint8_t ctrl_c = 3;
 
+// What is sent before curses stops the program: attributes, cursor and
+// margins as a shell expects them.
+std::string before_stop(const TerminalCaps& caps) {
+    return expand(caps.sgr0) + expand(caps.cnorm) +
+           cursor_shape_sequence(caps, CursorShape::normal) + expand(caps.smam);
+}
+
 // What the signal handler sends to undo curses' and our output modes,
 // since it cannot call endwin.
 std::string leave_sequence(const TerminalCaps& caps) {
-    std::string bytes = expand(caps.sgr0) + expand(caps.cnorm) + expand(caps.smam) +
-                        expand(caps.rmkx);
+    std::string bytes = before_stop(caps) + expand(caps.rmkx);
     bytes += caps.xm.empty() ? std::string("\x1b[?1000l") : expand(caps.xm, 0);
     return bytes + expand(caps.rmcup);
 }
@@ -124,7 +130,7 @@ TerminalPresenter::TerminalPresenter(ColorMode mode) {
     // it draws nothing, and the screen is ours to write.
     wrefresh(stdscr);
     arm_terminal_restore(leave_sequence(caps));
-    take_over_stop_signal(expand(caps.sgr0) + expand(caps.cnorm) + expand(caps.smam));
+    take_over_stop_signal(before_stop(caps));
 }
 
 TerminalPresenter::~TerminalPresenter() {
@@ -166,6 +172,8 @@ bool TerminalPresenter::key_waiting() {
     }
     return true;
 }
+
+void TerminalPresenter::beep() { ::beep(); }
 
 void TerminalPresenter::pause(std::chrono::milliseconds duration) {
     std::this_thread::sleep_for(duration);  // sleeps on after a signal

@@ -29,6 +29,7 @@ public:
     void present(const ScreenBuffer& cells, const Cursor& cursor) override;
     Key read_key() override;
     bool key_waiting() override;
+    void beep() override;
     void pause(std::chrono::milliseconds duration) override;
     void suspend() override;
     void resume() override;

@@ -33,6 +33,7 @@ void TerminalScreen::present(const ScreenBuffer& cells, const Cursor& cursor) {
 }
 
 void TerminalScreen::redraw() {
+    writer_.forget_cursor_shape();
     writer_.set_size(LINES, COLS);
     writer_.clear();
     if (too_small()) {
@@ -53,6 +54,7 @@ void TerminalScreen::draw_cells() {
         writer_.move_to(std::clamp(wanted_cursor_.row, 1, screen_rows),
                         std::clamp(wanted_cursor_.col, 1, screen_cols));
         writer_.show_cursor(true);
+        writer_.shape_cursor(wanted_cursor_.shape);
     }
     flush();
 }

@@ -74,6 +74,7 @@ void TerminalWriter::forget() {
     line_drawing_enabled_ = false;
     margins_on_ = true;
     cursor_visible_.reset();
+    cursor_shape_.reset();
     known_.fill(false);
 }
 
@@ -504,6 +505,14 @@ void TerminalWriter::show_cursor(bool visible) {
     cursor_visible_ = visible;
 }
 
+void TerminalWriter::shape_cursor(CursorShape shape) {
+    if (cursor_shape_ == shape) {
+        return;
+    }
+    raw(cursor_shape_sequence(caps_, shape));
+    cursor_shape_ = shape;
+}
+
 void TerminalWriter::normal() { set_rendition(Rendition{}); }
 
 void TerminalWriter::set_auto_margins(bool on) {
@@ -517,6 +526,7 @@ void TerminalWriter::set_auto_margins(bool on) {
 void TerminalWriter::hand_back() {
     sgr(expand(caps_.sgr0));
     raw(expand(caps_.cnorm));
+    shape_cursor(CursorShape::normal);
     if (!margins_on_) {
         raw(expand(caps_.smam));
     }

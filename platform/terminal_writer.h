@@ -48,13 +48,18 @@ public:
     // By address, wherever the cursor was.
     void move_by_address(int row, int col);
     void show_cursor(bool visible);
+    // Where the terminal can change it.
+    void shape_cursor(CursorShape shape);
+    // The shape may have been set back, as before the program is stopped.
+    void forget_cursor_shape() { cursor_shape_.reset(); }
     // The terminal's own colours, no attributes.
     void normal();
     // Where the terminal can switch them; while they are off, a character
     // in the last column leaves the cursor there.
     void set_auto_margins(bool on);
-    // Attributes normal, the cursor shown, auto margins on: the terminal
-    // as another program expects it. Nothing is known afterwards.
+    // Attributes normal, the cursor shown in its own shape, auto margins
+    // on: the terminal as another program expects it. Nothing is known
+    // afterwards.
     void hand_back();
 
     // The bytes written since the last call.
@@ -126,6 +131,7 @@ private:
     bool line_drawing_enabled_ = false;
     bool margins_on_ = true;
     std::optional<bool> cursor_visible_;
+    std::optional<CursorShape> cursor_shape_ = CursorShape::normal;  // as the terminal starts
     ScreenBuffer shown_;
     std::array<bool, screen_rows * screen_cols> known_{};
 

@@ -122,6 +122,7 @@ void Toolkit::edit_form(int count, std::int16_t& field, const std::vector<std::i
         while (next == 0 && !finished) {
             show_field(console_, row, col, editor.text(), editing);
             console_.move_cursor(row, col + editor.cursor());
+            console_.shape_cursor(editor.insert_mode() ? CursorShape::bar : CursorShape::block);
             const Key key = clicked_key(console_.read_key());
             if (key == Key::scan(keys::f1) && !help_lines_.empty()) {
                 show_help();
@@ -142,7 +143,10 @@ void Toolkit::edit_form(int count, std::int16_t& field, const std::vector<std::i
                 finished = true;
             } else {
                 next = field_moved_to(key, current, fields);
-                if (next == 0) editor.handle(key);
+                if (next == 0) {
+                    editor.handle(key);
+                    if (editor.refused()) console_.beep();
+                }
             }
         }
 
@@ -150,6 +154,7 @@ void Toolkit::edit_form(int count, std::int16_t& field, const std::vector<std::i
         show_field(console_, row, col, value, ground);
         if (set_cursor_) set_cursor_(0);
         if (finished) {
+            console_.shape_cursor(CursorShape::normal);
             field = static_cast<std::int16_t>(current);
             return;
         }

@@ -12,13 +12,17 @@ namespace velmora {
 // mask, the cursor and the insert mode. Editable mask characters are "l"
 // (any character), "L" (capitals), "#" (digits and "-", right-aligned) and
 // "@" (as "#", blanks become "0"); a run of one of them is a part, every
-// other mask character is fixed text.
+// other mask character is fixed text. A field of two "#" parts is a
+// decimal number: its second part is the fraction, left-aligned.
 class FieldEditor {
 public:
     FieldEditor(std::string_view mask, std::string_view value, bool insert_mode);
 
     // Editing keys and typed characters; every other key is ignored.
     void handle(const Key& key);
+    // Whether the field refused the last key handled: a character its mask
+    // does not take, one for a full part, a separator with nowhere to go.
+    bool refused() const { return refused_; }
     // A mouse click: the cursor goes to the editable cell at or after
     // `offset`, else to the last editable cell before it.
     void place_cursor(int offset);
@@ -36,7 +40,14 @@ private:
         char kind;
     };
 
+    // What the key before left for the one now handled.
+    struct Lead {
+        bool moved_on = false;        // a typed character moved the cursor to the next part
+        int digits_after_point = -1;  // digits typed into the fraction since a "." jump
+    };
+
     bool editable(int offset) const;
+    bool decimal_number() const;
     int part_at(int offset) const { return part_of_[static_cast<std::size_t>(offset)]; }
     const Part& current_part() const;
     int first_cell() const;
@@ -48,8 +59,12 @@ private:
     void go_to(int offset);
     void step_to(int offset);  // stays when offset is -1
     void align(int part);
-    void type(std::uint8_t ch);
-    void jump();
+    void type(std::uint8_t ch, const Lead& lead);
+    void separate(std::uint8_t ch);
+    void start_typing_in(int part);
+    bool put(char ch);
+    bool regroup_thousands(char digit);
+    void blank_part(int part);
     void delete_at_cursor();
     void backspace();
     void word_right();
@@ -63,7 +78,12 @@ private:
     std::vector<int> part_of_;  // part of each cell, -1 for fixed text
     int cursor_ = 0;
     bool insert_;
-    bool retype_;  // the first character typed replaces a number
+    // No editing key since the field was entered: a number part is
+    // replaced by what is typed into it.
+    bool fresh_ = true;
+    std::vector<bool> typed_into_;  // by part, since the cursor came into it
+    Lead lead_;
+    bool refused_ = false;
 };
 
 }  // namespace velmora

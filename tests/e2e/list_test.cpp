@@ -78,6 +78,8 @@ TEST(List, F4MarkTwoLinesF10AndJRemovesThemAndTheFormIsBack) {
     EXPECT_TRUE(row_is(s.screen(), 24, "", 0x17));
     EXPECT_EQ(pc_attribute(s.screen(), 1, 1), 0x3E);
     EXPECT_EQ(pc_attribute(s.screen(), 25, 1), 0x31);
+    EXPECT_NE(last_cursor_shape_sent(s.output()), CursorLook::bar)
+        << "zeilex got the form's cursor";
 
     // Mark line 1, move on to line 3 and mark it.
     s.press(Key::enter);
@@ -105,6 +107,7 @@ TEST(List, F4MarkTwoLinesF10AndJRemovesThemAndTheFormIsBack) {
               readable_bytes(file_line(lines[1]) + file_line(lines[3])));
     expect_receipt_on_form(s.screen());
     EXPECT_TRUE(s.screen().alt_screen());
+    EXPECT_EQ(s.screen().cursor().look, CursorLook::bar) << "insert mode, shown again";
 
     s.press(Key::escape);
     auto st = s.wait_exit();

@@ -61,6 +61,18 @@ void expect_esc_ends(PtySession& s) {
     EXPECT_EQ(status->code, 0);
 }
 
+CursorLook last_cursor_shape_sent(std::string_view output) {
+    for (std::size_t end = output.rfind(" q"); end != std::string_view::npos && end > 0;
+         end = output.rfind(" q", end - 1)) {
+        std::size_t start = end;
+        while (start > 0 && output[start - 1] >= '0' && output[start - 1] <= '9') --start;
+        if (start < 2 || output.substr(start - 2, 2) != "\x1b[") continue;
+        const int n = start == end ? 0 : std::stoi(std::string(output.substr(start, end - start)));
+        return n >= 5 ? CursorLook::bar : n >= 3 ? CursorLook::underline : CursorLook::block;
+    }
+    return CursorLook::block;
+}
+
 void expect_terminal_handed_back(PtySession& s) {
     const termios before = s.initial_modes();
     const termios after = s.terminal_modes();
@@ -70,6 +82,8 @@ void expect_terminal_handed_back(PtySession& s) {
     EXPECT_EQ(after.c_oflag & (OPOST | ONLCR), before.c_oflag & (OPOST | ONLCR));
     EXPECT_FALSE(s.screen().alt_screen()) << "the alternate screen was not left";
     EXPECT_TRUE(s.screen().cursor().visible) << "the cursor was left hidden";
+    EXPECT_NE(last_cursor_shape_sent(s.output()), CursorLook::bar)
+        << "the insert mode's bar was left";
     EXPECT_EQ(flat_text(s.screen()).find("VELMORA"), std::string::npos)
         << "the program's screen is still showing:\n"
         << s.screen().dump();

@@ -35,8 +35,13 @@ void expect_receipt_on_form(const VtermScreen& s);
 // Esc in the form ends velmora with status 0.
 void expect_esc_ends(PtySession& s);
 
+// The cursor shape the last DECSCUSR sequence in the output set; block
+// when there is none. Leaving the alternate screen puts libvterm's shape
+// back as it was, a real terminal's not: what it keeps shows here.
+CursorLook last_cursor_shape_sent(std::string_view output);
+
 // The terminal's modes as before the start, the alternate screen left, the
-// cursor shown, nothing of velmora's screen left on view.
+// cursor shown in its own shape, nothing of velmora's screen left on view.
 void expect_terminal_handed_back(PtySession& s);
 
 }  // namespace velmora::e2e

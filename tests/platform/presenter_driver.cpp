@@ -1,5 +1,5 @@
 // A small program on the terminal presenter, for the tests beside it: it
-// shows every byte in many colours with the cursor on row 10, writes each
+// shows every byte in many colours with a bar cursor on row 10, writes each
 // typed letter there in bright white on blue, hands the terminal over for
 // a moment on "s", and ends on Esc, writing "Ende" after the presenter.
 // With DRIVER_SIGINT=ignore it starts with SIGINT ignored, as under nohup;
@@ -22,7 +22,7 @@ int main() {
     try {
         TerminalPresenter presenter(color_mode_from_environment());
         ScreenBuffer cells = every_byte_in_many_colours();
-        Cursor cursor{10, 1, true};
+        Cursor cursor{10, 1, true, CursorShape::bar};
         presenter.present(cells, cursor);
         for (;;) {
             const Key key = presenter.read_key();

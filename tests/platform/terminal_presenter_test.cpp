@@ -44,9 +44,22 @@ protected:
     }
 
     static bool up(const VtermScreen& v) {
-        return v.cursor().visible && v.cursor().row == 10 && v.char_at(1, 66) == U'A';
+        return v.cursor().visible && v.cursor().row == 10 && v.char_at(1, 66) == U'A' &&
+               v.cursor().look == e2e::CursorLook::bar;
     }
 };
+
+// Every terminal here has Ss and Se, as xterm's: the bar is "\e[6 q", the
+// terminal's own shape back "\e[2 q". Leaving the alternate screen puts
+// libvterm's shape back by itself, so the bytes tell.
+constexpr std::string_view bar = "\x1b[6 q";
+constexpr std::string_view shape_back = "\x1b[2 q";
+
+// Since `from`, the shape was set back and the bar set again after it.
+bool shape_set_back_then_bar(const std::string& output, std::size_t from) {
+    const std::size_t back = output.find(shape_back, from);
+    return back != std::string::npos && output.find(bar, back) != std::string::npos;
+}
 
 TEST_P(OnTerminal, ShowsEveryCellAndATypedLetterCostsOneByte) {
     PtySession s(options());
@@ -71,6 +84,7 @@ TEST_P(OnTerminal, IsDrawnAgainAfterAnotherProgramHadTheTerminal) {
         return v.alt_screen() && v.cursor().visible && v.cursor().row == 10;
     })) << s.screen().dump();
     EXPECT_NE(s.output().find("anderes Programm"), std::string::npos);
+    EXPECT_TRUE(shape_set_back_then_bar(s.output(), 0));
     expect_shown(s.screen(), every_byte_in_many_colours(), GetParam().shown_as);
     s.send("x");
     EXPECT_TRUE(s.wait_for_text(10, 1, "x")) << s.screen().dump();
@@ -89,6 +103,7 @@ TEST_P(OnTerminal, IsDrawnAgainAfterAStop) {
     EXPECT_TRUE(s.screen().alt_screen());
     expect_shown(s.screen(), every_byte_in_many_colours(), GetParam().shown_as);
     EXPECT_FALSE(s.terminal_modes().c_lflag & (ECHO | ICANON));
+    EXPECT_TRUE(shape_set_back_then_bar(s.output(), before));
 }
 
 TEST_P(OnTerminal, ASmallTerminalShowsTheNoticeAndTheWholeScreenWhenLargeAgain) {
@@ -135,6 +150,7 @@ TEST_P(OnTerminal, EndsWithTheTerminalAsBefore) {
     const VtermScreen& v = s.screen();
     EXPECT_FALSE(v.alt_screen());
     EXPECT_TRUE(v.cursor().visible);
+    EXPECT_GT(s.output().rfind(shape_back), s.output().rfind(bar));
     const termios before = s.initial_modes();
     const termios after = s.terminal_modes();
     EXPECT_EQ(after.c_lflag & (ECHO | ICANON | ISIG), before.c_lflag & (ECHO | ICANON | ISIG));

@@ -383,5 +383,46 @@ TEST(TerminalWriter, CursorVisibilityIsSentOnlyWhenItChanges) {
     EXPECT_FALSE(t.shown.cursor().visible);
 }
 
+// Where terminfo has Ss and Se: a bar and a block, each sent once, and the
+// terminal's own shape back when the terminal is handed back.
+TEST(TerminalWriter, TheCursorShapeIsSentWhenItChangesAndSetBackOnHandBack) {
+    Terminal t("xterm-256color", Palette::vga256);
+    t.start(filled(' ', paper), 1, 1);
+    t.writer.shape_cursor(CursorShape::normal);
+    EXPECT_EQ(t.send(), "") << "the terminal starts in its own shape";
+    t.writer.shape_cursor(CursorShape::bar);
+    EXPECT_EQ(readable(t.send()), readable("\x1b[6 q"));
+    EXPECT_EQ(t.shown.cursor().look, e2e::CursorLook::bar);
+    t.writer.shape_cursor(CursorShape::bar);
+    EXPECT_EQ(t.send(), "");
+    t.writer.shape_cursor(CursorShape::block);
+    EXPECT_EQ(readable(t.send()), readable("\x1b[2 q"));
+    EXPECT_EQ(t.shown.cursor().look, e2e::CursorLook::block);
+    t.writer.shape_cursor(CursorShape::bar);
+    t.send();
+    t.writer.hand_back();
+    EXPECT_NE(t.send().find("\x1b[2 q"), std::string::npos) << "Se is sent";
+    EXPECT_EQ(t.shown.cursor().look, e2e::CursorLook::block);
+    // Not known afterwards: the bar is sent again.
+    t.writer.shape_cursor(CursorShape::bar);
+    EXPECT_EQ(readable(t.send()), readable("\x1b[6 q"));
+    t.writer.forget_cursor_shape();
+    t.writer.shape_cursor(CursorShape::bar);
+    EXPECT_EQ(readable(t.send()), readable("\x1b[6 q"));
+}
+
+TEST(TerminalWriter, NoShapeIsSentWhereTheTerminalCannotSetItBack) {
+    for (const char* name : {"screen", "linux"}) {
+        SCOPED_TRACE(name);
+        Terminal t(name, Palette::ansi8);
+        t.start(filled(' ', paper), 1, 1);
+        t.writer.shape_cursor(CursorShape::bar);
+        t.writer.shape_cursor(CursorShape::block);
+        EXPECT_EQ(t.send(), "");
+        t.writer.hand_back();
+        EXPECT_EQ(t.send().find(" q"), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -226,7 +226,7 @@ TEST_F(ReceiptRun, F3WithADateThatDoesNotExistPrintsNothingAndEditsTheDate) {
 
     // After the key: the form as it was, editing in the date field.
     const SnapshotPresenter::Shot& after = *(refused + 1);
-    EXPECT_EQ(after.cursor, (Cursor{20, 37, true}));
+    EXPECT_EQ(after.cursor, (Cursor{20, 37, true, CursorShape::bar}));
     EXPECT_EQ(after.cells.at(20, 37), (Cell{'3', 0x1F}));
     EXPECT_EQ(text_at(after.cells, 20, 37, 10), "31.02.2026");
     EXPECT_EQ(after.cells.at(12, 13), presenter.shots.front().cells.at(12, 13));
@@ -313,7 +313,7 @@ TEST_F(ReceiptRun, FirstStartEditsTheFirstIssuerLineThenTheAmountAfterACommand) 
     run("{F4}{Esc}");
     ASSERT_GE(presenter.shots.size(), 2u);
     const SnapshotPresenter::Shot& first = presenter.shots.front();
-    EXPECT_EQ(first.cursor, (Cursor{8, 9, true}));
+    EXPECT_EQ(first.cursor, (Cursor{8, 9, true, CursorShape::bar}));
     EXPECT_EQ(first.cells.at(8, 9), (Cell{'M', 0x1F}));
     EXPECT_EQ(text_at(first.cells, 9, 53, 15), "Q U I T T U N G");
     EXPECT_EQ(text_at(first.cells, 20, 9, 9), "Lindhafen");
@@ -321,7 +321,7 @@ TEST_F(ReceiptRun, FirstStartEditsTheFirstIssuerLineThenTheAmountAfterACommand) 
     EXPECT_EQ(text_at(first.cells, 20, 37, 10), "07.03.1995");
     EXPECT_EQ(read_bytes(settings_file()), default_settings);
 
-    EXPECT_EQ(at_last_key().cursor, (Cursor{15, 53, true}));
+    EXPECT_EQ(at_last_key().cursor, (Cursor{15, 53, true, CursorShape::bar}));
     EXPECT_EQ(state.current_field, amount_text);
 }
 
@@ -416,7 +416,7 @@ TEST_F(ReceiptRun, F1ShowsTheFormsKeysAndAnyKeyGivesTheFormBack) {
         }
     }
     EXPECT_EQ(after.cursor, before.cursor);
-    EXPECT_EQ(after.cursor, (Cursor{16, 13, true}));
+    EXPECT_EQ(after.cursor, (Cursor{16, 13, true, CursorShape::bar}));
     EXPECT_EQ(state.field(payer), "Erikaa" + std::string(32, ' '));
 }
 

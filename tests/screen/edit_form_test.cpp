@@ -192,9 +192,25 @@ TEST_F(FormTest, CursorHookAndCursorPosition) {
     toolkit.edit_form(3, field, rows, cols, masks, values, edit_attr);
 
     EXPECT_EQ(calls, (std::vector<std::int16_t>{1, 0, 1, 0}));
-    // As Esc was read: in field 2 after one Right.
-    EXPECT_EQ(presenter.last_cursor(), (Cursor{6, 11, true}));
+    // As Esc was read: in field 2 after one Right, a bar in insert mode.
+    EXPECT_EQ(presenter.last_cursor(), (Cursor{6, 11, true, CursorShape::bar}));
     EXPECT_FALSE(console.cursor().visible);
+}
+
+TEST_F(FormTest, TheCursorIsABarInInsertModeAndABlockInOverwriteMode) {
+    struct Case {
+        std::string_view keys;  // Esc follows
+        CursorShape shape;      // as Esc was read
+    };
+    for (const Case& c : std::vector<Case>{{"", CursorShape::bar},
+                                           {"{Ins}", CursorShape::block},
+                                           {"{Ins}{Down}x", CursorShape::block},
+                                           {"{Ins}{Ins}", CursorShape::bar}}) {
+        SCOPED_TRACE(c.keys);
+        edit(c.keys);
+        EXPECT_EQ(presenter.last_cursor().shape, c.shape);
+        EXPECT_EQ(console.cursor().shape, CursorShape::normal) << "after editing";
+    }
 }
 
 TEST_F(FormTest, CursorFollowsTyping) {

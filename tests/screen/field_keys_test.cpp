@@ -19,27 +19,35 @@ struct FieldCase {
 constexpr int field_row = 5;
 constexpr int field_col = 10;
 
-// Edits the one field and checks that the screen shows what it holds.
-std::string edit_field(std::string_view mask, const FieldCase& c) {
+// One field edited alone: what it holds, what the screen showed last while
+// it was edited, and how often the bell rang.
+struct Edited {
+    std::string value;
+    std::string shown_while_editing;
+    int bells = 0;
+};
+
+Edited edit_alone(std::string_view mask, std::string_view value, std::string_view keys_typed) {
     MemoryPresenter presenter;
     Console console{presenter};
     Toolkit toolkit{console};
-    for (const Key& key : key_script(c.keys)) presenter.add_keys({key});
+    for (const Key& key : key_script(keys_typed)) presenter.add_keys({key});
     presenter.add_keys({Key::character(keys::esc)});
 
-    std::vector<std::string> values{std::string(c.value)};
+    std::vector<std::string> values{std::string(value)};
     std::int16_t field = 1;
     toolkit.edit_form(1, field, {field_row}, {field_col}, {std::string(mask)}, values, 0x1F);
     EXPECT_EQ(presenter.keys_left(), 0u);
     EXPECT_EQ(text_at(console.cells(), field_row, field_col, values[0].size()), values[0]);
-    return values[0];
+    return {values[0], text_at(presenter.last_presented(), field_row, field_col, mask.size()),
+            presenter.bells()};
 }
 
 void run_cases(std::string_view mask, const std::vector<FieldCase>& cases) {
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "mask \"" << mask << "\", value \"" << c.value
                                           << "\", keys \"" << c.keys << "\"");
-        EXPECT_EQ(edit_field(mask, c), c.expected);
+        EXPECT_EQ(edit_alone(mask, c.value, c.keys).value, c.expected);
     }
 }
 
@@ -145,58 +153,104 @@ TEST(NumberMask, VatRate) {
                     });
 }
 
-TEST(AmountMask, PointMovesToTheCents) {
+// Amounts typed as people type them: a point or comma leads to the pfennigs,
+// unless the cursor got there by itself; a point followed by three digits
+// groups thousands; one pfennig digit means tens.
+TEST(AmountMask, TypedAsPeopleType) {
     run_cases("#####.##", {
                               {"", "", "     .  "},
                               {"", "125", "  125.  "},
-                              {"", "125.5", "  125. 5"},
+                              {"", "99999.99", "99999.99"},
+                              {"", "12345,67", "12345.67"},
+                              {"", "125.5", "  125.50"},
+                              {"", "0,5", "    0.50"},
+                              {"", "1.234,56", " 1234.56"},
+                              {"", "1.234", " 1234.  "},
+                              {"", "12.345", "12345.  "},
+                              {"", "12.345,67", "12345.67"},
+                              {"", "1.23", "    1.23"},
+                              {"", "1.2", "    1.20"},
+                              {"", "1,234", "    1.23"},    // a comma never groups
+                              {"", "123.456", "  123.45"},  // too many DM digits to group
                               {"", "125,50", "  125.50"},
                               {"", "125.50", "  125.50"},
-                              {"", "3/4", "    3. 4"},
-                              {"", "3(4", "    3. 4"},
-                              {"", "3)4", "    3. 4"},
-                              {"", "12.345", "   12.34"},
+                              {"", "3/4", "    3.40"},
+                              {"", "3(4", "    3.40"},
+                              {"", "3)4", "    3.40"},
                               {"", "-5", "   -5.  "},
                               {"", "1a2b", "   12.  "},
-                              {"", "123456", "12345. 6"},
+                              {"", "123456", "12345.60"},
+                              {"", "12345..6", "    6.  "},  // the second point goes back
+                              {"", "125,5,7", "    7.50"},
                               {"  125.50", "80", "   80.  "},
-                              {"  125.50", ".75", "     .75"},
+                              {"  125.50", ".75", "  125.75"},
+                              {"  125.50", ",7", "  125.70"},
+                              {"  125.50", ",75,3", "    3.75"},
                               {"  125.50", "{Ins}{Right}{Right}{Right}9", "  195.50"},
+                              {"  125.50", "{Ins}{Right}{Right}{Right}{Right}{Right}{Right}9",
+                               "  125.59"},
                           });
 }
 
+// Each part of the date is replaced by what is typed into it and keeps its
+// value otherwise; a separator leads from the day to the month to the year
+// and back.
 TEST(ZeroFillMask, DateParts) {
     run_cases("@@.@@.@@@@", {
+                                {"26.12.2026", "24.12.2026", "24.12.2026"},
+                                {"26.12.2026", "7.3.1995", "07.03.1995"},
+                                {"26.12.2026", "25{Enter}", "25.12.2026"},
+                                {"26.12.2026", "7.3.", "07.03.2026"},
+                                {"26.12.2026", "07031995", "07.03.1995"},
+                                {"26.12.2026", "7.3.95", "07.03.1995"},
+                                {"26.12.2026", "7.3.69", "07.03.1969"},
+                                {"26.12.2026", "7.3.68", "07.03.2068"},
+                                {"26.12.2026", "1.1.00", "01.01.2000"},
+                                {"26.12.2026", "7.3.195", "07.03.0195"},
+                                {"26.12.2026", "24/12,2026", "24.12.2026"},
+                                {"26.12.2026", ".3", "26.03.2026"},
+                                {"26.12.2026", "..2027", "26.12.2027"},
+                                {"26.12.2026", "7.3.1995.8", "08.03.1995"},
+                                {"26.12.2026", "", "26.12.2026"},
                                 {"", "24121999", "24.12.1999"},
-                                {"07.03.1995", "08031996", "08.03.1996"},
-                                {"07.03.1995", "", "07.03.1995"},
                                 {"", "7", "07.00.0000"},
                                 {"", "a1", "01.00.0000"},
                                 {"", "-1", "-1.00.0000"},
+                                {"", "1.5", "01.05.0000"},
                                 {"07.03.1995", "{CtrlY}", "00.00.0000"},
-                                // From the first part a point goes to the last one...
-                                {"", "1.5", "01.00.0005"},
-                                // ...from any other part back to the first.
-                                {"07.03.1995", "{Ins}{Right}{Right}{Right}.9", "97.03.1995"},
+                                {"07.03.1995", "{Ins}{Right}{Right}{Right}.9", "07.03.9995"},
                                 {"07.03.1995", "{Ins}{Right}{Right}{Right}4", "07.04.1995"},
                                 {"24.12.1999", "{Right}{Right}{BS}", "02.12.1999"},
                                 {"07.03.1995", "{Ins}{CtrlRight}{CtrlRight}2", "07.03.2995"},
                             });
 }
 
-// What the screen shows while the cursor is still in the field.
-std::string shown_while_editing(std::string_view mask, std::string_view keys_typed) {
-    MemoryPresenter presenter;
-    Console console{presenter};
-    Toolkit toolkit{console};
-    for (const Key& key : key_script(keys_typed)) presenter.add_keys({key});
-    presenter.add_keys({Key::character(keys::esc)});
-    std::vector<std::string> values{""};
-    std::int16_t field = 1;
-    toolkit.edit_form(1, field, {field_row}, {field_col}, {std::string(mask)}, values, 0x1F);
-    return text_at(presenter.last_presented(), field_row, field_col, mask.size());
+// A key the field refuses rings the bell once; every other key is silent.
+TEST(RefusedKeys, RingTheBellOnce) {
+    struct Case {
+        std::string_view mask, value, keys;
+        int bells;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"#####.##", "", "1x2", 1},             // a letter in a number
+             {"#####.##", "", "123456789", 2},       // the full pfennigs refuse 8 and 9
+             {"#####.##", "", "99999.99", 0},        // the point is the move already made
+             {"#####.##", "", "1.234,56", 0},
+             {"#####.##", "", "123.456", 1},         // too many DM digits to group
+             {"##", "15", "7.", 1},                  // nowhere to go from the one part
+             {"#####", "  125", "{Right}7", 1},      // no room to insert
+             {"llllllll", "abcdefgh", "XY", 2},      // the full text part
+             {"llllllll", "abcdefgh", "{Ins}XY", 0},  // overwriting
+             {"llllllll", "", "a{Tab}{F2}{Left}{BS}{Del}", 0},
+             {"@@.@@.@@@@", "26.12.2026", "24.12.2026", 0},
+             {"@@.@@.@@@@", "26.12.2026", "7.3.1995x", 1},
+         }) {
+        SCOPED_TRACE(::testing::Message() << c.mask << " \"" << c.value << "\" " << c.keys);
+        EXPECT_EQ(edit_alone(c.mask, c.value, c.keys).bells, c.bells);
+    }
 }
 
+// What the screen shows while the cursor is still in the field.
 TEST(AlignOnLeavingAPart, OnlyThePartLeftIsAligned) {
     struct Case {
         std::string_view mask, keys, shown;
@@ -209,7 +263,7 @@ TEST(AlignOnLeavingAPart, OnlyThePartLeftIsAligned) {
              {"#####", "125", "125  "},
          }) {
         SCOPED_TRACE(::testing::Message() << c.mask << " " << c.keys);
-        EXPECT_EQ(shown_while_editing(c.mask, c.keys), c.shown);
+        EXPECT_EQ(edit_alone(c.mask, "", c.keys).shown_while_editing, c.shown);
     }
 }
 

@@ -82,7 +82,7 @@ TEST_F(HelpAndClicks, F1ShowsTheHelpAndAnyKeyClosesItWithTheFormAsBefore) {
         }
     }
     EXPECT_EQ(after.cursor, before.cursor);
-    EXPECT_EQ(after.cursor, (Cursor{5, 11, true}));
+    EXPECT_EQ(after.cursor, (Cursor{5, 11, true, CursorShape::bar}));
     EXPECT_EQ(values[0], "acb   ") << "editing went on where it was";
     EXPECT_EQ(field, 1);
     EXPECT_EQ(toolkit.last_key(), keys::esc);

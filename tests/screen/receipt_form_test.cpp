@@ -51,7 +51,7 @@ TEST_F(ReceiptFormTest, TypingAnAmountIntoTheEmptyField) {
 
 TEST_F(ReceiptFormTest, LettersAreNotTakenByTheAmount) {
     edit("1x2y,5z{F3}", 5);
-    EXPECT_EQ(values[4], "   12. 5");
+    EXPECT_EQ(values[4], "   12.50");
 }
 
 TEST_F(ReceiptFormTest, TheTitleTakesCapitals) {
@@ -63,8 +63,8 @@ TEST_F(ReceiptFormTest, TheTitleTakesCapitals) {
 }
 
 TEST_F(ReceiptFormTest, TheDateIsFilledWithZeros) {
-    edit("8.3.1996{Esc}", 10);  // the point leads from the day to the year
-    EXPECT_EQ(values[9], "08.00.0003");
+    edit("8.3.1996{Esc}", 10);
+    EXPECT_EQ(values[9], "08.03.1996");
     values[9] = "07.03.1995";
     edit("0803199{Esc}", 10);
     EXPECT_EQ(values[9], "08.03.0199");
@@ -74,7 +74,7 @@ TEST_F(ReceiptFormTest, AClickOnThePointLeadsToThePfennigs) {
     presenter.add_keys({Key::click(15, 58)});
     edit("5{F3}", 1);
     EXPECT_EQ(field, 5);
-    EXPECT_EQ(values[4], "     . 5");
+    EXPECT_EQ(values[4], "     .50");
     EXPECT_EQ(values[0], "Morvex" + std::string(32, ' '));
 }
 

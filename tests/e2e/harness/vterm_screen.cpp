@@ -85,9 +85,24 @@ struct VtermCallbacks {
             case VTERM_PROP_MOUSE:
                 self->mouse_mode_ = val->number;
                 break;
+            case VTERM_PROP_CURSORSHAPE:
+                self->cursor_look_ = val->number == VTERM_PROP_CURSORSHAPE_BAR_LEFT
+                                         ? CursorLook::bar
+                                     : val->number == VTERM_PROP_CURSORSHAPE_UNDERLINE
+                                         ? CursorLook::underline
+                                         : CursorLook::block;
+                break;
+            case VTERM_PROP_CURSORBLINK:
+                self->cursor_blinking_ = val->boolean;
+                break;
             default:
                 break;
         }
+        return 1;
+    }
+
+    static int bell(void* user) {
+        ++static_cast<VtermScreen*>(user)->bells_;
         return 1;
     }
 
@@ -104,7 +119,7 @@ const VTermScreenCallbacks screen_callbacks = {
     .moverect = nullptr,
     .movecursor = nullptr,
     .settermprop = VtermCallbacks::settermprop,
-    .bell = nullptr,
+    .bell = VtermCallbacks::bell,
     .resize = nullptr,
     .sb_pushline = nullptr,
     .sb_popline = nullptr,
@@ -263,7 +278,7 @@ bool VtermScreen::bold(int row, int col) const {
 CursorState VtermScreen::cursor() const {
     VTermPos pos{};
     vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
-    return {pos.row + 1, pos.col + 1, cursor_visible_};
+    return {pos.row + 1, pos.col + 1, cursor_visible_, cursor_look_, cursor_blinking_};
 }
 
 std::string VtermScreen::dump() const {

@@ -21,10 +21,14 @@ struct TermColor {
     friend bool operator==(const TermColor&, const TermColor&) = default;
 };
 
+enum class CursorLook { block, underline, bar };
+
 struct CursorState {
     int row = 1;  // 1-based, like the program's screen positions
     int col = 1;
     bool visible = true;
+    CursorLook look = CursorLook::block;
+    bool blinking = true;
 };
 
 // The screen a terminal would show for the bytes fed to it, as libvterm
@@ -58,6 +62,8 @@ public:
     bool alt_screen() const { return alt_screen_; }
     // Whether the program asked for mouse reports.
     bool mouse_on() const { return mouse_mode_ != 0; }
+    // How often the program rang the bell.
+    int bells() const { return bells_; }
 
     // The screen as text, one line per row, for failure messages.
     std::string dump() const;
@@ -75,6 +81,9 @@ private:
     int rows_;
     int cols_;
     bool cursor_visible_ = true;
+    CursorLook cursor_look_ = CursorLook::block;
+    bool cursor_blinking_ = true;
+    int bells_ = 0;
     bool alt_screen_ = false;
     int mouse_mode_ = 0;
     std::function<void(std::string_view)> reply_sink_;
