@@ -1,53 +1,137 @@
 #include "escp/converter.h"
 
 #include "common/file_descriptor.h"
+#include "common/file_error.h"
 #include "common/replace_file.h"
-#include "common/text_line_file.h"
 #include "escp/escp_layout.h"
 #include "escp/printer_font.h"
 #include "escp/render.h"
 
+#include <fcntl.h>
+
+#include <array>
+#include <cerrno>
+#include <optional>
+
 namespace velmora {
+
 namespace {
+
+// The printer file, read piece by piece into the interpreter.
+class PrinterFile {
+public:
+    explicit PrinterFile(const std::filesystem::path& file)
+        : file_(file), fd_(open_file(file, O_RDONLY)) {
+        if (fd_.get() < 0) throw_read_error(file_, errno);
+    }
+
+    void read_into(EscpInterpreter& interpreter) {
+        std::array<char, 65536> buffer;
+        for (;;) {
+            const ssize_t got = read_up_to(fd_.get(), buffer.data(), buffer.size());
+            if (got < 0) throw_read_error(file_, errno);  // a folder fails here, with EISDIR
+            interpreter.feed({buffer.data(), static_cast<std::size_t>(got)});
+            if (static_cast<std::size_t>(got) < buffer.size()) break;
+        }
+        interpreter.finish();
+    }
+
+private:
+    std::filesystem::path file_;
+    FileDescriptor fd_;
+};
 
 void write_output_file(const std::filesystem::path& file, std::string_view bytes) {
     replace_file(file, [bytes](int fd) { return write_all(fd, bytes); });
 }
 
+void convert_to_pdf(PrinterFile& input, const std::filesystem::path& output,
+                    const PageGeometry& page, const PrinterFont& font, Conversion& conversion) {
+    replace_file(output, [&](int fd) {
+        int write_error = 0;
+        PdfRenderer renderer(page, font, [fd, &write_error](std::string_view piece) {
+            if (write_all(fd, piece)) return true;
+            write_error = errno;
+            return false;
+        });
+        try {
+            EscpInterpreter interpreter(page, [&](const EscpPage& sheet) {
+                renderer.add(sheet);
+                conversion.blank_input = false;
+            });
+            input.read_into(interpreter);
+            conversion.ignored = ignored_summary(interpreter.ignored());
+            renderer.finish();
+        } catch (const std::runtime_error&) {
+            // The file's own reason, not cairo's, for a write that failed.
+            if (write_error == 0) throw;
+            errno = write_error;
+            return false;
+        }
+        return true;
+    });
+    conversion.written.push_back(output);
+}
+
+// Each sheet is written as soon as it is drawn; only the first waits, for
+// its name depends on whether a second follows.
+void convert_to_png(PrinterFile& input, const std::filesystem::path& output,
+                    const PageGeometry& page, const PrinterFont& font, int dots_per_inch,
+                    Conversion& conversion) {
+    std::optional<std::string> first;
+    std::size_t sheets = 0;
+    EscpInterpreter interpreter(page, [&](const EscpPage& sheet) {
+        std::string png = render_png(sheet, page, font, dots_per_inch);
+        conversion.blank_input = false;
+        if (++sheets == 1) {
+            first = std::move(png);
+            return;
+        }
+        if (first) {
+            conversion.written.push_back(png_page_file(output, 1));
+            write_output_file(conversion.written.back(), *first);
+            first.reset();
+        }
+        conversion.written.push_back(png_page_file(output, sheets));
+        write_output_file(conversion.written.back(), png);
+    });
+    input.read_into(interpreter);
+    conversion.ignored = ignored_summary(interpreter.ignored());
+    if (sheets <= 1) {
+        if (!first) first = render_png(EscpPage{{}, page.form_length}, page, font, dots_per_inch);
+        write_output_file(output, *first);
+        conversion.written.push_back(output);
+    }
+}
+
 }  // namespace
+
+std::filesystem::path png_page_file(const std::filesystem::path& output, std::size_t page) {
+    std::filesystem::path file = output;
+    file.replace_filename(output.stem().string() + "-" + std::to_string(page) +
+                          output.extension().string());
+    return file;
+}
 
 std::vector<std::filesystem::path> png_page_files(const std::filesystem::path& output,
                                                   std::size_t pages) {
     if (pages <= 1) return {output};
     std::vector<std::filesystem::path> files;
-    for (std::size_t page = 1; page <= pages; ++page) {
-        std::filesystem::path file = output;
-        file.replace_filename(output.stem().string() + "-" + std::to_string(page) +
-                              output.extension().string());
-        files.push_back(file);
-    }
+    for (std::size_t page = 1; page <= pages; ++page) files.push_back(png_page_file(output, page));
     return files;
 }
 
 Conversion convert_printout(const ConverterOptions& options) {
-    const std::string stream = read_file_bytes(options.input);
+    PrinterFile input(options.input);
     const PageGeometry page = page_geometry(options.paper);
-    const EscpLayout layout = lay_out_escp(stream, page.lines_per_page);
     const PrinterFont font;
 
     Conversion conversion;
-    conversion.ignored = ignored_summary(layout);
-    conversion.blank_input = layout.pages.empty();
-    if (!options.png_dpi) {
-        write_output_file(options.output, render_pdf(layout, page, font));
-        conversion.written.push_back(options.output);
-        return conversion;
-    }
-    const std::vector<std::string> pngs = render_png(layout, page, font, *options.png_dpi);
-    const auto files = png_page_files(options.output, pngs.size());
-    for (std::size_t i = 0; i < pngs.size(); ++i) {
-        write_output_file(files[i], pngs[i]);
-        conversion.written.push_back(files[i]);
+    conversion.blank_input = true;
+    if (options.png_dpi) {
+        convert_to_png(input, options.output, page, font, *options.png_dpi, conversion);
+    } else {
+        convert_to_pdf(input, options.output, page, font, conversion);
     }
     return conversion;
 }

@@ -23,5 +23,7 @@ Conversion convert_printout(const ConverterOptions& options);
 // NAME-1.png, NAME-2.png, ... for more.
 std::vector<std::filesystem::path> png_page_files(const std::filesystem::path& output,
                                                   std::size_t pages);
+// NAME-PAGE.png, the name of one of several sheets (counted from 1).
+std::filesystem::path png_page_file(const std::filesystem::path& output, std::size_t page);
 
 }  // namespace velmora

@@ -105,7 +105,7 @@ std::string converter_help() {
            " dpi.\n"
            "                Mehrere Seiten: AUS-1.png, AUS-2.png, ...\n"
            "  --page SIZE   Papier: a4 (Vorgabe), letter (US Letter) oder fanfold\n"
-           "                (Endlospapier 8,5 x 12 Zoll).\n"
+           "                (Endlospapier 8,5 x 12 Zoll, 72 Zeilen).\n"
            "  -h, --help    Diese Hilfe.\n"
            "  --version     Die Version.\n";
 }

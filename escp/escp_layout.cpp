@@ -1,5 +1,9 @@
 #include "escp/escp_layout.h"
 
+#include "escp/escp_commands.h"
+#include "escp/print_head.h"
+
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -7,7 +11,7 @@ namespace velmora {
 
 namespace {
 
-constexpr char esc = '\x1B';
+constexpr std::uint8_t esc = 0x1B;
 
 constexpr std::array<const char*, 32> control_names = {
     "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
@@ -34,87 +38,134 @@ std::string escape_name(std::uint8_t command) {
     return name + " (0x1B " + hex(command) + ")";
 }
 
-class Printer {
-public:
-    Printer(EscpLayout& layout, int lines_per_page)
-        : layout_(layout), lines_per_page_(lines_per_page) {}
-
-    void print(std::uint8_t byte) {
-        const int width = condensed_ ? condensed_width : normal_width;
-        if (x_ + width > line_units) {
-            x_ = 0;
-            line_feed();
-        }
-        if (layout_.pages.size() <= page_) layout_.pages.resize(page_ + 1);
-        layout_.pages[page_].push_back({byte, line_, x_, width});
-        x_ += width;
-    }
-
-    void carriage_return() { x_ = 0; }
-
-    void line_feed() {
-        if (++line_ >= lines_per_page_) form_feed();
-    }
-
-    void form_feed() {
-        ++page_;
-        line_ = 0;
-    }
-
-    void next_sheet() {
-        form_feed();
-        x_ = 0;
-    }
-
-    void condensed(bool on) { condensed_ = on; }
-
-private:
-    EscpLayout& layout_;
-    int lines_per_page_;
-    std::size_t page_ = 0;
-    int line_ = 0;
-    int x_ = 0;
-    bool condensed_ = false;
-};
+// The longest parameters of a command: ESC * m nL nH.
+constexpr std::size_t most_parameters = 4;
 
 }  // namespace
 
-EscpLayout lay_out_escp(std::string_view stream, int lines_per_page) {
-    EscpLayout layout;
-    Printer printer(layout, lines_per_page);
-    for (std::size_t i = 0; i < stream.size(); ++i) {
-        const auto byte = static_cast<std::uint8_t>(stream[i]);
-        if (byte >= 0x20) {
-            printer.print(byte);
-            continue;
-        }
-        switch (byte) {
-        case '\r': printer.carriage_return(); break;
-        case '\n': printer.line_feed(); break;
-        case '\f': printer.next_sheet(); break;
-        case 0x0F: printer.condensed(true); break;
-        case 0x12: printer.condensed(false); break;
-        case esc:
-            if (i + 1 == stream.size()) {
-                ++layout.ignored[control_name(byte)];
-            } else if (stream[++i] == '@') {
-                printer.condensed(false);
-            } else {
-                // The byte after ESC names a command, so it is never text.
-                ++layout.ignored[escape_name(static_cast<std::uint8_t>(stream[i]))];
+// Splits the printout into text, control codes and ESC commands with their
+// parameters and data, wherever the pieces it is given end.
+class EscpInterpreter::Parser {
+public:
+    Parser(const PageGeometry& page, PageSink sink) : head_(page, std::move(sink)) {}
+
+    void feed(std::string_view bytes) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (state_ == State::data) {
+                // Bit-image data: passed over in one step.
+                const auto skipped =
+                    static_cast<long>(std::min<std::size_t>(bytes.size() - i, data_left_));
+                data_left_ -= skipped;
+                i += skipped - 1;
+                if (data_left_ == 0) state_ = State::text;
+                continue;
             }
-            break;
-        default: ++layout.ignored[control_name(byte)]; break;
+            take(static_cast<std::uint8_t>(bytes[i]));
         }
     }
+
+    void finish() {
+        if (state_ == State::escape) ++ignored_[control_name(esc)];
+        if (state_ == State::parameters) ++ignored_[escape_name(command_->code)];
+        state_ = State::text;
+        head_.finish();
+    }
+
+    const std::map<std::string, int>& ignored() const { return ignored_; }
+
+private:
+    enum class State { text, escape, parameters, data };
+
+    void take(std::uint8_t byte) {
+        switch (state_) {
+        case State::text: return text(byte);
+        case State::escape: return begin_command(byte);
+        case State::parameters: return parameter(byte);
+        case State::data: break;
+        }
+    }
+
+    void text(std::uint8_t byte) {
+        if (byte >= 0x20) return head_.print(byte);
+        if (byte == esc) {
+            state_ = State::escape;
+        } else if (const ControlCode* control = find_control_code(byte)) {
+            control->apply(head_);
+        } else {
+            ++ignored_[control_name(byte)];
+        }
+    }
+
+    void begin_command(std::uint8_t byte) {
+        command_ = find_esc_command(byte);
+        if (!command_) {
+            // An unknown command: only the byte that names it is taken.
+            ++ignored_[escape_name(byte)];
+            state_ = State::text;
+            return;
+        }
+        parameter_count_ = 0;
+        wanted_ = command_->parameters;
+        extended_ = false;
+        if (wanted_ == 0) return complete();
+        state_ = State::parameters;
+    }
+
+    void parameter(std::uint8_t byte) {
+        parameters_[parameter_count_++] = byte;
+        if (parameter_count_ < wanted_) return;
+        if (command_->more_parameters && !extended_) {
+            extended_ = true;
+            wanted_ += command_->more_parameters(parameters_.data());
+            if (parameter_count_ < wanted_) return;
+        }
+        complete();
+    }
+
+    void complete() {
+        if (command_->apply) command_->apply(head_, parameters_.data());
+        if (command_->ignored) ++ignored_[escape_name(command_->code)];
+        data_left_ = command_->data_bytes ? command_->data_bytes(parameters_.data()) : 0;
+        state_ = data_left_ > 0 ? State::data : State::text;
+    }
+
+    PrintHead head_;
+    State state_ = State::text;
+    const EscCommand* command_ = nullptr;
+    std::array<std::uint8_t, most_parameters> parameters_{};
+    int parameter_count_ = 0;
+    int wanted_ = 0;
+    bool extended_ = false;
+    long data_left_ = 0;
+    std::map<std::string, int> ignored_;
+};
+
+EscpInterpreter::EscpInterpreter(const PageGeometry& page, PageSink sink)
+    : parser_(std::make_unique<Parser>(page, std::move(sink))) {}
+
+EscpInterpreter::~EscpInterpreter() = default;
+
+void EscpInterpreter::feed(std::string_view bytes) { parser_->feed(bytes); }
+
+void EscpInterpreter::finish() { parser_->finish(); }
+
+const std::map<std::string, int>& EscpInterpreter::ignored() const { return parser_->ignored(); }
+
+EscpLayout lay_out_escp(std::string_view stream, const PageGeometry& page) {
+    EscpLayout layout;
+    EscpInterpreter interpreter(page,
+                                [&layout](const EscpPage& sheet) { layout.pages.push_back(sheet); });
+    interpreter.feed(stream);
+    interpreter.finish();
+    layout.ignored = interpreter.ignored();
     return layout;
 }
 
-std::string ignored_summary(const EscpLayout& layout) {
-    if (layout.ignored.empty()) return {};
+std::string ignored_summary(const std::map<std::string, int>& ignored) {
+    if (ignored.empty()) return {};
     std::string summary = "Nicht ausgewertete Steuerzeichen:";
     const char* separator = " ";
-    for (const auto& [name, count] : layout.ignored) {
+    for (const auto& [name, count] : ignored) {
         summary += separator + name + " " + std::to_string(count) + "-mal";
         separator = ", ";
     }

@@ -8,19 +8,33 @@ namespace {
 
 constexpr double points_per_inch = 72;
 constexpr double line_width = 8 * points_per_inch;  // 80 columns at 10 cpi
-constexpr double line_height = points_per_inch / 6;
 // Half an inch above and below: what office printers leave unprinted anyway.
 constexpr double vertical_margin = points_per_inch / 2;
+// The longest form the printer takes: 22 inches.
+constexpr int longest_continuous_form = 22 * feed_units_per_inch;
 
-PageGeometry geometry(double width, double height) {
+PageGeometry cut_sheet(double width, double height) {
     PageGeometry page;
     page.width = width;
     page.height = height;
     // Centred, so A4's narrow sheet still takes all 80 columns.
     page.left = (width - line_width) / 2;
     page.top = vertical_margin;
-    page.lines_per_page =
-        static_cast<int>(std::floor((height - 2 * vertical_margin) / line_height));
+    const int lines = static_cast<int>(
+        std::floor((height - 2 * vertical_margin) / feed_points(line_pitch)));
+    page.form_length = lines * line_pitch;
+    page.longest_form = page.form_length;
+    return page;
+}
+
+// A fanfold form is printed from its top edge to its bottom edge, as the
+// printer does: 12 inches are 72 lines at 6 lines per inch.
+PageGeometry continuous(double width, int inches) {
+    PageGeometry page = cut_sheet(width, inches * points_per_inch);
+    page.top = 0;
+    page.form_length = inches * feed_units_per_inch;
+    page.longest_form = longest_continuous_form;
+    page.continuous = true;
     return page;
 }
 
@@ -36,13 +50,17 @@ std::optional<PaperSize> paper_size_from_name(std::string_view name) {
 PageGeometry page_geometry(PaperSize size) {
     switch (size) {
     case PaperSize::letter:
-        return geometry(8.5 * points_per_inch, 11 * points_per_inch);
+        return cut_sheet(8.5 * points_per_inch, 11 * points_per_inch);
     case PaperSize::fanfold:
-        return geometry(8.5 * points_per_inch, 12 * points_per_inch);
+        return continuous(8.5 * points_per_inch, 12);
     case PaperSize::a4:
         break;
     }
-    return geometry(210 / 25.4 * points_per_inch, 297 / 25.4 * points_per_inch);
+    return cut_sheet(210 / 25.4 * points_per_inch, 297 / 25.4 * points_per_inch);
+}
+
+double sheet_height(const PageGeometry& page, int form_length) {
+    return page.continuous ? feed_points(form_length) : page.height;
 }
 
 }  // namespace velmora

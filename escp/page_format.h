@@ -10,15 +10,33 @@ enum class PaperSize { a4, letter, fanfold };
 // "a4", "letter" or "fanfold" (8.5 x 12 inch continuous paper).
 std::optional<PaperSize> paper_size_from_name(std::string_view name);
 
+// Vertical positions are kept in 1/216 inch, the unit of the finest paper
+// feed, in which every line spacing of the printer is a whole number.
+inline constexpr int feed_units_per_inch = 216;
+inline constexpr int line_pitch = feed_units_per_inch / 6;  // 6 lines per inch
+
 // Where the printer's lines fall on a sheet, in points (1/72 inch).
 struct PageGeometry {
     double width = 0;
     double height = 0;
-    double left = 0;         // left edge of column 1
-    double top = 0;          // top edge of the first line
-    int lines_per_page = 0;  // at 6 lines per inch
+    double left = 0;  // left edge of column 1
+    double top = 0;   // top edge of the first line
+    // The form the printer counts its lines in, in feed units: what fits
+    // between the margins of a cut sheet, or a whole continuous form.
+    int form_length = 0;
+    // The longest form the paper allows; the form length commands stay
+    // within it.
+    int longest_form = 0;
+    // Continuous paper: every sheet is as long as its form.
+    bool continuous = false;
 };
 
 PageGeometry page_geometry(PaperSize size);
+
+// The height in points of a sheet printed with this form length.
+double sheet_height(const PageGeometry& page, int form_length);
+
+// Feed units as points.
+constexpr double feed_points(int units) { return units * 72.0 / feed_units_per_inch; }
 
 }  // namespace velmora

@@ -55,7 +55,7 @@ private:
         try {
             if (!font_) font_.emplace();
             const PageGeometry page = page_geometry(PaperSize::a4);
-            const EscpLayout layout = lay_out_escp(job, page.lines_per_page);
+            const EscpLayout layout = lay_out_escp(job, page);
             if (layout.pages.empty()) return std::nullopt;
             return render_pdf(layout, page, *font_);
         } catch (const std::runtime_error& error) {

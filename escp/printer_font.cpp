@@ -5,6 +5,7 @@
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -22,10 +23,11 @@ struct ScaledFontFree {
     void operator()(cairo_scaled_font_t* font) const { cairo_scaled_font_destroy(font); }
 };
 
-Pattern match_font(const std::string& family) {
+Pattern match_font(const std::string& family, bool bold) {
     Pattern wanted(FcPatternCreate());
     if (!wanted) throw std::bad_alloc();
     FcPatternAddString(wanted.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(wanted.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
     FcDefaultSubstitute(wanted.get());
     FcResult result = FcResultNoMatch;
@@ -58,13 +60,16 @@ std::string missing_font(const std::string& family, const std::string& why) {
            "); \"DejaVu Sans Mono\" bringt das Paket fonts-dejavu-core mit.";
 }
 
-}  // namespace
-
-PrinterFont::PrinterFont(const std::string& family) {
-    Pattern font = match_font(family);
+cairo_font_face_t* load_face(const std::string& family, bool bold) {
+    Pattern font = match_font(family, bold);
     if (!has_family(font.get(), family)) {
         throw std::runtime_error(
             missing_font(family, "fontconfig bietet nur \"" + family_of(font.get()) + "\""));
+    }
+    int weight = FC_WEIGHT_REGULAR;
+    FcPatternGetInteger(font.get(), FC_WEIGHT, 0, &weight);
+    if (bold && weight < FC_WEIGHT_DEMIBOLD) {
+        throw std::runtime_error(missing_font(family, "ohne fetten Schnitt"));
     }
     int spacing = FC_PROPORTIONAL;
     FcPatternGetInteger(font.get(), FC_SPACING, 0, &spacing);
@@ -87,13 +92,29 @@ PrinterFont::PrinterFont(const std::string& family) {
                                      "\" (" + code + ") der Codepage 437.");
         }
     }
-
-    face_ = cairo_ft_font_face_create_for_pattern(font.get());
-    if (cairo_font_face_status(face_) != CAIRO_STATUS_SUCCESS) {
-        cairo_font_face_destroy(face_);
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(font.get());
+    if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(face);
         throw std::runtime_error(missing_font(family, "cairo kann sie nicht laden"));
     }
+    return face;
+}
 
+}  // namespace
+
+PrinterFont::PrinterFont(const std::string& family) {
+    try {
+        for (const bool bold : {false, true}) {
+            weights_[bold].face = load_face(family, bold);
+            measure(weights_[bold], family);
+        }
+    } catch (...) {
+        for (const Weight& weight : weights_) cairo_font_face_destroy(weight.face);
+        throw;
+    }
+}
+
+void PrinterFont::measure(Weight& weight, const std::string& family) {
     // Measured unhinted at a large size, so the em fractions are exact.
     constexpr double size = 1000;
     cairo_matrix_t font_matrix;
@@ -104,10 +125,9 @@ PrinterFont::PrinterFont(const std::string& family) {
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     std::unique_ptr<cairo_scaled_font_t, ScaledFontFree> scaled(
-        cairo_scaled_font_create(face_, &font_matrix, &identity, options));
+        cairo_scaled_font_create(weight.face, &font_matrix, &identity, options));
     cairo_font_options_destroy(options);
     if (cairo_scaled_font_status(scaled.get()) != CAIRO_STATUS_SUCCESS) {
-        cairo_font_face_destroy(face_);
         throw std::runtime_error(missing_font(family, "cairo kann sie nicht laden"));
     }
 
@@ -119,17 +139,23 @@ PrinterFont::PrinterFont(const std::string& family) {
                                          static_cast<int>(text.size()), &glyphs, &count,
                                          nullptr, nullptr, nullptr);
         if (count == 1) {
-            glyphs_[byte] = glyphs[0].index;
+            weight.glyphs[byte] = glyphs[0].index;
             cairo_text_extents_t extents;
             cairo_scaled_font_glyph_extents(scaled.get(), glyphs, 1, &extents);
-            ink_left_[byte] = extents.x_bearing / size;
-            ink_width_[byte] = extents.width / size;
+            weight.ink_left[byte] = extents.x_bearing / size;
+            weight.ink_width[byte] = extents.width / size;
+            if (extents.height > 0) {
+                ink_top_ = std::max(ink_top_, -extents.y_bearing / size);
+                ink_bottom_ = std::max(ink_bottom_, (extents.y_bearing + extents.height) / size);
+            }
             if (byte == 'M') advance_ = extents.x_advance / size;
         }
         cairo_glyph_free(glyphs);
     }
 }
 
-PrinterFont::~PrinterFont() { cairo_font_face_destroy(face_); }
+PrinterFont::~PrinterFont() {
+    for (const Weight& weight : weights_) cairo_font_face_destroy(weight.face);
+}
 
 }  // namespace velmora

@@ -4,7 +4,6 @@
 
 #include <cairo-pdf.h>
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -14,8 +13,12 @@ namespace velmora {
 namespace {
 
 constexpr double points_per_unit = 72.0 / units_per_inch;
-constexpr double font_size = 12;  // one line at 6 lines per inch
-constexpr double baseline = 9.5;  // below the top of the line
+// The ink of every character keeps this far from the ink of the lines above
+// and below at 6 lines per inch, as on a 9-pin printer's paper.
+constexpr double line_gap = 1;  // point
+constexpr double italic_slant = 0.2;
+constexpr double underline_below_baseline = 1.2;  // points
+constexpr double underline_thickness = 0.6;
 
 bool joins_neighbours(std::uint8_t byte) {
     return byte == 0xC4 || byte == 0xCD || byte == '_';  // "─", "═", "_"
@@ -27,7 +30,7 @@ struct SurfaceFree {
 struct ContextFree {
     void operator()(cairo_t* cr) const { cairo_destroy(cr); }
 };
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceFree>;
+using SurfacePointer = std::unique_ptr<cairo_surface_t, SurfaceFree>;
 using Context = std::unique_ptr<cairo_t, ContextFree>;
 
 void check(cairo_status_t status) {
@@ -42,12 +45,27 @@ cairo_status_t append_to_string(void* closure, const unsigned char* data, unsign
     return CAIRO_STATUS_SUCCESS;
 }
 
+// The font's height on paper and where its baseline lies below the top of
+// a line: every glyph's ink, from the highest accent to the lowest
+// descender, fits into 1/6 inch less the gap, centred in it.
+struct VerticalFit {
+    double size = 0;
+    double baseline = 0;
+};
+
+VerticalFit vertical_fit(const PrinterFont& font) {
+    const double line = feed_points(line_pitch);
+    const double size = (line - line_gap) / (font.ink_top() + font.ink_bottom());
+    return {size, line_gap / 2 + font.ink_top() * size};
+}
+
 // What is drawn as one glyph: a character in its cell, or a run of rule
 // characters drawn as one glyph stretched over all their cells, so the
 // rule has no seams and no overlaps at any resolution.
 struct Piece {
     std::uint8_t byte = 0;
-    int line = 0;
+    std::uint8_t style = style_plain;
+    int y = 0;
     int x = 0;      // units
     int width = 0;  // units
     int count = 1;  // characters it stands for
@@ -58,48 +76,56 @@ std::vector<Piece> pieces_of(const std::vector<PlacedGlyph>& glyphs) {
     for (const PlacedGlyph& glyph : glyphs) {
         if (!pieces.empty() && joins_neighbours(glyph.byte)) {
             Piece& last = pieces.back();
-            if (last.byte == glyph.byte && last.line == glyph.line &&
+            if (last.byte == glyph.byte && last.style == glyph.style && last.y == glyph.y &&
                 last.x + last.width == glyph.x) {
                 last.width += glyph.width;
                 ++last.count;
                 continue;
             }
         }
-        pieces.push_back({glyph.byte, glyph.line, glyph.x, glyph.width, 1});
+        pieces.push_back({glyph.byte, glyph.style, glyph.y, glyph.x, glyph.width, 1});
     }
     return pieces;
 }
 
-// How a piece is drawn: its horizontal font scale and where its origin
-// lies relative to the left edge of its cells.
+bool is_bold(std::uint8_t style) { return style & style_bold; }
+
+// How a piece is drawn: its weight, its slant, its horizontal font scale
+// and where its origin lies relative to the left edge of its cells.
 struct GlyphForm {
+    bool bold = false;
+    bool italic = false;
     double x_scale = 0;
     double x_offset = 0;
     bool operator==(const GlyphForm&) const = default;
 };
 
 GlyphForm glyph_form(const PrinterFont& font, const Piece& piece) {
+    const bool bold = is_bold(piece.style);
+    const bool italic = piece.style & style_italic;
     const double width = piece.width * points_per_unit;
-    const double ink = font.ink_width(piece.byte);
-    if (joins_neighbours(piece.byte) && ink > 0) {
+    const double ink = font.ink_width(bold, piece.byte);
+    if (joins_neighbours(piece.byte) && ink > 0 && !italic) {
         const double x_scale = width / ink;
-        return {x_scale, -x_scale * font.ink_left(piece.byte)};
+        return {bold, italic, x_scale, -x_scale * font.ink_left(bold, piece.byte)};
     }
-    // Narrowed, never re-spaced: the glyph fills its cell as on paper.
-    return {width / font.advance(), 0};
+    // Narrowed or widened, never re-spaced: the glyph fills its cell as on paper.
+    return {bold, italic, width / font.advance(), 0};
 }
 
 struct Run {
     GlyphForm form;
-    int line = 0;
+    int y = 0;
     std::string text;
     std::vector<cairo_glyph_t> glyphs;
     std::vector<cairo_text_cluster_t> clusters;
 };
 
-void draw_run(cairo_t* cr, const Run& run) {
+void draw_run(cairo_t* cr, const Run& run, const PrinterFont& font, const VerticalFit& fit) {
+    cairo_set_font_face(cr, font.face(run.form.bold));
     cairo_matrix_t matrix;
-    cairo_matrix_init_scale(&matrix, run.form.x_scale, font_size);
+    cairo_matrix_init(&matrix, run.form.x_scale, 0, run.form.italic ? -italic_slant * fit.size : 0,
+                      fit.size, 0, 0);
     cairo_set_font_matrix(cr, &matrix);
     cairo_show_text_glyphs(cr, run.text.data(), static_cast<int>(run.text.size()),
                            run.glyphs.data(), static_cast<int>(run.glyphs.size()),
@@ -107,9 +133,22 @@ void draw_run(cairo_t* cr, const Run& run) {
                            cairo_text_cluster_flags_t{});
 }
 
-void draw_page(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs, const PageGeometry& page,
-               const PrinterFont& font) {
-    cairo_set_font_face(cr, font.face());
+double line_top(const PageGeometry& page, int y) { return page.top + feed_points(y); }
+
+void draw_underlines(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs,
+                     const PageGeometry& page, const VerticalFit& fit) {
+    for (const PlacedGlyph& glyph : glyphs) {
+        if (!(glyph.style & style_underline)) continue;
+        cairo_rectangle(cr, page.left + glyph.x * points_per_unit,
+                        line_top(page, glyph.y) + fit.baseline + underline_below_baseline,
+                        glyph.width * points_per_unit, underline_thickness);
+    }
+    cairo_fill(cr);
+}
+
+void draw_sheet(cairo_t* cr, const EscpPage& sheet, const PageGeometry& page,
+                const PrinterFont& font) {
+    const VerticalFit fit = vertical_fit(font);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -120,69 +159,108 @@ void draw_page(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs, const PageGe
     // Pieces of one line and one form go out together, each at its own
     // position, with its text for search and copy.
     Run run;
-    for (const Piece& piece : pieces_of(glyphs)) {
+    for (const Piece& piece : pieces_of(sheet.glyphs)) {
         const GlyphForm form = glyph_form(font, piece);
-        if (!run.glyphs.empty() && (form != run.form || piece.line != run.line)) {
-            draw_run(cr, run);
+        if (!run.glyphs.empty() && (form != run.form || piece.y != run.y)) {
+            draw_run(cr, run, font, fit);
             run = Run{};
         }
         run.form = form;
-        run.line = piece.line;
+        run.y = piece.y;
         const std::string text = cp437_to_utf8(std::string(1, static_cast<char>(piece.byte)));
         for (int i = 0; i < piece.count; ++i) run.text += text;
-        run.glyphs.push_back({font.glyph(piece.byte),
+        run.glyphs.push_back({font.glyph(form.bold, piece.byte),
                               page.left + piece.x * points_per_unit + form.x_offset,
-                              page.top + piece.line * font_size + baseline});
+                              line_top(page, piece.y) + fit.baseline});
         run.clusters.push_back({static_cast<int>(text.size()) * piece.count, 1});
     }
-    if (!run.glyphs.empty()) draw_run(cr, run);
+    if (!run.glyphs.empty()) draw_run(cr, run, font, fit);
+    draw_underlines(cr, sheet.glyphs, page, fit);
     check(cairo_status(cr));
+}
+
+cairo_status_t write_piece(void* closure, const unsigned char* data, unsigned int length) {
+    const auto& write = *static_cast<const PdfRenderer::Writer*>(closure);
+    const bool written = write({reinterpret_cast<const char*>(data), length});
+    return written ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
 }  // namespace
 
+struct PdfRenderer::Surface {
+    SurfacePointer surface;
+    Context cr;
+};
+
+PdfRenderer::PdfRenderer(const PageGeometry& page, const PrinterFont& font, Writer write)
+    : page_(page), font_(font), write_(std::move(write)), surface_(std::make_unique<Surface>()) {
+    surface_->surface.reset(cairo_pdf_surface_create_for_stream(
+        write_piece, &write_, page.width, sheet_height(page, page.form_length)));
+    check(cairo_surface_status(surface_->surface.get()));
+    cairo_pdf_surface_set_metadata(surface_->surface.get(), CAIRO_PDF_METADATA_CREATOR,
+                                   "VELMORA");
+    surface_->cr.reset(cairo_create(surface_->surface.get()));
+}
+
+PdfRenderer::~PdfRenderer() = default;
+
+void PdfRenderer::add(const EscpPage& sheet) {
+    cairo_pdf_surface_set_size(surface_->surface.get(), page_.width,
+                               sheet_height(page_, sheet.form_length));
+    draw_sheet(surface_->cr.get(), sheet, page_, font_);
+    cairo_show_page(surface_->cr.get());
+    check(cairo_status(surface_->cr.get()));
+    check(cairo_surface_status(surface_->surface.get()));
+    has_pages_ = true;
+}
+
+void PdfRenderer::finish() {
+    if (!has_pages_) cairo_show_page(surface_->cr.get());
+    check(cairo_status(surface_->cr.get()));
+    surface_->cr.reset();
+    cairo_surface_finish(surface_->surface.get());
+    check(cairo_surface_status(surface_->surface.get()));
+}
+
+std::string render_png(const EscpPage& sheet, const PageGeometry& page, const PrinterFont& font,
+                       int dots_per_inch) {
+    const double scale = dots_per_inch / 72.0;
+    const int width = static_cast<int>(std::ceil(page.width * scale));
+    const int height = static_cast<int>(std::ceil(sheet_height(page, sheet.form_length) * scale));
+    SurfacePointer surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+    check(cairo_surface_status(surface.get()));
+    Context cr(cairo_create(surface.get()));
+    cairo_set_source_rgb(cr.get(), 1, 1, 1);
+    cairo_paint(cr.get());
+    cairo_scale(cr.get(), scale, scale);
+    draw_sheet(cr.get(), sheet, page, font);
+    cr.reset();
+    cairo_surface_flush(surface.get());
+    std::string png;
+    check(cairo_surface_write_to_png_stream(surface.get(), append_to_string, &png));
+    return png;
+}
+
 std::string render_pdf(const EscpLayout& layout, const PageGeometry& page,
                        const PrinterFont& font) {
     std::string pdf;
-    Surface surface(
-        cairo_pdf_surface_create_for_stream(append_to_string, &pdf, page.width, page.height));
-    check(cairo_surface_status(surface.get()));
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "VELMORA");
-    Context cr(cairo_create(surface.get()));
-    if (layout.pages.empty()) cairo_show_page(cr.get());
-    for (const auto& glyphs : layout.pages) {
-        draw_page(cr.get(), glyphs, page, font);
-        cairo_show_page(cr.get());
-    }
-    check(cairo_status(cr.get()));
-    cr.reset();
-    cairo_surface_finish(surface.get());
-    check(cairo_surface_status(surface.get()));
+    PdfRenderer renderer(page, font, [&pdf](std::string_view piece) {
+        pdf += piece;
+        return true;
+    });
+    for (const EscpPage& sheet : layout.pages) renderer.add(sheet);
+    renderer.finish();
     return pdf;
 }
 
 std::vector<std::string> render_png(const EscpLayout& layout, const PageGeometry& page,
                                     const PrinterFont& font, int dots_per_inch) {
-    const double scale = dots_per_inch / 72.0;
-    const int width = static_cast<int>(std::ceil(page.width * scale));
-    const int height = static_cast<int>(std::ceil(page.height * scale));
-    const std::vector<PlacedGlyph> blank;
-
+    if (layout.pages.empty()) {
+        return {render_png(EscpPage{{}, page.form_length}, page, font, dots_per_inch)};
+    }
     std::vector<std::string> pngs;
-    const std::size_t count = std::max<std::size_t>(layout.pages.size(), 1);
-    for (std::size_t i = 0; i < count; ++i) {
-        Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-        check(cairo_surface_status(surface.get()));
-        Context cr(cairo_create(surface.get()));
-        cairo_set_source_rgb(cr.get(), 1, 1, 1);
-        cairo_paint(cr.get());
-        cairo_scale(cr.get(), scale, scale);
-        draw_page(cr.get(), layout.pages.empty() ? blank : layout.pages[i], page, font);
-        cr.reset();
-        cairo_surface_flush(surface.get());
-        std::string png;
-        check(cairo_surface_write_to_png_stream(surface.get(), append_to_string, &png));
-        pngs.push_back(std::move(png));
+    for (const EscpPage& sheet : layout.pages) {
+        pngs.push_back(render_png(sheet, page, font, dots_per_inch));
     }
     return pngs;
 }

@@ -4,18 +4,47 @@
 #include "escp/page_format.h"
 #include "escp/printer_font.h"
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
 
-// The laid-out sheets as a PDF whose text can be selected and searched.
-// A layout without sheets gives one blank page. std::runtime_error with a
-// German message when cairo fails.
+// Draws sheets into a PDF whose text can be selected and searched, each
+// written out as it is added, so the PDF never has to be held whole.
+// std::runtime_error with a German message when cairo fails, and when
+// write refuses a piece of the PDF.
+class PdfRenderer {
+public:
+    using Writer = std::function<bool(std::string_view piece)>;
+
+    PdfRenderer(const PageGeometry& page, const PrinterFont& font, Writer write);
+    ~PdfRenderer();
+    PdfRenderer(const PdfRenderer&) = delete;
+    PdfRenderer& operator=(const PdfRenderer&) = delete;
+
+    void add(const EscpPage& sheet);
+    // Ends the PDF; without any sheet it gets one blank page.
+    void finish();
+
+private:
+    struct Surface;
+    const PageGeometry page_;
+    const PrinterFont& font_;
+    Writer write_;
+    std::unique_ptr<Surface> surface_;
+    bool has_pages_ = false;
+};
+
+// One sheet as a PNG at dots_per_inch.
+std::string render_png(const EscpPage& sheet, const PageGeometry& page, const PrinterFont& font,
+                       int dots_per_inch);
+
+// A whole layout at once: the PDF, and one PNG per sheet (at least one).
 std::string render_pdf(const EscpLayout& layout, const PageGeometry& page,
                        const PrinterFont& font);
-
-// One PNG per sheet (at least one) at dots_per_inch.
 std::vector<std::string> render_png(const EscpLayout& layout, const PageGeometry& page,
                                     const PrinterFont& font, int dots_per_inch);
 

@@ -117,12 +117,12 @@ TEST(VelmoraPdf, WritesOnePngPerSheet) {
 TEST(VelmoraPdf, ListsTheControlBytesItIgnored) {
     const test::TempFolder temp_folder;
     const std::filesystem::path& folder = temp_folder.path();
-    test::write_bytes(folder / "r.prn", "A\x1B" "E" "B\x07\r\n");
+    test::write_bytes(folder / "r.prn", "A\x1B" "x\x01" "B\x07\r\n");
     const ProgramRun run = velmora_pdf((folder / "r.prn").string() + " " + (folder / "r.pdf").string());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output,
               "velmora-pdf: Nicht ausgewertete Steuerzeichen: BEL (0x07) 1-mal, "
-              "ESC E (0x1B 0x45) 1-mal\n");
+              "ESC x (0x1B 0x78) 1-mal\n");
 }
 
 TEST(VelmoraPdf, AMissingInputFailsAndWritesNothing) {

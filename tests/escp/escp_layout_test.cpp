@@ -9,13 +9,29 @@
 namespace velmora {
 
 void PrintTo(const PlacedGlyph& glyph, std::ostream* out) {
-    *out << "{byte 0x" << std::hex << int{glyph.byte} << std::dec << ", line " << glyph.line
-         << ", x " << glyph.x << ", width " << glyph.width << "}";
+    *out << "{byte 0x" << std::hex << int{glyph.byte} << std::dec << ", y " << glyph.y << ", x "
+         << glyph.x << ", width " << glyph.width << ", style " << int{glyph.style} << "}";
 }
 
 namespace {
 
 using Glyphs = std::vector<PlacedGlyph>;
+
+constexpr int n = normal_width;
+constexpr int c = condensed_width;
+constexpr int line = line_pitch;
+
+// A form of this many lines at 6 lines per inch.
+PageGeometry form_of(int lines) {
+    PageGeometry page = page_geometry(PaperSize::a4);
+    page.form_length = lines * line_pitch;
+    page.longest_form = page.form_length;
+    return page;
+}
+
+EscpLayout lay_out(const std::string& stream, int lines = 64) {
+    return lay_out_escp(stream, form_of(lines));
+}
 
 struct PositionCase {
     const char* what;
@@ -23,22 +39,22 @@ struct PositionCase {
     Glyphs glyphs;  // all on the first sheet
 };
 
-// Positions in 1/120 inch: 12 per character at 10 cpi, 7 condensed.
+// Positions in 1/720 inch across, 1/216 inch down.
 const PositionCase position_cases[] = {
-    {"10 cpi", "AB", {{'A', 0, 0, 12}, {'B', 0, 12, 12}}},
-    {"condensed", "\x0F" "AB", {{'A', 0, 0, 7}, {'B', 0, 7, 7}}},
+    {"10 cpi", "AB", {{'A', 0, 0, n}, {'B', 0, n, n}}},
+    {"condensed", "\x0F" "AB", {{'A', 0, 0, c}, {'B', 0, c, c}}},
     {"mixed line", "A\x0F" "BC\x12" "D",
-     {{'A', 0, 0, 12}, {'B', 0, 12, 7}, {'C', 0, 19, 7}, {'D', 0, 26, 12}}},
-    {"CR LF", "AB\r\nC", {{'A', 0, 0, 12}, {'B', 0, 12, 12}, {'C', 1, 0, 12}}},
-    {"LF moves the paper only", "AB\nC",
-     {{'A', 0, 0, 12}, {'B', 0, 12, 12}, {'C', 1, 24, 12}}},
-    {"CR prints over the line", "AB\rC", {{'A', 0, 0, 12}, {'B', 0, 12, 12}, {'C', 0, 0, 12}}},
-    {"empty lines", "\r\n\r\n\r\nA", {{'A', 3, 0, 12}}},
-    {"ESC @ ends condensed", "\x0F" "A\x1B@B", {{'A', 0, 0, 7}, {'B', 0, 7, 12}}},
-    {"DC2 without SI", "\x12" "A", {{'A', 0, 0, 12}}},
-    {"ignored bytes take no room", "A\x07\x09\x1B" "EB", {{'A', 0, 0, 12}, {'B', 0, 12, 12}}},
+     {{'A', 0, 0, n}, {'B', 0, n, c}, {'C', 0, n + c, c}, {'D', 0, n + 2 * c, n}}},
+    {"CR LF", "AB\r\nC", {{'A', 0, 0, n}, {'B', 0, n, n}, {'C', line, 0, n}}},
+    {"LF returns to the left margin", "AB\nC",
+     {{'A', 0, 0, n}, {'B', 0, n, n}, {'C', line, 0, n}}},
+    {"CR prints over the line", "AB\rC", {{'A', 0, 0, n}, {'B', 0, n, n}, {'C', 0, 0, n}}},
+    {"empty lines", "\r\n\r\n\r\nA", {{'A', 3 * line, 0, n}}},
+    {"ESC @ ends condensed", "\x0F" "A\x1B@B", {{'A', 0, 0, c}, {'B', 0, c, n}}},
+    {"DC2 without SI", "\x12" "A", {{'A', 0, 0, n}}},
+    {"ignored bytes take no room", "A\x07\x1B" "6B", {{'A', 0, 0, n}, {'B', 0, n, n}}},
     {"CP437 bytes above 0x7F", "\x84\xC4\xFF",
-     {{0x84, 0, 0, 12}, {0xC4, 0, 12, 12}, {0xFF, 0, 24, 12}}},
+     {{0x84, 0, 0, n}, {0xC4, 0, n, n}, {0xFF, 0, 2 * n, n}}},
 };
 
 void PrintTo(const PositionCase& c, std::ostream* out) { *out << c.what; }
@@ -47,9 +63,9 @@ class LayoutPositions : public testing::TestWithParam<PositionCase> {};
 
 TEST_P(LayoutPositions, PlacesEachCharacterInItsCell) {
     const PositionCase& c = GetParam();
-    const EscpLayout layout = lay_out_escp(c.stream, 64);
+    const EscpLayout layout = lay_out(c.stream);
     ASSERT_EQ(layout.pages.size(), 1u);
-    EXPECT_EQ(layout.pages[0], c.glyphs);
+    EXPECT_EQ(layout.pages[0].glyphs, c.glyphs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, LayoutPositions, testing::ValuesIn(position_cases),
@@ -62,82 +78,82 @@ INSTANTIATE_TEST_SUITE_P(Streams, LayoutPositions, testing::ValuesIn(position_ca
                          });
 
 TEST(Layout, EightyCharactersFillALineAndTheNextGoesBelow) {
-    const EscpLayout layout = lay_out_escp(std::string(81, 'x'), 64);
+    const EscpLayout layout = lay_out(std::string(81, 'x'));
     ASSERT_EQ(layout.pages.size(), 1u);
-    const Glyphs& glyphs = layout.pages[0];
+    const Glyphs& glyphs = layout.pages[0].glyphs;
     ASSERT_EQ(glyphs.size(), 81u);
-    EXPECT_EQ(glyphs[79], (PlacedGlyph{'x', 0, 948, 12}));
-    EXPECT_EQ(glyphs[80], (PlacedGlyph{'x', 1, 0, 12}));
+    EXPECT_EQ(glyphs[79], (PlacedGlyph{'x', 0, 79 * n, n}));
+    EXPECT_EQ(glyphs[80], (PlacedGlyph{'x', line, 0, n}));
 }
 
 TEST(Layout, ACondensedLineHolds137Characters) {
-    const EscpLayout layout = lay_out_escp("\x0F" + std::string(138, 'x'), 64);
-    const Glyphs& glyphs = layout.pages.at(0);
+    const EscpLayout layout = lay_out("\x0F" + std::string(138, 'x'));
+    const Glyphs& glyphs = layout.pages.at(0).glyphs;
     ASSERT_EQ(glyphs.size(), 138u);
-    EXPECT_EQ(glyphs[136], (PlacedGlyph{'x', 0, 952, 7}));
-    EXPECT_EQ(glyphs[137], (PlacedGlyph{'x', 1, 0, 7}));
+    EXPECT_EQ(glyphs[136], (PlacedGlyph{'x', 0, 136 * c, c}));
+    EXPECT_EQ(glyphs[137], (PlacedGlyph{'x', line, 0, c}));
 }
 
 TEST(Layout, FormFeedStartsTheNextSheet) {
-    const EscpLayout layout = lay_out_escp("A\r\n\x0C" "B", 64);
+    const EscpLayout layout = lay_out("A\r\n\x0C" "B");
     ASSERT_EQ(layout.pages.size(), 2u);
-    EXPECT_EQ(layout.pages[0], (Glyphs{{'A', 0, 0, 12}}));
-    EXPECT_EQ(layout.pages[1], (Glyphs{{'B', 0, 0, 12}}));
+    EXPECT_EQ(layout.pages[0].glyphs, (Glyphs{{'A', 0, 0, n}}));
+    EXPECT_EQ(layout.pages[1].glyphs, (Glyphs{{'B', 0, 0, n}}));
 }
 
 TEST(Layout, FormFeedAtTheEndMakesNoEmptySheet) {
     for (const char* stream : {"A\x0C", "A\x0C\r\n", "A\r\n\x0C\r\n\x1B@\r\n"}) {
         SCOPED_TRACE(testing::PrintToString(stream));
-        EXPECT_EQ(lay_out_escp(stream, 64).pages.size(), 1u);
+        EXPECT_EQ(lay_out(stream).pages.size(), 1u);
     }
 }
 
 TEST(Layout, FormFeedGoesToTheTopLeftOfTheSheet) {
-    const EscpLayout layout = lay_out_escp("\r\nAB\x0C" "C", 64);
+    const EscpLayout layout = lay_out("\r\nAB\x0C" "C");
     ASSERT_EQ(layout.pages.size(), 2u);
-    EXPECT_EQ(layout.pages[1], (Glyphs{{'C', 0, 0, 12}}));
+    EXPECT_EQ(layout.pages[1].glyphs, (Glyphs{{'C', 0, 0, n}}));
 }
 
 TEST(Layout, TwoFormFeedsLeaveABlankSheetBetween) {
-    const EscpLayout layout = lay_out_escp("A\x0C\x0C" "B", 64);
+    const EscpLayout layout = lay_out("A\x0C\x0C" "B");
     ASSERT_EQ(layout.pages.size(), 3u);
-    EXPECT_TRUE(layout.pages[1].empty());
-    EXPECT_EQ(layout.pages[2], (Glyphs{{'B', 0, 0, 12}}));
+    EXPECT_TRUE(layout.pages[1].glyphs.empty());
+    EXPECT_EQ(layout.pages[2].glyphs, (Glyphs{{'B', 0, 0, n}}));
 }
 
 TEST(Layout, ALineBelowTheLastOfASheetGoesToTheNext) {
-    const EscpLayout layout = lay_out_escp("A\r\nB\r\nC\r\nD", 3);
+    const EscpLayout layout = lay_out("A\r\nB\r\nC\r\nD", 3);
     ASSERT_EQ(layout.pages.size(), 2u);
-    EXPECT_EQ(layout.pages[0],
-              (Glyphs{{'A', 0, 0, 12}, {'B', 1, 0, 12}, {'C', 2, 0, 12}}));
-    EXPECT_EQ(layout.pages[1], (Glyphs{{'D', 0, 0, 12}}));
+    EXPECT_EQ(layout.pages[0].glyphs,
+              (Glyphs{{'A', 0, 0, n}, {'B', line, 0, n}, {'C', 2 * line, 0, n}}));
+    EXPECT_EQ(layout.pages[1].glyphs, (Glyphs{{'D', 0, 0, n}}));
 }
 
 TEST(Layout, NothingPrintableMakesNoSheet) {
     for (const std::string& stream : {std::string(), std::string("\x1B@\r\n"),
                                      std::string("\x0C\r\n")}) {
         SCOPED_TRACE(testing::PrintToString(stream));
-        EXPECT_TRUE(lay_out_escp(stream, 64).pages.empty());
+        EXPECT_TRUE(lay_out(stream).pages.empty());
     }
 }
 
 TEST(Layout, CountsWhatItIgnores) {
     const EscpLayout layout =
-        lay_out_escp(std::string("A\x07\x07\x1B" "E\x00" "B\x1B", 8), 64);
+        lay_out(std::string("A\x07\x07\x1B" "e\x00" "B\x1B", 8));
     const std::map<std::string, int> expected = {
-        {"BEL (0x07)", 2}, {"ESC E (0x1B 0x45)", 1}, {"NUL (0x00)", 1}, {"ESC (0x1B)", 1}};
+        {"BEL (0x07)", 2}, {"ESC e (0x1B 0x65)", 1}, {"NUL (0x00)", 1}, {"ESC (0x1B)", 1}};
     EXPECT_EQ(layout.ignored, expected);
-    EXPECT_EQ(ignored_summary(layout),
+    EXPECT_EQ(ignored_summary(layout.ignored),
               "Nicht ausgewertete Steuerzeichen: BEL (0x07) 2-mal, ESC (0x1B) 1-mal, "
-              "ESC E (0x1B 0x45) 1-mal, NUL (0x00) 1-mal");
+              "ESC e (0x1B 0x65) 1-mal, NUL (0x00) 1-mal");
     // The byte after ESC is a command, not text.
-    EXPECT_EQ(layout.pages.at(0), (Glyphs{{'A', 0, 0, 12}, {'B', 0, 12, 12}}));
+    EXPECT_EQ(layout.pages.at(0).glyphs, (Glyphs{{'A', 0, 0, n}, {'B', 0, n, n}}));
 }
 
 TEST(Layout, TheCodesOfOurPrintoutsAreNotIgnored) {
-    const EscpLayout layout = lay_out_escp("\r\n\x0F" "A\x12\x1B@\x0C" "B\r\n", 64);
+    const EscpLayout layout = lay_out("\r\n\x0F" "A\x12\x1B@\x0C" "B\r\n");
     EXPECT_TRUE(layout.ignored.empty());
-    EXPECT_EQ(ignored_summary(layout), "");
+    EXPECT_EQ(ignored_summary(layout.ignored), "");
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ constexpr double tolerance = 0.05;
 std::string render(const std::string& stream, PaperSize paper = PaperSize::a4) {
     static const PrinterFont font;
     const PageGeometry page = page_geometry(paper);
-    return render_pdf(lay_out_escp(stream, page.lines_per_page), page, font);
+    return render_pdf(lay_out_escp(stream, page), page, font);
 }
 
 std::vector<PdfWord> words_of(const std::string& stream) {
@@ -118,6 +118,41 @@ TEST(PdfText, FormFeedAtTheEndGivesNoEmptyPage) {
 
 TEST(PdfText, ANearlyEmptyStreamStillGivesAPage) {
     EXPECT_EQ(test::pdf_page_count(render("\x1B@\r\n")), 1);
+}
+
+TEST(PdfText, EachSheetIsWrittenOutWhenItIsAdded) {
+    static const PrinterFont font;
+    const PageGeometry page = page_geometry(PaperSize::a4);
+    std::string pdf;
+    PdfRenderer renderer(page, font, [&pdf](std::string_view piece) {
+        pdf += piece;
+        return true;
+    });
+    const EscpLayout layout = lay_out_escp(std::string(64 * 80, 'x'), page);
+    ASSERT_EQ(layout.pages.size(), 1u);
+    std::vector<std::size_t> written;
+    for (int sheet = 0; sheet < 3; ++sheet) {
+        renderer.add(layout.pages[0]);
+        written.push_back(pdf.size());
+    }
+    // Every sheet's drawing has gone out before the PDF ends.
+    EXPECT_GT(written[1], written[0]);
+    EXPECT_GT(written[2], written[1]);
+    renderer.finish();
+    EXPECT_EQ(test::pdf_page_count(pdf), 3);
+}
+
+TEST(PdfText, AWriterThatFailsStopsTheRendering) {
+    static const PrinterFont font;
+    const PageGeometry page = page_geometry(PaperSize::a4);
+    PdfRenderer renderer(page, font, [](std::string_view) { return false; });
+    const EscpLayout layout = lay_out_escp(std::string(64 * 80, 'x'), page);
+    EXPECT_THROW(
+        {
+            renderer.add(layout.pages[0]);
+            renderer.finish();
+        },
+        std::runtime_error);
 }
 
 }  // namespace

@@ -75,6 +75,57 @@ int pdf_page_count(const std::string& pdf) {
 
 std::string pdf_layout_text(const std::string& pdf) { return pdftotext(pdf, "-layout"); }
 
+std::vector<double> pdf_page_heights(const std::string& pdf) {
+    const std::string xml = pdftotext(pdf, "-bbox");
+    static const std::regex page("<page width=\"[0-9.]+\" height=\"([0-9.]+)\">");
+    std::vector<double> heights;
+    for (std::sregex_iterator it(xml.begin(), xml.end(), page), end; it != end; ++it) {
+        heights.push_back(std::stod((*it)[1]));
+    }
+    return heights;
+}
+
+long GrayImage::ink(int x_from, int y_from, int x_to, int y_to) const {
+    long sum = 0;
+    for (int y = std::max(0, y_from); y < std::min(height, y_to); ++y) {
+        for (int x = std::max(0, x_from); x < std::min(width, x_to); ++x) sum += darkness(x, y);
+    }
+    return sum;
+}
+
+bool GrayImage::row_has_ink(int y) const {
+    // Above the faint edge pixels that smoothing leaves.
+    constexpr int visible = 32;
+    for (int x = 0; x < width; ++x) {
+        if (darkness(x, y) > visible) return true;
+    }
+    return false;
+}
+
+GrayImage pdf_raster(const std::string& pdf, int dots_per_inch, int page) {
+    const TempFolder folder;
+    write_bytes(folder / "in.pdf", pdf);
+    int status = 0;
+    const std::string number = std::to_string(page);
+    run_command(std::string(VELMORA_PDFTOPPM) + " -gray -singlefile -r " +
+                    std::to_string(dots_per_inch) + " -f " + number + " -l " + number + " " +
+                    (folder / "in.pdf").string() + " " + (folder / "page").string(),
+                &status);
+    if (status != 0) throw std::runtime_error("pdftoppm failed");
+    // Binary PGM: "P5", width, height, the largest value, one byte a pixel.
+    std::istringstream pgm(read_bytes(folder / "page.pgm"));
+    std::string magic;
+    int largest = 0;
+    GrayImage image;
+    pgm >> magic >> image.width >> image.height >> largest;
+    pgm.get();
+    if (magic != "P5" || largest != 255) throw std::runtime_error("pdftoppm gave no grey PGM");
+    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+    pgm.read(reinterpret_cast<char*>(image.pixels.data()),
+             static_cast<std::streamsize>(image.pixels.size()));
+    return image;
+}
+
 std::string run_command(const std::string& command, int* status) {
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) throw std::runtime_error("popen failed");

@@ -23,6 +23,22 @@ std::vector<PdfWord> pdf_words(const std::string& pdf);
 int pdf_page_count(const std::string& pdf);
 // pdftotext -layout: the text lines as placed on the page, pages ended by FF.
 std::string pdf_layout_text(const std::string& pdf);
+// The height of each page, in points.
+std::vector<double> pdf_page_heights(const std::string& pdf);
+
+// One page as pdftoppm rasterises it, in grey.
+struct GrayImage {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;  // 255 is white
+    // 0 (white) to 255 (black).
+    int darkness(int x, int y) const { return 255 - pixels[y * width + x]; }
+    // The summed darkness of a rectangle of pixels.
+    long ink(int x_from, int y_from, int x_to, int y_to) const;
+    // Whether a pixel row has any ink worth the name.
+    bool row_has_ink(int y) const;
+};
+GrayImage pdf_raster(const std::string& pdf, int dots_per_inch, int page = 1);
 
 // Runs a command through the shell; its standard output, and its exit status.
 std::string run_command(const std::string& command, int* status = nullptr);

@@ -52,7 +52,7 @@ const PrinterFont& font() {
 
 std::vector<std::string> render(const std::string& stream, PaperSize paper, int dpi) {
     const PageGeometry page = page_geometry(paper);
-    return render_png(lay_out_escp(stream, page.lines_per_page), page, font(), dpi);
+    return render_png(lay_out_escp(stream, page), page, font(), dpi);
 }
 
 TEST(Png, SheetSizeFollowsPaperAndResolution) {
