@@ -2,6 +2,7 @@
 
 #include "common/errno_text.h"
 #include "common/file_descriptor.h"
+#include "platform/printer_target.h"
 #include "platform/spawn_settings.h"
 
 #include <fcntl.h>
@@ -125,14 +126,6 @@ void write_within_timeout(int fd, std::string_view bytes, milliseconds timeout,
     }
 }
 
-bool lies_under_dev(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(path, error).lexically_normal();
-    if (error) return false;
-    auto part = full.begin();
-    return part != full.end() && *part == "/" && ++part != full.end() && *part == "dev";
-}
-
 // One print job on one target, from its first byte to its end. Destroying
 // a job that was not finished abandons it.
 class Job {
@@ -147,11 +140,11 @@ public:
 // a Linux printer aborts on error and its status is read after each send.
 class DeviceJob : public Job {
 public:
-    DeviceJob(const std::string& path, milliseconds timeout)
-        : path_(path),
+    DeviceJob(const std::string& target, const std::string& path, milliseconds timeout)
+        : target_(target),
           timeout_(timeout),
           fd_(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
-        if (fd_.get() < 0) fail(path_, cause_of(errno));
+        if (fd_.get() < 0) fail(target_, cause_of(errno));
         struct stat device {};
         if (::fstat(fd_.get(), &device) == 0 && S_ISCHR(device.st_mode)) {
             const unsigned major_number = major(device.st_rdev);
@@ -161,17 +154,17 @@ public:
         }
         // Without abort-on-error the driver retries an off-line printer for ever.
         if (printer_ && ::ioctl(fd_.get(), LPABORT, 1) != 0 && !no_such_request(errno)) {
-            fail(path_, cause_of(errno));
+            fail(target_, cause_of(errno));
         }
     }
 
     void send(std::string_view bytes) override {
-        write_within_timeout(fd_.get(), bytes, timeout_, path_);
+        write_within_timeout(fd_.get(), bytes, timeout_, target_);
         check_status();
     }
 
     void finish() override {
-        if (!fd_.close()) fail(path_, cause_of(errno));
+        if (!fd_.close()) fail(target_, cause_of(errno));
     }
 
 private:
@@ -181,15 +174,15 @@ private:
         if (!printer_) return;
         int status = 0;
         if (::ioctl(fd_.get(), LPGETSTATUS, &status) != 0) {
-            if (!no_such_request(errno)) fail(path_, cause_of(errno));
+            if (!no_such_request(errno)) fail(target_, cause_of(errno));
             printer_ = false;  // the driver has no status to give
             return;
         }
-        if ((status & LP_POUTPA) != 0) fail(path_, "kein Papier");
-        if ((status & LP_PERRORP) == 0) fail(path_, "der Drucker meldet einen Fehler");
+        if ((status & LP_POUTPA) != 0) fail(target_, "kein Papier");
+        if ((status & LP_PERRORP) == 0) fail(target_, "der Drucker meldet einen Fehler");
     }
 
-    std::string path_;
+    std::string target_;
     milliseconds timeout_;
     FileDescriptor fd_;
     bool printer_ = false;
@@ -198,26 +191,29 @@ private:
 // A print-to-file target: appended to, on disk when the job ends.
 class FileJob : public Job {
 public:
-    FileJob(const std::string& path, bool may_create, milliseconds timeout)
-        : path_(path),
+    // The path is resolved: a link put in its place since is not followed.
+    FileJob(const std::string& target, const std::string& path, bool may_create,
+            milliseconds timeout)
+        : target_(target),
           timeout_(timeout),
           fd_(::open(path.c_str(),
-                     O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | (may_create ? O_CREAT : 0),
+                     O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW |
+                         (may_create ? O_CREAT : 0),
                      0666)) {
-        if (fd_.get() < 0) fail(path_, cause_of(errno));
+        if (fd_.get() < 0) fail(target_, cause_of(errno));
     }
 
     void send(std::string_view bytes) override {
-        write_within_timeout(fd_.get(), bytes, timeout_, path_);
+        write_within_timeout(fd_.get(), bytes, timeout_, target_);
     }
 
     void finish() override {
-        if (::fsync(fd_.get()) != 0 && errno != EINVAL) fail(path_, cause_of(errno));
-        if (!fd_.close()) fail(path_, cause_of(errno));
+        if (::fsync(fd_.get()) != 0 && errno != EINVAL) fail(target_, cause_of(errno));
+        if (!fd_.close()) fail(target_, cause_of(errno));
     }
 
 private:
-    std::string path_;
+    std::string target_;
     milliseconds timeout_;
     FileDescriptor fd_;
 };
@@ -336,19 +332,23 @@ std::unique_ptr<Job> start_job(const PrinterSettings& settings) {
     const std::string& target = settings.target;
     if (target.starts_with('|')) return std::make_unique<CommandJob>(target, settings.timeout);
 
+    // Decided on where the path leads, so that no link makes a file under /dev.
+    const std::optional<std::filesystem::path> resolved = resolve_printer_path(target);
+    if (!resolved) fail(target, cause_of(errno));
+    const std::string path = resolved->string();
     struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0) {
+    if (::stat(path.c_str(), &existing) == 0) {
         if (S_ISCHR(existing.st_mode) || S_ISFIFO(existing.st_mode)) {
-            return std::make_unique<DeviceJob>(target, settings.timeout);
+            return std::make_unique<DeviceJob>(target, path, settings.timeout);
         }
-        return std::make_unique<FileJob>(target, false, settings.timeout);
+        return std::make_unique<FileJob>(target, path, false, settings.timeout);
     }
     const int missing = errno;
     // A device that is not there (printer switched off, unplugged, mistyped)
     // must not turn into a file under /dev.
-    const bool under_dev = lies_under_dev(target);
+    const bool under_dev = lies_under_dev(*resolved);
     if (missing == ENOENT && under_dev) fail(target, "Gerät nicht vorhanden");
-    return std::make_unique<FileJob>(target, !under_dev, settings.timeout);
+    return std::make_unique<FileJob>(target, path, !under_dev, settings.timeout);
 }
 
 class Port : public PrinterPort {

@@ -37,7 +37,7 @@ struct PrinterSettings {
     std::chrono::milliseconds timeout = std::chrono::seconds(20);
 };
 
-// Targets:
+// Targets, told apart by where the path leads once its links are followed:
 // - an existing character device or FIFO is opened for writing; a missing
 //   path under /dev is a failure and is never created; on a Linux printer
 //   device abort-on-error is turned on and the status is read after every

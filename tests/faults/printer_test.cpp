@@ -14,6 +14,7 @@ namespace velmora::faults {
 namespace {
 
 const std::string list = "01.03.2026    Otto Meier                                125.50 DM\r\n";
+const std::filesystem::path missing_device = "/dev/velmora-no-such-printer";
 
 struct PrinterCase {
     const char* name;
@@ -35,6 +36,8 @@ TEST_P(FailingPrinter, ShowsThePrinterErrorWindowAndAddsNoEntry) {
     std::filesystem::permissions(dir / "readonly.prn", std::filesystem::perms::owner_read |
                                                            std::filesystem::perms::group_read |
                                                            std::filesystem::perms::others_read);
+    std::filesystem::create_directory_symlink("/dev", dir / "devices");
+    std::filesystem::create_symlink(missing_device, dir / "printer.prn");
     SessionOptions o = program_in(dir, velmora_program());
     o.env["VELMORA_PRINTER"] = c.target;
     if (!c.timeout_seconds.empty()) o.env["VELMORA_PRINTER_TIMEOUT"] = c.timeout_seconds;
@@ -63,6 +66,9 @@ TEST_P(FailingPrinter, ShowsThePrinterErrorWindowAndAddsNoEntry) {
     ASSERT_TRUE(status) << "velmora did not end";
     EXPECT_TRUE(status->exited && status->code == 0);
     EXPECT_EQ(dir.read("quittung.adr"), list);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(missing_device)))
+        << "a file was made under /dev";
+    std::filesystem::remove(missing_device);  // so that a failure here fails no later run
     if (c.target.starts_with("|sleep ")) {
         EXPECT_FALSE(process_with_argument(c.target.substr(1)))
             << "the print command was left running";
@@ -71,7 +77,10 @@ TEST_P(FailingPrinter, ShowsThePrinterErrorWindowAndAddsNoEntry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FailingPrinter,
-    ::testing::Values(PrinterCase{"MissingDevice", "/dev/velmora-no-such-printer", "1", ""},
+    ::testing::Values(PrinterCase{"MissingDevice", missing_device, "1", ""},
+                      PrinterCase{"MissingDeviceThroughAFolderLink",
+                                  "devices/velmora-no-such-printer", "1", ""},
+                      PrinterCase{"MissingDeviceThroughALink", "printer.prn", "1", ""},
                       PrinterCase{"NoPermission", "readonly.prn", "1", "", true},
                       PrinterCase{"DeviceFull", "/dev/full", "1", ""},
                       PrinterCase{"CommandExitsAtOnce", "|true", "2", ""},

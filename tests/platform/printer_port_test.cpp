@@ -112,6 +112,50 @@ TEST(DeviceTarget, AMissingDevicePathFailsAndIsNeverCreated) {
     }
 }
 
+// However a link leads into /dev, the missing device is a failure and no
+// file appears there (root could create one).
+TEST(DeviceTarget, AMissingDeviceReachedThroughALinkFailsAndIsNeverCreated) {
+    TempFolder folder;
+    const std::string name = "velmora-no-printer-" + std::to_string(::getpid());
+    const std::filesystem::path device = "/dev/" + name;
+    std::filesystem::create_directory_symlink("/dev", folder.path() / "devices");
+    std::filesystem::create_symlink(device, folder.path() / "printer");
+    std::filesystem::create_symlink("printer", folder.path() / "printer2");
+    std::filesystem::create_symlink(device, folder.path() / "devices-printer");
+    for (const std::filesystem::path& target :
+         {folder.path() / "devices" / name, folder.path() / "devices" / "usb" / name,
+          folder.path() / "printer", folder.path() / "printer2",
+          folder.path() / "devices" / ".." / "dev" / name}) {
+        SCOPED_TRACE(target);
+        const auto port = port_for(target.string());
+        try {
+            port->send("receipt");
+            ADD_FAILURE() << "the print went somewhere";
+        } catch (const PrinterFailure& failure) {
+            EXPECT_EQ(std::string(failure.what()),
+                      "Drucker " + target.string() + ": Gerät nicht vorhanden");
+        }
+        port->end_job();
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(device)));
+        std::filesystem::remove(device);
+    }
+}
+
+TEST(DeviceTarget, ALinkToAnExistingDeviceIsThatDevice) {
+    TempFolder folder;
+    std::filesystem::create_directory_symlink("/dev", folder.path() / "devices");
+    EXPECT_TRUE(print_job(*port_for((folder.path() / "devices" / "null").string()), "receipt"));
+}
+
+TEST(FileTarget, ALinkToAFileNotYetThereCreatesItWhereTheLinkPoints) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.path() / "stick");
+    std::filesystem::create_symlink(folder.path() / "stick" / "receipts.prn",
+                                    folder.path() / "receipts.prn");
+    EXPECT_TRUE(print_job(*port_for((folder.path() / "receipts.prn").string()), "receipt"));
+    EXPECT_EQ(read_bytes(folder.path() / "stick" / "receipts.prn"), "receipt");
+}
+
 TEST(DeviceTarget, AFifoWithoutReaderFails) {
     TempFolder folder;
     const auto fifo = folder.path() / "printer";
