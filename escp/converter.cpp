@@ -8,6 +8,7 @@
 #include "escp/render.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cerrno>
@@ -36,6 +37,19 @@ public:
         interpreter.finish();
     }
 
+    // Before anything is written to output: writing it must not destroy
+    // the printouts this is read from.
+    void refuse_as_output(const std::filesystem::path& output) const {
+        struct stat input {};
+        struct stat existing {};
+        if (::fstat(fd_.get(), &input) == 0 && ::stat(output.c_str(), &existing) == 0 &&
+            input.st_dev == existing.st_dev && input.st_ino == existing.st_ino) {
+            throw InputIsOutput("Die Ausgabe " + output.string() +
+                                " ist dieselbe Datei wie die Eingabe " + file_.string() +
+                                "; die Datei bleibt unverändert.");
+        }
+    }
+
 private:
     std::filesystem::path file_;
     FileDescriptor fd_;
@@ -47,6 +61,7 @@ void write_output_file(const std::filesystem::path& file, std::string_view bytes
 
 void convert_to_pdf(PrinterFile& input, const std::filesystem::path& output,
                     const PageGeometry& page, const PrinterFont& font, Conversion& conversion) {
+    input.refuse_as_output(output);
     replace_file(output, [&](int fd) {
         int write_error = 0;
         PdfRenderer renderer(page, font, [fd, &write_error](std::string_view piece) {
@@ -87,6 +102,8 @@ void convert_to_png(PrinterFile& input, const std::filesystem::path& output,
             first = std::move(png);
             return;
         }
+        if (first) input.refuse_as_output(png_page_file(output, 1));
+        input.refuse_as_output(png_page_file(output, sheets));
         if (first) {
             conversion.written.push_back(png_page_file(output, 1));
             write_output_file(conversion.written.back(), *first);
@@ -99,6 +116,7 @@ void convert_to_png(PrinterFile& input, const std::filesystem::path& output,
     conversion.ignored = ignored_summary(interpreter.ignored());
     if (sheets <= 1) {
         if (!first) first = render_png(EscpPage{{}, page.form_length}, page, font, dots_per_inch);
+        input.refuse_as_output(output);
         write_output_file(output, *first);
         conversion.written.push_back(output);
     }

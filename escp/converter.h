@@ -3,6 +3,7 @@
 #include "escp/converter_options.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,17 @@ struct Conversion {
     bool blank_input = false;  // nothing printable: one blank page written
 };
 
+// An output file that is the input itself (the same name, a hard link, a
+// symbolic link): writing it would destroy the printouts it is made from.
+class InputIsOutput : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
 // Renders the printer file options.input into options.output. FileError
-// for a file that cannot be read or written, std::runtime_error when the
-// font is missing or drawing fails.
+// for a file that cannot be read or written, InputIsOutput before anything
+// is written over the input, std::runtime_error when the font is missing or
+// drawing fails.
 Conversion convert_printout(const ConverterOptions& options);
 
 // PNG names for a number of sheets: the output name itself for one sheet,

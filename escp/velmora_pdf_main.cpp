@@ -7,13 +7,16 @@
 
 int main(int argc, char** argv) {
     using namespace velmora;
+    const auto command_line_fault = [](const std::invalid_argument& error) {
+        std::cerr << "velmora-pdf: " << error.what() << "\n"
+                  << "Hilfe: velmora-pdf --help\n";
+        return 2;
+    };
     ConverterOptions options;
     try {
         options = parse_converter_options(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::invalid_argument& error) {
-        std::cerr << "velmora-pdf: " << error.what() << "\n"
-                  << "Hilfe: velmora-pdf --help\n";
-        return 2;
+        return command_line_fault(error);
     }
     if (options.help) {
         std::cout << converter_help();
@@ -37,6 +40,8 @@ int main(int argc, char** argv) {
             for (const auto& file : conversion.written) std::cout << " " << file.string();
             std::cout << "\n";
         }
+    } catch (const InputIsOutput& error) {
+        return command_line_fault(error);
     } catch (const std::exception& error) {
         std::cerr << "velmora-pdf: " << error.what() << "\n";
         return 1;

@@ -155,6 +155,45 @@ TEST(VelmoraPdf, AnUnwritableOutputFailsAndKeepsNoTemporaryFile) {
     EXPECT_TRUE(std::filesystem::is_empty(folder / "r.pdf"));
 }
 
+// The input given again as output, under its own name or another: the
+// collected printouts stay as they are.
+TEST(VelmoraPdf, RefusesToWriteOverItsInput) {
+    struct Case {
+        const char* output;
+        const char* refused;  // the file that would be written over the input
+        const char* made_by;  // how that name comes to be the input
+    };
+    for (const Case& c : {Case{"r.prn", "r.prn", "the same name"},
+                          Case{"hard.pdf", "hard.pdf", "a hard link"},
+                          Case{"soft.pdf", "soft.pdf", "a symbolic link"},
+                          Case{"page.png", "page-1.png", "a link as the first PNG page"}}) {
+        SCOPED_TRACE(c.made_by);
+        const test::TempFolder temp_folder;
+        const std::filesystem::path& folder = temp_folder.path();
+        const std::string printouts = "ONE\x0CTWO\x0C";
+        test::write_bytes(folder / "r.prn", printouts);
+        std::filesystem::create_hard_link(folder / "r.prn", folder / "hard.pdf");
+        std::filesystem::create_symlink("r.prn", folder / "soft.pdf");
+        std::filesystem::create_symlink("r.prn", folder / "page-1.png");
+        const std::string output = (folder / c.output).string();
+
+        const ProgramRun run = velmora_pdf((folder / "r.prn").string() + " " + output);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.output.rfind("velmora-pdf: Die Ausgabe " + (folder / c.refused).string() +
+                                       " ist dieselbe Datei wie die Eingabe " +
+                                       (folder / "r.prn").string() + "; sie bleibt unverändert.\n",
+                                   0),
+                  0u)
+            << run.output;
+        EXPECT_EQ(test::read_bytes(folder / "r.prn"), printouts);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                                std::filesystem::directory_iterator()),
+                  4)
+            << "nothing written beside it";
+        EXPECT_TRUE(std::filesystem::is_symlink(folder / "soft.pdf"));
+    }
+}
+
 TEST(VelmoraPdf, ABadCommandLinePointsToTheHelp) {
     const ProgramRun run = velmora_pdf("--page a3 in.prn out.pdf");
     EXPECT_EQ(run.status, 2);
