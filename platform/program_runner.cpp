@@ -1,5 +1,6 @@
 #include "platform/program_runner.h"
 
+#include "platform/signals_passed_on.h"
 #include "platform/spawn_settings.h"
 
 #include <cerrno>
@@ -62,38 +63,37 @@ std::optional<fs::path> on_search_path(const std::string& name) {
     return std::nullopt;
 }
 
-// While the program runs, Ctrl-C and Ctrl-\ at the terminal are its own to
-// act on: they must not end the caller that waits for it.
-class CallerIgnoresInterrupts {
-public:
-    CallerIgnoresInterrupts() {
-        struct sigaction ignore = {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        ::sigaction(SIGINT, &ignore, &old_interrupt_);
-        ::sigaction(SIGQUIT, &ignore, &old_quit_);
-    }
-    ~CallerIgnoresInterrupts() {
-        ::sigaction(SIGINT, &old_interrupt_, nullptr);
-        ::sigaction(SIGQUIT, &old_quit_, nullptr);
-    }
-    CallerIgnoresInterrupts(const CallerIgnoresInterrupts&) = delete;
-    CallerIgnoresInterrupts& operator=(const CallerIgnoresInterrupts&) = delete;
-
-private:
-    struct sigaction old_interrupt_ = {};
-    struct sigaction old_quit_ = {};
-};
-
-// The program starts with the usual answer to Ctrl-C and Ctrl-\, not with
-// the caller's ignoring them while it waits.
-void default_interrupts(SpawnAttributes& attributes) {
+// The program starts with the usual answer to Ctrl-C and Ctrl-\ and with
+// the caller's signal mask, not with what the caller does while it waits.
+void start_signals(SpawnAttributes& attributes, const sigset_t& mask) {
     sigset_t defaults;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGINT);
     sigaddset(&defaults, SIGQUIT);
     check_spawn(::posix_spawnattr_setsigdefault(attributes.get(), &defaults));
-    check_spawn(::posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETSIGDEF));
+    check_spawn(::posix_spawnattr_setsigmask(attributes.get(), &mask));
+    check_spawn(::posix_spawnattr_setflags(attributes.get(),
+                                           POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK));
+}
+
+[[noreturn]] void fail_waiting(const fs::path& program) {
+    throw std::system_error(errno, std::generic_category(), program.string());
+}
+
+// Returns once the child has ended, leaving it to be reaped.
+void wait_until_ended(pid_t child, const fs::path& program) {
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT) != 0) {
+        if (errno != EINTR) fail_waiting(program);
+    }
+}
+
+int reap(pid_t child, const fs::path& program) {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) fail_waiting(program);
+    }
+    return status;
 }
 
 }  // namespace
@@ -117,22 +117,27 @@ int run_program(const fs::path& program, const std::vector<std::string>& argumen
     }
     argv.push_back(nullptr);
 
-    SpawnAttributes attributes;
-    default_interrupts(attributes);
-    const CallerIgnoresInterrupts ignore_interrupts;
-    pid_t child = 0;
-    // The path is run as it is: no shell, no search.
-    const int error =
-        ::posix_spawn(&child, program.c_str(), nullptr, attributes.get(), argv.data(), environ);
-    if (error != 0) {
-        throw std::system_error(error, std::generic_category(), program.string());
-    }
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) {
-            throw std::system_error(errno, std::generic_category(), program.string());
+    int signal_passed_on = 0;
+    {
+        SignalsPassedOn passed_on;
+        SpawnAttributes attributes;
+        start_signals(attributes, passed_on.program_mask());
+        pid_t child = 0;
+        // The path is run as it is: no shell, no search.
+        const int error = ::posix_spawn(&child, program.c_str(), nullptr, attributes.get(),
+                                        argv.data(), environ);
+        if (error != 0) {
+            throw std::system_error(error, std::generic_category(), program.string());
         }
+        passed_on.pass_to(child);
+        wait_until_ended(child, program);
+        signal_passed_on = passed_on.stop_passing();
+        status = reap(child, program);
     }
+    // Now that the program has handed the terminal back, the signal takes
+    // its course here as well.
+    if (signal_passed_on != 0) ::raise(signal_passed_on);
     if (WIFSIGNALED(status)) {
         return 128 + WTERMSIG(status);
     }

@@ -47,8 +47,18 @@ void restore_modes() noexcept {
 extern "C" void on_fatal_signal(int signal_number) {
     int saved_errno = errno;
     restore_terminal();
-    // SA_RESETHAND has put the default action back; it ends the program as
-    // soon as this handler returns and unblocks the signal.
+    // Handed over to another program that has ended since: its modes may
+    // be left behind.
+    restore_modes();
+    // The default action goes back only now: with SA_RESETHAND a second
+    // signal arriving as this one is delivered (a signal to the whole group
+    // that velmora also passes on to zeilex) could end the program before
+    // the terminal is handed back. The fatal signals stay blocked until
+    // this handler returns; then the one raised here ends the program.
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    ::sigaction(signal_number, &default_action, nullptr);
     ::raise(signal_number);
     errno = saved_errno;
 }
@@ -71,7 +81,8 @@ void install_handlers() {
         struct sigaction action {};
         action.sa_handler = on_fatal_signal;
         sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND;
+        for (const int blocked : fatal_signals) sigaddset(&action.sa_mask, blocked);
+        action.sa_flags = 0;
         ::sigaction(fatal_signals[i], &action, nullptr);
     }
     handlers_installed = true;

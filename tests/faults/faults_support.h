@@ -60,6 +60,10 @@ void expect_modes_restored(const PtySession& s);
 
 // The ids of the processes whose parent is pid and whose name is name.
 std::vector<pid_t> children_named(pid_t pid, std::string_view name);
+// Whether the process runs (a zombie no longer does).
+bool process_alive(pid_t pid);
+// The processes of a process group that still run.
+std::vector<pid_t> live_processes_in_group(pid_t group);
 // Whether any process has this text in its command line.
 bool process_with_argument(std::string_view text);
 

@@ -1,11 +1,15 @@
 // SIGTERM, SIGHUP and SIGINT while the form is edited, while the copies
-// prompt asks and while zeilex runs: the terminal's modes are back as they
-// were and no file is half-written.
+// prompt asks, while zeilex runs and while a print command hangs: the
+// terminal's modes are back as they were, no program is left running and
+// no file is half-written.
 #include <signal.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/faults/faults_support.h"
 
@@ -120,22 +124,77 @@ TEST_P(Signal, ToZeilexStartedByVelmora) {
     expect_goes_on_after_the_tool(s);
 }
 
+TEST_P(Signal, ToVelmoraWhileZeilexRuns) {
+    PtySession s(velmora());
+    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
+    s.press(Key::f4);
+    ASSERT_TRUE(s.wait_for(list_tool_up)) << s.screen().dump();
+    s.press(Key::enter);  // a mark, never written
+    ASSERT_TRUE(s.settle());
+    const std::vector<pid_t> tool = children_named(s.pid(), "zeilex");
+    ASSERT_EQ(tool.size(), 1u) << "zeilex is not velmora's child";
+    s.send_signal(GetParam().number);
+
+    // zeilex gets the signal and hands the terminal back; then velmora
+    // ends by it, as it does without zeilex.
+    const auto status = s.wait_exit(5s);
+    ASSERT_TRUE(status) << "velmora did not end on " << GetParam().name;
+    EXPECT_TRUE(!status->exited && status->signal == GetParam().number)
+        << "exited " << status->exited << " code " << status->code << " signal "
+        << status->signal;
+    EXPECT_FALSE(process_alive(tool[0])) << "zeilex was left running";
+    expect_modes_restored(s);
+    EXPECT_EQ(dir.read("quittung.dat"), settings);
+    EXPECT_EQ(dir.read("quittung.adr"), list);
+    EXPECT_EQ(folder_names(dir), expected_files());
+}
+
 TEST_P(Signal, ToVelmoraAndZeilexTogetherAsAHangUpSendsIt) {
     PtySession s(velmora());
     ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
     s.press(Key::f4);
     ASSERT_TRUE(s.wait_for(list_tool_up)) << s.screen().dump();
     ASSERT_TRUE(s.settle());
+    const std::vector<pid_t> tool = children_named(s.pid(), "zeilex");
+    ASSERT_EQ(tool.size(), 1u) << "zeilex is not velmora's child";
     // The foreground process group of the terminal: both programs.
     ASSERT_EQ(::kill(-s.pid(), GetParam().number), 0);
-    if (GetParam().number == SIGINT) {
-        // Ctrl-C belongs to the program that runs: velmora waits on.
-        expect_goes_on_after_the_tool(s);
-        return;
-    }
     expect_clean_end(s);
-    EXPECT_TRUE(children_named(s.pid(), "zeilex").empty());
+    EXPECT_FALSE(process_alive(tool[0])) << "zeilex was left running";
     EXPECT_EQ(folder_names(dir), expected_files());
+}
+
+// Ctrl-C and Ctrl-\ at the terminal belong to the program that runs: velmora waits on.
+TEST(TerminalSignal, WhileZeilexRunsEndsOnlyZeilex) {
+    for (const int signal_number : {SIGINT, SIGQUIT}) {
+        SCOPED_TRACE(signal_number);
+        TempFolder dir;
+        dir.write("quittung.dat", settings);
+        dir.write("quittung.adr", list);
+        SessionOptions o = program_in(dir, velmora_program());
+        PtySession s(o);
+        ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
+        s.press(Key::f4);
+        ASSERT_TRUE(s.wait_for(list_tool_up)) << s.screen().dump();
+        ASSERT_TRUE(s.settle());
+        s.send_terminal_signal(signal_number);
+        ASSERT_TRUE(s.wait_for([](const VtermScreen& v) {
+            for (int row = 1; row <= v.rows(); ++row) {
+                if (v.text(row).find("zeilex endete mit einem Fehler") != std::string::npos) {
+                    return true;
+                }
+            }
+            return false;
+        })) << s.screen().dump();
+        s.send("x");
+        ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
+        s.press(Key::escape);
+        const auto status = s.wait_exit(5s);
+        ASSERT_TRUE(status) << "velmora did not end on Esc";
+        EXPECT_TRUE(status->exited && status->code == 0);
+        expect_modes_restored(s);
+        EXPECT_EQ(dir.read("quittung.adr"), list);
+    }
 }
 
 TEST_P(Signal, ToZeilexAlone) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -14,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace velmora {
@@ -166,13 +170,98 @@ TEST(RunProgram, ProgramThatCannotStartIsASystemError) {
     }
 }
 
+// Runs body in a child process of its own, which may end by a signal
+// without ending the tests; its wait status.
+template <typename Body>
+int wait_status_of_child(Body body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGTERM, SIG_DFL);
+        ::signal(SIGHUP, SIG_DFL);
+        ::signal(SIGINT, SIG_DFL);
+        ::signal(SIGQUIT, SIG_DFL);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
+std::string file_text(const fs::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct PassedSignal {
+    int number;
+    const char* name;  // as the shell's trap knows it
+};
+
+// The program sends the signal to its caller, and says in a file when it
+// got it from there; then it takes its time to end.
+std::vector<std::string> signal_to_caller(const PassedSignal& signal, const fs::path& note) {
+    const std::string number = std::to_string(signal.number);
+    return {"-c", "trap 'sleep 0.2; echo " + std::string(signal.name) + " > \"" + note.string() +
+                      "\"; exit 7' " + signal.name + "; kill -" + number +
+                      " $PPID; while :; do sleep 0.01; done"};
+}
+
+TEST(RunProgram, ASignalToTheCallerGoesToTheProgramAndEndsTheCallerAfterIt) {
+    for (const PassedSignal& signal :
+         {PassedSignal{SIGTERM, "TERM"}, PassedSignal{SIGHUP, "HUP"}, PassedSignal{SIGINT, "INT"},
+          PassedSignal{SIGQUIT, "QUIT"}}) {
+        SCOPED_TRACE(signal.name);
+        const Folder folder;
+        const fs::path note = folder.path() / "note";
+        const int status = wait_status_of_child([&] {
+            run_program("/bin/sh", signal_to_caller(signal, note));
+            return 0;  // the caller outlived the signal
+        });
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal.number) << status;
+        EXPECT_EQ(file_text(note), std::string(signal.name) + "\n")
+            << "the caller ended before the program had the signal and ended";
+    }
+}
+
+TEST(RunProgram, ASignalTheCallerIgnoresIsNotPassedOn) {
+    const int status = wait_status_of_child([&] {
+        ::signal(SIGTERM, SIG_IGN);
+        return run_program("/bin/sh", {"-c", "trap 'exit 9' TERM; kill -TERM $PPID; sleep 0.2; "
+                                             "exit 3"});
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+}
+
 TEST(RunProgram, CallerOutlivesAnInterruptAtTheTerminal) {
-    // Ctrl-C reaches caller and program alike: the program ends, the caller waits on.
-    EXPECT_EQ(run_program("/bin/sh", {"-c", "kill -INT $PPID; kill -INT $$; exit 0"}),
-              128 + SIGINT);
-    struct sigaction now = {};
-    ::sigaction(SIGINT, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    // Ctrl-C and Ctrl-\ at the terminal reach caller and program alike: the
+    // program ends, the caller waits on and handles the signals as before.
+    for (const int signal_number : {SIGINT, SIGQUIT}) {
+        SCOPED_TRACE(signal_number);
+        const Folder folder;
+        const fs::path ready = folder.path() / "ready";
+        int terminal = -1;
+        int program_side = -1;
+        ASSERT_EQ(::openpty(&terminal, &program_side, nullptr, nullptr, nullptr), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::signal(signal_number, SIG_DFL);
+            ::setsid();
+            ::ioctl(program_side, TIOCSCTTY, 0);
+            const std::string script = "exec 2>/dev/null; trap 'exit 5' INT QUIT; : > \"" +
+                                       ready.string() + "\"; while :; do sleep 0.01; done";
+            const int status = run_program("/bin/sh", {"-c", script});
+            struct sigaction now = {};
+            ::sigaction(signal_number, nullptr, &now);
+            ::_exit(now.sa_handler == SIG_DFL ? status : 99);
+        }
+        ::close(program_side);
+        while (!fs::exists(ready)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_EQ(::ioctl(terminal, TIOCSIG, signal_number), 0);  // as the key does
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(terminal);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 5) << status;
+    }
 }
 
 }  // namespace

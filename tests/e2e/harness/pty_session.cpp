@@ -278,6 +278,10 @@ void PtySession::hang_up() {
     master_ = -1;  // poll passes over it, reads fail: the waits still reap the program
 }
 
+void PtySession::send_terminal_signal(int sig) {
+    if (ioctl(master_, TIOCSIG, sig) != 0) throw std::runtime_error("TIOCSIG failed");
+}
+
 termios PtySession::terminal_modes() const {
     termios t{};
     if (tcgetattr(slave_, &t) != 0) throw std::runtime_error("tcgetattr failed");

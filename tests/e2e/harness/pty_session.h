@@ -80,6 +80,9 @@ public:
     // Closes the terminal, as closing a terminal window does: the program
     // gets a hang-up and its reads end. Nothing can be sent afterwards.
     void hang_up();
+    // SIGINT or SIGQUIT as the terminal sends them for Ctrl-C and Ctrl-\:
+    // to its foreground process group, whatever modes the program set.
+    void send_terminal_signal(int sig);
 
     const VtermScreen& screen() const { return *screen_; }
     // The pty's modes now, and as they were when the program started.
