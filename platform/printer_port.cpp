@@ -2,6 +2,7 @@
 
 #include "common/errno_text.h"
 #include "common/file_descriptor.h"
+#include "platform/child_groups.h"
 #include "platform/printer_target.h"
 #include "platform/spawn_settings.h"
 
@@ -273,6 +274,7 @@ public:
         } catch (const std::system_error& error) {
             fail_to_start(target_, error.code().value());
         }
+        end_group_with_program(child_);
     }
 
     ~CommandJob() override {
@@ -312,14 +314,21 @@ private:
 
     // The child's wait status once it has ended.
     std::optional<int> reap(int options) {
-        int status = 0;
-        pid_t done = 0;
+        siginfo_t ended{};
+        int waited = 0;
         do {
-            done = ::waitpid(child_, &status, options);
-        } while (done < 0 && errno == EINTR);
-        if (done == 0) return std::nullopt;
+            waited = ::waitid(P_PID, static_cast<id_t>(child_), &ended, WEXITED | WNOWAIT | options);
+        } while (waited < 0 && errno == EINTR);
+        if (waited == 0 && ended.si_pid == 0) return std::nullopt;
+        // Not yet reaped, so its id cannot name another group yet.
+        let_group_outlive_program(child_);
+        int status = status_lost;
+        if (waited == 0) {
+            while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
         child_ = -1;
-        return done < 0 ? status_lost : status;
+        return status;
     }
 
     std::string target_;

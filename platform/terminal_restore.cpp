@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/child_groups.h"
 #include "platform/terminal_presenter.h"
 #include "platform/tty_write.h"
 
@@ -46,6 +47,7 @@ void restore_modes() noexcept {
 
 extern "C" void on_fatal_signal(int signal_number) {
     int saved_errno = errno;
+    end_child_groups();
     restore_terminal();
     // Handed over to another program that has ended since: its modes may
     // be left behind.

@@ -14,8 +14,8 @@ void prepare_terminal_restore(int fd);
 // Once curses has set the terminal up: restore_terminal() now writes
 // leave_sequence (attributes, cursor, keypad, mouse and alternate screen
 // back to normal) and the saved modes; SIGTERM, SIGHUP, SIGINT and SIGQUIT
-// do so before they end the program. A signal the program ignored stays
-// ignored.
+// do so, and end a running print command's process group, before they end
+// the program. A signal the program ignored stays ignored.
 void arm_terminal_restore(std::string_view leave_sequence);
 
 // Whether the terminal is still ours to hand back.

@@ -197,6 +197,34 @@ TEST(TerminalSignal, WhileZeilexRunsEndsOnlyZeilex) {
     }
 }
 
+// A print command that hangs: its whole process group ends with velmora.
+TEST_P(Signal, WhileAPrintCommandHangs) {
+    for (const std::string target : {"|sleep 600; : print-command", "pdf|sleep 600; : print-pdf"}) {
+        SCOPED_TRACE(target);
+        SessionOptions o = velmora();
+        o.env["VELMORA_PRINTER"] = target;
+        PtySession s(o);
+        ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
+        ASSERT_TRUE(start_print(s, "1")) << s.screen().dump();
+        std::vector<pid_t> command;
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while ((command = children_named(s.pid(), "sh")).empty() &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(10ms);
+        }
+        ASSERT_EQ(command.size(), 1u) << "the print command did not start";
+        ASSERT_FALSE(live_processes_in_group(command[0]).empty());
+        s.send_signal(GetParam().number);
+        const auto status = s.wait_exit(5s);
+        ASSERT_TRUE(status) << "velmora did not end on " << GetParam().name;
+        EXPECT_TRUE(!status->exited && status->signal == GetParam().number);
+        expect_modes_restored(s);
+        EXPECT_EQ(live_processes_in_group(command[0]), std::vector<pid_t>{})
+            << "the print command was left running";
+        EXPECT_EQ(dir.read("quittung.adr"), list) << "no entry for an unfinished print";
+    }
+}
+
 TEST_P(Signal, ToZeilexAlone) {
     PtySession s(program_in(dir, zeilex_program(), {"quittung.adr", "//Q"}));
     ASSERT_TRUE(s.wait_for([](const VtermScreen& v) {
