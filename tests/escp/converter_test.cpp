@@ -181,7 +181,7 @@ TEST(VelmoraPdf, RefusesToWriteOverItsInput) {
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.output.rfind("velmora-pdf: Die Ausgabe " + (folder / c.refused).string() +
                                        " ist dieselbe Datei wie die Eingabe " +
-                                       (folder / "r.prn").string() + "; sie bleibt unverändert.\n",
+                                       (folder / "r.prn").string() + "; die Datei bleibt unverändert.\n",
                                    0),
                   0u)
             << run.output;
