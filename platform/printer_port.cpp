@@ -317,7 +317,8 @@ private:
         siginfo_t ended{};
         int waited = 0;
         do {
-            waited = ::waitid(P_PID, static_cast<id_t>(child_), &ended, WEXITED | WNOWAIT | options);
+            waited =
+                ::waitid(P_PID, static_cast<id_t>(child_), &ended, WEXITED | WNOWAIT | options);
         } while (waited < 0 && errno == EINTR);
         if (waited == 0 && ended.si_pid == 0) return std::nullopt;
         // Not yet reaped, so its id cannot name another group yet.

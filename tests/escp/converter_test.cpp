@@ -179,12 +179,11 @@ TEST(VelmoraPdf, RefusesToWriteOverItsInput) {
 
         const ProgramRun run = velmora_pdf((folder / "r.prn").string() + " " + output);
         EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.output.rfind("velmora-pdf: Die Ausgabe " + (folder / c.refused).string() +
-                                       " ist dieselbe Datei wie die Eingabe " +
-                                       (folder / "r.prn").string() + "; die Datei bleibt unverändert.\n",
-                                   0),
-                  0u)
-            << run.output;
+        const std::string message = "velmora-pdf: Die Ausgabe " + (folder / c.refused).string() +
+                                    " ist dieselbe Datei wie die Eingabe " +
+                                    (folder / "r.prn").string() +
+                                    "; die Datei bleibt unverändert.\n";
+        EXPECT_EQ(run.output.rfind(message, 0), 0u) << run.output;
         EXPECT_EQ(test::read_bytes(folder / "r.prn"), printouts);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                                 std::filesystem::directory_iterator()),
