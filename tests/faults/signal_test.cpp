@@ -27,7 +27,8 @@ struct SignalCase {
     friend void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class Signal : public ::testing::TestWithParam<SignalCase> {
+// velmora in a folder with settings and a payer list, printing to a file.
+class SignalTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir.write("quittung.dat", settings);
@@ -40,18 +41,16 @@ protected:
         return o;
     }
 
-    // Ended by the signal (or by its own exit after handing back); the
-    // terminal as before; the files as they were.
-    void expect_clean_end(PtySession& s) {
-        const auto status = s.wait_exit(5s);
-        ASSERT_TRUE(status) << "the program did not end on " << GetParam().name;
-        EXPECT_TRUE((!status->exited && status->signal == GetParam().number) ||
-                    (status->exited && status->code != 0))
-            << "exited " << status->exited << " code " << status->code << " signal "
-            << status->signal;
-        expect_modes_restored(s);
-        EXPECT_EQ(dir.read("quittung.dat"), settings);
-        EXPECT_EQ(dir.read("quittung.adr"), list);
+    // F4, and a mark in the list that is never written; zeilex's id.
+    pid_t open_zeilex(PtySession& s) {
+        EXPECT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
+        s.press(Key::f4);
+        EXPECT_TRUE(s.wait_for(list_tool_up)) << s.screen().dump();
+        s.press(Key::enter);
+        EXPECT_TRUE(s.settle());
+        const std::vector<pid_t> tool = children_named(s.pid(), "zeilex");
+        EXPECT_EQ(tool.size(), 1u) << "zeilex is not velmora's child";
+        return tool.empty() ? 0 : tool.front();
     }
 
     // The tool's failure said in a window; after a key the main screen, and
@@ -87,6 +86,37 @@ protected:
     TempFolder dir;
 };
 
+class Signal : public SignalTest, public ::testing::WithParamInterface<SignalCase> {
+protected:
+    // Ended by the signal (or by its own exit after handing back); the
+    // terminal as before; the files as they were.
+    void expect_clean_end(PtySession& s) {
+        const auto status = s.wait_exit(5s);
+        ASSERT_TRUE(status) << "the program did not end on " << GetParam().name;
+        EXPECT_TRUE((!status->exited && status->signal == GetParam().number) ||
+                    (status->exited && status->code != 0))
+            << "exited " << status->exited << " code " << status->code << " signal "
+            << status->signal;
+        expect_files_and_modes_as_before(s);
+    }
+
+    // Ended by the signal itself, as velmora is when nothing else runs.
+    void expect_ended_by_the_signal(PtySession& s) {
+        const auto status = s.wait_exit(5s);
+        ASSERT_TRUE(status) << "velmora did not end on " << GetParam().name;
+        EXPECT_TRUE(!status->exited && status->signal == GetParam().number)
+            << "exited " << status->exited << " code " << status->code << " signal "
+            << status->signal;
+        expect_files_and_modes_as_before(s);
+    }
+
+    void expect_files_and_modes_as_before(PtySession& s) {
+        expect_modes_restored(s);
+        EXPECT_EQ(dir.read("quittung.dat"), settings);
+        EXPECT_EQ(dir.read("quittung.adr"), list);
+    }
+};
+
 TEST_P(Signal, WhileEditingTheForm) {
     PtySession s(velmora());
     ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
@@ -111,95 +141,54 @@ TEST_P(Signal, WhileTheCopiesPromptAsks) {
 
 TEST_P(Signal, ToZeilexStartedByVelmora) {
     PtySession s(velmora());
-    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
-    s.press(Key::f4);
-    ASSERT_TRUE(s.wait_for(list_tool_up)) << s.screen().dump();
-    s.press(Key::enter);  // a mark, never written
-    ASSERT_TRUE(s.settle());
-    const std::vector<pid_t> tool = children_named(s.pid(), "zeilex");
-    ASSERT_EQ(tool.size(), 1u) << "zeilex is not velmora's child";
-    ASSERT_EQ(::kill(tool[0], GetParam().number), 0);
+    const pid_t tool = open_zeilex(s);
+    ASSERT_GT(tool, 0);
+    ASSERT_EQ(::kill(tool, GetParam().number), 0);
 
     // velmora takes its terminal back, says that the tool failed, and goes on.
     expect_goes_on_after_the_tool(s);
 }
 
+// zeilex gets the signal and hands the terminal back; then velmora ends by
+// it, as it does without zeilex.
 TEST_P(Signal, ToVelmoraWhileZeilexRuns) {
     PtySession s(velmora());
-    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
-    s.press(Key::f4);
-    ASSERT_TRUE(s.wait_for(list_tool_up)) << s.screen().dump();
-    s.press(Key::enter);  // a mark, never written
-    ASSERT_TRUE(s.settle());
-    const std::vector<pid_t> tool = children_named(s.pid(), "zeilex");
-    ASSERT_EQ(tool.size(), 1u) << "zeilex is not velmora's child";
+    const pid_t tool = open_zeilex(s);
+    ASSERT_GT(tool, 0);
     s.send_signal(GetParam().number);
-
-    // zeilex gets the signal and hands the terminal back; then velmora
-    // ends by it, as it does without zeilex.
-    const auto status = s.wait_exit(5s);
-    ASSERT_TRUE(status) << "velmora did not end on " << GetParam().name;
-    EXPECT_TRUE(!status->exited && status->signal == GetParam().number)
-        << "exited " << status->exited << " code " << status->code << " signal "
-        << status->signal;
-    EXPECT_FALSE(process_alive(tool[0])) << "zeilex was left running";
-    expect_modes_restored(s);
-    EXPECT_EQ(dir.read("quittung.dat"), settings);
-    EXPECT_EQ(dir.read("quittung.adr"), list);
+    expect_ended_by_the_signal(s);
+    EXPECT_FALSE(process_alive(tool)) << "zeilex was left running";
     EXPECT_EQ(folder_names(dir), expected_files());
 }
 
 TEST_P(Signal, ToVelmoraAndZeilexTogetherAsAHangUpSendsIt) {
     PtySession s(velmora());
-    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
-    s.press(Key::f4);
-    ASSERT_TRUE(s.wait_for(list_tool_up)) << s.screen().dump();
-    ASSERT_TRUE(s.settle());
-    const std::vector<pid_t> tool = children_named(s.pid(), "zeilex");
-    ASSERT_EQ(tool.size(), 1u) << "zeilex is not velmora's child";
+    const pid_t tool = open_zeilex(s);
+    ASSERT_GT(tool, 0);
     // The foreground process group of the terminal: both programs.
     ASSERT_EQ(::kill(-s.pid(), GetParam().number), 0);
     expect_clean_end(s);
-    EXPECT_FALSE(process_alive(tool[0])) << "zeilex was left running";
+    EXPECT_FALSE(process_alive(tool)) << "zeilex was left running";
     EXPECT_EQ(folder_names(dir), expected_files());
 }
 
-// Ctrl-C and Ctrl-\ at the terminal belong to the program that runs: velmora waits on.
-TEST(TerminalSignal, WhileZeilexRunsEndsOnlyZeilex) {
+// Ctrl-C and Ctrl-\ at the terminal belong to the program that runs:
+// zeilex ends, velmora waits on.
+TEST_F(SignalTest, FromTheTerminalWhileZeilexRunsEndsOnlyZeilex) {
     for (const int signal_number : {SIGINT, SIGQUIT}) {
         SCOPED_TRACE(signal_number);
-        TempFolder dir;
-        dir.write("quittung.dat", settings);
-        dir.write("quittung.adr", list);
-        SessionOptions o = program_in(dir, velmora_program());
-        PtySession s(o);
-        ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
-        s.press(Key::f4);
-        ASSERT_TRUE(s.wait_for(list_tool_up)) << s.screen().dump();
-        ASSERT_TRUE(s.settle());
+        PtySession s(velmora());
+        ASSERT_GT(open_zeilex(s), 0);
         s.send_terminal_signal(signal_number);
-        ASSERT_TRUE(s.wait_for([](const VtermScreen& v) {
-            for (int row = 1; row <= v.rows(); ++row) {
-                if (v.text(row).find("zeilex endete mit einem Fehler") != std::string::npos) {
-                    return true;
-                }
-            }
-            return false;
-        })) << s.screen().dump();
-        s.send("x");
-        ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
-        s.press(Key::escape);
-        const auto status = s.wait_exit(5s);
-        ASSERT_TRUE(status) << "velmora did not end on Esc";
-        EXPECT_TRUE(status->exited && status->code == 0);
-        expect_modes_restored(s);
-        EXPECT_EQ(dir.read("quittung.adr"), list);
+        expect_goes_on_after_the_tool(s);
     }
 }
 
 // A print command that hangs: its whole process group ends with velmora.
 TEST_P(Signal, WhileAPrintCommandHangs) {
-    for (const std::string target : {"|sleep 600; : print-command", "pdf|sleep 600; : print-pdf"}) {
+    // The shell stays the group's leader: it does not hand over to the last command.
+    for (const std::string target :
+         {"|cat >/dev/null; sleep 600", "pdf|cat >/dev/null; sleep 600"}) {
         SCOPED_TRACE(target);
         SessionOptions o = velmora();
         o.env["VELMORA_PRINTER"] = target;
@@ -215,13 +204,9 @@ TEST_P(Signal, WhileAPrintCommandHangs) {
         ASSERT_EQ(command.size(), 1u) << "the print command did not start";
         ASSERT_FALSE(live_processes_in_group(command[0]).empty());
         s.send_signal(GetParam().number);
-        const auto status = s.wait_exit(5s);
-        ASSERT_TRUE(status) << "velmora did not end on " << GetParam().name;
-        EXPECT_TRUE(!status->exited && status->signal == GetParam().number);
-        expect_modes_restored(s);
+        expect_ended_by_the_signal(s);  // no entry in the list for an unfinished print
         EXPECT_EQ(live_processes_in_group(command[0]), std::vector<pid_t>{})
             << "the print command was left running";
-        EXPECT_EQ(dir.read("quittung.adr"), list) << "no entry for an unfinished print";
     }
 }
 
