@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "platform/terminal_presenter.h"
@@ -125,6 +127,69 @@ TEST_F(TerminalRestoreTest, FatalSignalsHandTheTerminalBackThenEndTheProgram) {
         EXPECT_TRUE(modes_are_original());
         tcsetattr(slave_, TCSANOW, &original_);
     }
+}
+
+// The signal mask of a process as /proc shows it: "SigBlk" for the
+// blocked signals, "ShdPnd" for those sent to it and not yet delivered.
+// Zero once the process has ended.
+unsigned long long proc_signal_set(pid_t pid, const std::string& field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) {
+            return std::stoull(line.substr(field.size() + 1), nullptr, 16);
+        }
+    }
+    return 0;
+}
+
+bool in_set(unsigned long long set, int signal_number) {
+    return (set >> (signal_number - 1) & 1) != 0;
+}
+
+// A signal to the whole group that velmora also passes on to zeilex
+// arrives twice; the second must not end the program before the first has
+// handed the terminal back.
+TEST_F(TerminalRestoreTest, ASecondFatalSignalWaitsUntilTheTerminalIsHandedBack) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        prepare_terminal_restore(slave_);
+        arm_terminal_restore(leave);
+        // A terminal that takes nothing more for now: the hand-back waits.
+        fcntl(slave_, F_SETFL, O_NONBLOCK);
+        while (write(slave_, "x", 1) == 1) {
+        }
+        (void)!write(ready[1], "r", 1);
+        for (;;) pause();
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    const auto wait_until = [&](auto condition) {
+        for (int i = 0; i < 1000 && !condition(); ++i) usleep(5000);
+    };
+    kill(child, SIGTERM);
+    wait_until([&] { return in_set(proc_signal_set(child, "SigBlk"), SIGTERM); });  // handler runs
+    kill(child, SIGHUP);
+    wait_until([&] {
+        siginfo_t ended{};
+        return in_set(proc_signal_set(child, "ShdPnd"), SIGHUP) ||
+               (waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                ended.si_pid == child);
+    });
+
+    // The terminal takes bytes again until the program has ended.
+    std::string sent;
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) sent += sent_to_terminal();
+    sent += sent_to_terminal();
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_GE(sent.size(), std::strlen(leave));
+    EXPECT_EQ(sent.substr(sent.size() - std::min(sent.size(), std::strlen(leave))), leave)
+        << "the terminal was not handed back";
 }
 
 TEST_F(TerminalRestoreTest, AnIgnoredSignalStaysIgnored) {
