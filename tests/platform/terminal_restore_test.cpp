@@ -219,5 +219,21 @@ TEST_F(TerminalRestoreTest, WhileAnotherProgramHasTheTerminalNothingIsSent) {
     EXPECT_TRUE(modes_are_original());
 }
 
+// The program that had the terminal ended without handing it back (killed
+// outright): the signal that ends the caller then puts the modes back.
+TEST_F(TerminalRestoreTest, ModesAnotherProgramLeftBehindAreUndoneBySignal) {
+    int status = in_child([&] {
+        prepare_terminal_restore(slave_);
+        arm_terminal_restore(leave);
+        disarm_terminal_restore();
+        make_raw();  // the other program's modes
+        raise(SIGTERM);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(sent_to_terminal(), "");
+    EXPECT_TRUE(modes_are_original());
+}
+
 }  // namespace
 }  // namespace velmora
