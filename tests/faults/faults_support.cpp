@@ -8,7 +8,6 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -140,48 +139,6 @@ std::vector<pid_t> children_named(pid_t pid, std::string_view name) {
         };
         if (field("Name") == name && field("PPid") == std::to_string(pid)) {
             found.push_back(static_cast<pid_t>(std::stol(id)));
-        }
-    }
-    return found;
-}
-
-namespace {
-
-// /proc/PID/stat: "pid (name) state ppid pgrp ..."; the name may hold blanks.
-struct ProcessStat {
-    char state = 0;
-    pid_t group = 0;
-};
-
-std::optional<ProcessStat> process_stat(const std::filesystem::path& proc_entry) {
-    const std::string stat = file_text(proc_entry / "stat");
-    const std::size_t name_end = stat.rfind(')');
-    if (name_end == std::string::npos) return std::nullopt;
-    std::istringstream rest(stat.substr(name_end + 1));
-    ProcessStat result;
-    pid_t parent = 0;
-    if (!(rest >> result.state >> parent >> result.group)) return std::nullopt;
-    return result;
-}
-
-bool is_process_id(const std::filesystem::path& proc_entry) {
-    return proc_entry.filename().string().find_first_not_of("0123456789") == std::string::npos;
-}
-
-}  // namespace
-
-bool process_alive(pid_t pid) {
-    const auto stat = process_stat("/proc/" + std::to_string(pid));
-    return stat && stat->state != 'Z' && stat->state != 'X';
-}
-
-std::vector<pid_t> live_processes_in_group(pid_t group) {
-    std::vector<pid_t> found;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        if (!is_process_id(entry.path())) continue;
-        const auto stat = process_stat(entry.path());
-        if (stat && stat->group == group && stat->state != 'Z' && stat->state != 'X') {
-            found.push_back(static_cast<pid_t>(std::stol(entry.path().filename().string())));
         }
     }
     return found;

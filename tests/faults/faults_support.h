@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/e2e/harness/pty_session.h"
+#include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
 
 namespace velmora::faults {
@@ -18,6 +19,8 @@ using e2e::Key;
 using e2e::PtySession;
 using e2e::SessionOptions;
 using test::TempFolder;
+using test::live_processes_in_group;
+using test::process_alive;
 using e2e::VtermScreen;
 using namespace std::chrono_literals;
 
@@ -60,10 +63,6 @@ void expect_modes_restored(const PtySession& s);
 
 // The ids of the processes whose parent is pid and whose name is name.
 std::vector<pid_t> children_named(pid_t pid, std::string_view name);
-// Whether the process runs (a zombie no longer does).
-bool process_alive(pid_t pid);
-// The processes of a process group that still run.
-std::vector<pid_t> live_processes_in_group(pid_t group);
 // Whether any process has this text in its command line.
 bool process_with_argument(std::string_view text);
 

@@ -13,7 +13,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/child_groups.h"
 #include "platform/printer_port.h"
+#include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
 
 namespace velmora {
@@ -206,6 +208,32 @@ TEST(CommandTarget, ACommandThatFailsIsAPrinterFailure) {
         const auto port = port_for(target);
         EXPECT_FALSE(print_job(*port, "receipt\r\n"));
     }
+}
+
+// What the fatal-signal handler does before the program ends: the command
+// and what it started go too. Once the job is over, nothing is kept.
+TEST(CommandTarget, EndingTheChildGroupsEndsTheRunningCommand) {
+    TempFolder folder;
+    const auto started = folder.path() / "started";
+    const auto port =
+        port_for("|sleep 600 & echo $! > " + quoted(started) + "; cat >/dev/null; wait");
+    port->send("receipt");
+    pid_t sleeper = 0;
+    for (int i = 0; i < 1000 && sleeper == 0; ++i) {
+        std::ifstream(started) >> sleeper;
+        if (sleeper == 0) ::usleep(5000);
+    }
+    ASSERT_GT(sleeper, 0);
+    end_child_groups();
+    try {
+        port->end_job();
+        ADD_FAILURE() << "the command finished its job";
+    } catch (const PrinterFailure& failure) {
+        EXPECT_NE(std::string(failure.what()).find("durch Signal 9 beendet"), std::string::npos)
+            << failure.what();
+    }
+    for (int i = 0; i < 1000 && test::process_alive(sleeper); ++i) ::usleep(5000);
+    EXPECT_FALSE(test::process_alive(sleeper)) << "what the command started runs on";
 }
 
 TEST(CommandTarget, ACommandThatStopsReadingTimesOut) {
