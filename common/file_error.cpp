@@ -17,4 +17,15 @@ void throw_write_error(const std::filesystem::path& file, int error_number) {
     throw FileError(file, "Datei kann nicht geschrieben werden (" + errno_text(error_number) + ")");
 }
 
+void throw_folder_error(const std::filesystem::path& file_in_it, int error_number) {
+    std::error_code ignored;
+    const std::filesystem::path folder = std::filesystem::absolute(file_in_it, ignored).parent_path();
+    throw FileError(folder, "Verzeichnis kann nicht beschrieben werden (" +
+                                errno_text(error_number) + ")");
+}
+
+void throw_out_of_memory(const std::filesystem::path& file) {
+    throw FileError(file, "Datei kann nicht bearbeitet werden (nicht genug Arbeitsspeicher)");
+}
+
 }  // namespace velmora

@@ -1,20 +1,27 @@
 #include "common/replace_file.h"
 
 #include <cerrno>
+#include <chrono>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/file_descriptor.h"
 #include "common/file_error.h"
+#include "common/file_lock.h"
 
 namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
+
+// mkostemp's six letters after our own prefix.
+constexpr std::string_view temporary_suffix = "XXXXXX";
+// A temporary this old is no other program's work in progress.
+constexpr auto leftover_age = std::chrono::minutes(1);
 
 // Removes the temporary file on every way out but the rename.
 class TemporaryFile {
@@ -39,38 +46,74 @@ mode_t new_file_mode() {
     return 0644 & ~mask;
 }
 
-}  // namespace
+fs::path folder_of(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
 
-void replace_file(const fs::path& link_or_file,
-                  const std::function<bool(int fd)>& write_content) {
-    // A link stays a link: what it points to is replaced.
-    std::error_code error;
-    fs::path file = link_or_file;
-    if (fs::is_symlink(link_or_file, error)) {
-        file = fs::weakly_canonical(link_or_file, error);
-        if (error) throw_write_error(link_or_file, error.value());
+std::string temporary_prefix(const fs::path& file) { return "." + file.filename().string() + "."; }
+
+bool is_our_temporary_name(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + temporary_suffix.size() || !name.starts_with(prefix)) {
+        return false;
     }
-    mode_t mode;
-    struct stat old;
-    if (::stat(file.c_str(), &old) == 0) {
-        // As with writing in place, a file the user may not write stays as
-        // it is, even where the folder would allow the rename.
-        if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) throw_write_error(file, errno);
-        mode = old.st_mode & 07777;
-    } else if (errno == ENOENT) {
-        mode = new_file_mode();
-    } else {
+    for (const char c : name.substr(prefix.size())) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letter) return false;
+    }
+    return true;
+}
+
+// What a kill or a power cut during an earlier replace of this file left.
+// Best effort: a name that cannot be looked at or removed stays.
+void remove_leftover_temporaries(const fs::path& file) {
+    const std::string prefix = temporary_prefix(file);
+    const auto too_old = fs::file_time_type::clock::now() - leftover_age;
+    std::error_code error;
+    for (fs::directory_iterator it(folder_of(file), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code ignored;
+        if (is_our_temporary_name(name, prefix) && it->is_regular_file(ignored) &&
+            !it->is_symlink(ignored) && it->last_write_time(ignored) < too_old) {
+            fs::remove(it->path(), ignored);
+        }
+    }
+}
+
+// Writes the content over the old bytes and cuts what is left of them.
+void write_in_place(const fs::path& file, int fd, const std::function<bool(int fd)>& write_content) {
+    if (::lseek(fd, 0, SEEK_SET) != 0 || !write_content(fd)) throw_write_error(file, errno);
+    const off_t length = ::lseek(fd, 0, SEEK_CUR);
+    if (length < 0 || ::ftruncate(fd, length) != 0 || !sync_file(fd)) {
         throw_write_error(file, errno);
     }
+}
 
-    // Same folder, so the rename cannot cross file systems.
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+// Gives the new file the old one's owner and group, or at least its group;
+// false when not even the group can be kept.
+bool take_owner_and_group(int fd, const struct stat& old) {
+    return ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+}
+
+// Writes the content to a new temporary file beside `file` with this mode
+// (and the old file's owner where one is given) and renames it over the
+// name. False, with nothing changed, when the owner cannot be kept.
+bool write_and_rename(const fs::path& file, mode_t mode, const struct stat* old,
+                      const std::function<bool(int fd)>& write_content, struct stat& written) {
+    remove_leftover_temporaries(file);
+    const fs::path folder = folder_of(file);
+    std::string temporary = (folder / (temporary_prefix(file) + std::string(temporary_suffix))).string();
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (fd.get() < 0) throw_write_error(file, errno);
+    if (fd.get() < 0) {
+        if (errno == EACCES || errno == EPERM || errno == EROFS) throw_folder_error(file, errno);
+        throw_write_error(file, errno);
+    }
     TemporaryFile unfinished(temporary);
+    if (old != nullptr && !take_owner_and_group(fd.get(), *old)) return false;
+    // The mode after the owner: a change of owner clears the set-id bits.
     if (!write_content(fd.get()) || ::fchmod(fd.get(), mode) != 0 || !sync_file(fd.get()) ||
-        !fd.close() || ::rename(temporary.c_str(), file.c_str()) != 0) {
+        ::fstat(fd.get(), &written) != 0 || !fd.close() ||
+        ::rename(temporary.c_str(), file.c_str()) != 0) {
         throw_write_error(file, errno);
     }
     unfinished.keep();
@@ -79,6 +122,43 @@ void replace_file(const fs::path& link_or_file,
     // way, and after a crash without it the old one would come back whole.
     const FileDescriptor dir(open_file(folder, O_RDONLY | O_DIRECTORY));
     if (dir.get() >= 0) sync_file(dir.get());
+    return true;
+}
+
+}  // namespace
+
+struct stat replace_locked_file(const fs::path& file, int locked_fd,
+                                const std::function<bool(int fd)>& write_content) {
+    struct stat old;
+    if (::fstat(locked_fd, &old) != 0) throw_write_error(file, errno);
+    struct stat written;
+    if (old.st_nlink > 1 || !write_and_rename(file, old.st_mode & 07777, &old, write_content, written)) {
+        write_in_place(file, locked_fd, write_content);
+        if (::fstat(locked_fd, &written) != 0) throw_write_error(file, errno);
+    }
+    return written;
+}
+
+void replace_file(const fs::path& link_or_file, const std::function<bool(int fd)>& write_content) {
+    // A link stays a link: what it points to is replaced.
+    std::error_code error;
+    fs::path file = link_or_file;
+    if (fs::is_symlink(link_or_file, error)) {
+        file = fs::weakly_canonical(link_or_file, error);
+        if (error) throw_write_error(link_or_file, error.value());
+    }
+    struct stat old;
+    if (::stat(file.c_str(), &old) == 0) {
+        // Opened for writing: a file the user may not write stays as it is,
+        // even where the folder would allow the rename.
+        const FileDescriptor fd = open_locked_file(file, O_RDWR, 0, FileAccess::write);
+        replace_locked_file(file, fd.get(), write_content);
+    } else if (errno == ENOENT) {
+        struct stat written;
+        write_and_rename(file, new_file_mode(), nullptr, write_content, written);
+    } else {
+        throw_write_error(file, errno);
+    }
 }
 
 }  // namespace velmora

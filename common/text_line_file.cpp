@@ -2,11 +2,14 @@
 
 #include "common/file_descriptor.h"
 #include "common/file_error.h"
+#include "common/file_lock.h"
 #include "common/replace_file.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <new>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
@@ -37,56 +40,94 @@ std::string_view TextLineCursor::next_line() noexcept {
 
 namespace {
 
-// How far back from its end an appending writer looks for a Ctrl-Z.
-constexpr off_t end_mark_window = 256;
+constexpr std::size_t read_block = 65536;
 
-// Each line and its CR LF, in blocks of about write_block bytes; false with
-// errno set.
+// Each line and its CR LF, in blocks of about read_block bytes, from where
+// the descriptor stands on; false with errno set.
 bool write_lines(int fd, const std::function<bool(std::string_view& line)>& next_line) {
-    constexpr std::size_t write_block = 65536;
     std::string block;
-    block.reserve(write_block);
-    off_t offset = 0;
+    block.reserve(read_block);
     std::string_view line;
     while (next_line(line)) {
         block += line;
         block += line_end;
-        if (block.size() >= write_block) {
-            if (!write_all_at(fd, block, offset)) {
+        if (block.size() >= read_block) {
+            if (!write_all(fd, block)) {
                 return false;
             }
-            offset += static_cast<off_t>(block.size());
             block.clear();
         }
     }
-    return write_all_at(fd, block, offset);
+    return write_all(fd, block);
 }
 
-// Where an append starts: at the first Ctrl-Z of the last bytes, or at the
-// end. -1 with errno set if the file cannot be read.
-off_t append_position(int fd, off_t size) {
-    const off_t start = std::max<off_t>(0, size - end_mark_window);
-    std::array<char, end_mark_window> tail;
-    std::size_t length = 0;
-    while (start + static_cast<off_t>(length) < size) {
-        const ssize_t got = ::pread(fd, tail.data() + length,
-                                    static_cast<std::size_t>(size - start) - length,
-                                    start + static_cast<off_t>(length));
+// Bytes from `offset` on, up to `limit` of them; -1 with errno set.
+ssize_t read_at(int fd, char* buffer, std::size_t limit, off_t offset) {
+    std::size_t filled = 0;
+    while (filled < limit) {
+        const ssize_t got = ::pread(fd, buffer + filled, limit - filled,
+                                    offset + static_cast<off_t>(filled));
         if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
+            if (errno == EINTR) continue;
             return -1;
         }
-        if (got == 0) {
-            break;
-        }
-        length += static_cast<std::size_t>(got);
+        if (got == 0) break;
+        filled += static_cast<std::size_t>(got);
     }
-    const std::string_view bytes(tail.data(), length);
-    const std::size_t mark = bytes.find(end_of_file_mark);
-    return mark == std::string_view::npos ? start + static_cast<off_t>(length)
-                                          : start + static_cast<off_t>(mark);
+    return static_cast<ssize_t>(filled);
+}
+
+// The offset of the file's first Ctrl-Z, or its size when it has none;
+// -1 with errno set if the file cannot be read.
+off_t first_mark(int fd, off_t size) {
+    std::array<char, read_block> block;
+    off_t offset = 0;
+    while (offset < size) {
+        const ssize_t got = read_at(fd, block.data(), block.size(), offset);
+        if (got <= 0) return got < 0 ? -1 : offset;  // 0: shorter than it said
+        const std::string_view bytes(block.data(), static_cast<std::size_t>(got));
+        const std::size_t mark = bytes.find(end_of_file_mark);
+        if (mark != std::string_view::npos) return offset + static_cast<off_t>(mark);
+        offset += got;
+    }
+    return offset;
+}
+
+// Whether the bytes before `offset` end with a line end (CR, or CR LF), or
+// there are none; a new line written there then starts a line of its own.
+// Nothing with errno set if they cannot be read.
+std::optional<bool> ends_a_line(int fd, off_t offset) {
+    if (offset == 0) return true;
+    const off_t from = std::max<off_t>(0, offset - 2);
+    std::array<char, 2> last{};
+    const auto wanted = static_cast<std::size_t>(offset - from);
+    if (read_at(fd, last.data(), wanted, from) != static_cast<ssize_t>(wanted)) {
+        if (errno == 0) errno = EIO;
+        return std::nullopt;
+    }
+    const std::string_view bytes(last.data(), wanted);
+    return bytes.ends_with('\r') || bytes == line_end;
+}
+
+// Puts the bytes at `mark`, the first Ctrl-Z or the end of the file. All
+// but the first byte go behind the mark (behind a new one at the end),
+// where no reader looks; the first byte then takes the mark's place in one
+// write. A crash at any point leaves a file that reads either as before or
+// with the new bytes. False with errno set.
+bool write_behind_mark(int fd, std::string_view bytes, off_t mark, bool has_mark) {
+    const char new_mark = end_of_file_mark;
+    if (!has_mark && !(write_all_at(fd, {&new_mark, 1}, mark) && sync_file(fd))) return false;
+    return write_all_at(fd, bytes.substr(1), mark + 1) && sync_file(fd) &&
+           write_all_at(fd, bytes.substr(0, 1), mark) && sync_file(fd);
+}
+
+// Bytes from `offset` to the end of the file.
+std::optional<std::string> bytes_from(int fd, off_t offset, off_t size) {
+    std::string bytes(static_cast<std::size_t>(size - offset), '\0');
+    const ssize_t got = read_at(fd, bytes.data(), bytes.size(), offset);
+    if (got < 0) return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(got));
+    return bytes;
 }
 
 }  // namespace
@@ -110,6 +151,30 @@ std::string read_file_bytes(const fs::path& file) {
     }
 }
 
+std::string read_text_lines(const fs::path& file, std::size_t count) {
+    try {
+        const FileDescriptor fd = open_regular_file(file, O_RDONLY, 0, FileAccess::read);
+        std::string bytes;
+        std::array<char, read_block> buffer;
+        std::size_t line_ends = 0;
+        for (;;) {
+            const ssize_t got = read_up_to(fd.get(), buffer.data(), buffer.size());
+            if (got < 0) throw_read_error(file, errno);
+            std::string_view block(buffer.data(), static_cast<std::size_t>(got));
+            const std::size_t mark = block.find(end_of_file_mark);
+            block = block.substr(0, mark);
+            bytes += block;
+            line_ends += static_cast<std::size_t>(std::count(block.begin(), block.end(), '\r'));
+            if (mark != std::string_view::npos || line_ends >= count ||
+                static_cast<std::size_t>(got) < buffer.size()) {
+                return bytes;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        throw_out_of_memory(file);
+    }
+}
+
 void write_text_line_file(const fs::path& file, const std::vector<std::string_view>& lines) {
     std::size_t next = 0;
     write_text_line_file_from(file, [&lines, &next](std::string_view& line) {
@@ -127,38 +192,38 @@ void write_text_line_file_from(const fs::path& file,
 }
 
 void append_text_line(const fs::path& file, std::string_view line) {
-    // Read and write: the end-of-file mark has to be found before writing.
-    FileDescriptor fd(open_file(file, O_RDWR | O_CREAT, 0644));
-    if (fd.get() < 0) {
-        throw_write_error(file, errno);
-    }
-    struct stat status;
-    if (::fstat(fd.get(), &status) != 0) {
-        throw_write_error(file, errno);
-    }
-    const off_t start = append_position(fd.get(), status.st_size);
-    if (start < 0) {
-        throw_write_error(file, errno);
-    }
-
-    // Bytes from the Ctrl-Z on are no part of the file: cut them before the
-    // line goes in, so that a crash at any point leaves a file that reads
-    // either as before or with the new line.
-    if (start < status.st_size && ::ftruncate(fd.get(), start) != 0) {
-        throw_write_error(file, errno);
-    }
-    std::string bytes(line);
-    bytes += line_end;
-    if (!write_all_at(fd.get(), bytes, start) || !sync_file(fd.get())) {
-        const int error = errno;
-        // Take back what was written; the lines read as before.
-        if (::ftruncate(fd.get(), start) == 0) {
-            sync_file(fd.get());
+    try {
+        // Locked, so that zeilex never rewrites the list from a copy read
+        // before this line went in.
+        FileDescriptor fd = open_locked_file(file, O_RDWR | O_CREAT, 0644, FileAccess::write);
+        struct stat status;
+        if (::fstat(fd.get(), &status) != 0) throw_write_error(file, errno);
+        const off_t mark = first_mark(fd.get(), status.st_size);
+        if (mark < 0) throw_write_error(file, errno);
+        const std::optional<bool> line_ended = ends_a_line(fd.get(), mark);
+        std::optional<std::string> after_mark;
+        if (!line_ended || !(after_mark = bytes_from(fd.get(), mark, status.st_size))) {
+            throw_write_error(file, errno);
         }
-        throw_write_error(file, error);
-    }
-    if (!fd.close()) {
-        throw_write_error(file, errno);
+
+        // The new bytes: a line end for a last line without one, the line,
+        // and the mark with what followed it, if anything did.
+        std::string bytes = *line_ended ? "" : std::string(line_end);
+        bytes += line;
+        bytes += line_end;
+        if (after_mark->size() > 1) bytes += *after_mark;
+
+        if (!write_behind_mark(fd.get(), bytes, mark, !after_mark->empty())) {
+            const int error = errno;
+            // Take back what was written: the old bytes, as they were.
+            if (write_all_at(fd.get(), *after_mark, mark) && ::ftruncate(fd.get(), status.st_size) == 0) {
+                sync_file(fd.get());
+            }
+            throw_write_error(file, error);
+        }
+        if (!fd.close()) throw_write_error(file, errno);
+    } catch (const std::bad_alloc&) {
+        throw_out_of_memory(file);
     }
 }
 

@@ -29,11 +29,15 @@ private:
 
 // The whole content of a file; FileError if it cannot be opened or read.
 std::string read_file_bytes(const std::filesystem::path& file);
+// Enough of a regular file's bytes for its first `count` lines: reading
+// stops after the count-th line end or at a Ctrl-Z, so what lies behind
+// them is never read. FileError if it cannot be opened or read, is no
+// regular file or does not fit in memory.
+std::string read_text_lines(const std::filesystem::path& file, std::size_t count);
 
-// Replaces the file with these lines, each followed by CR LF. Written to a
-// temporary file in the same folder, flushed to disk and renamed over the
-// old one with its permissions, so a failure at any point leaves the old
-// file whole. FileError on failure.
+// Replaces the file with these lines, each followed by CR LF, as
+// replace_file does: the old file's owner, group and permissions are kept
+// and a failure at any point leaves it whole. FileError on failure.
 void write_text_line_file(const std::filesystem::path& file,
                           const std::vector<std::string_view>& lines);
 // The same with the lines given one at a time: next_line sets its argument
@@ -42,9 +46,12 @@ void write_text_line_file(const std::filesystem::path& file,
 void write_text_line_file_from(const std::filesystem::path& file,
                                const std::function<bool(std::string_view& line)>& next_line);
 
-// Adds one line and its CR LF: a missing file is created; in an existing
-// one writing starts at the first Ctrl-Z within its last 256 bytes, or at
-// its end. Flushed to disk before it returns. FileError on failure.
+// Adds one line and its CR LF under the file's lock (open_locked_file): a
+// missing file is created; in an existing one the line goes in front of
+// its first Ctrl-Z, or at its end, always on a line of its own. Bytes
+// after the mark stay behind the new line and the mark; a mark with
+// nothing after it goes. Flushed to disk before it returns. FileError if
+// the file cannot be written or is no regular file.
 void append_text_line(const std::filesystem::path& file, std::string_view line);
 
 }  // namespace velmora

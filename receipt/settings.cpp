@@ -24,7 +24,7 @@ void load_settings(ReceiptState& state, const ReceiptContext& context) {
         write_text_line_file(context.settings_file,
                              {default_settings.begin(), default_settings.end()});
     }
-    const std::string bytes = read_file_bytes(context.settings_file);
+    const std::string bytes = read_text_lines(context.settings_file, settings_fields.size());
     TextLineCursor cursor(bytes);
     for (std::size_t i = 0; i < settings_fields.size(); ++i) {
         if (cursor.at_end()) {

@@ -256,9 +256,14 @@ TEST_F(TextLineFile, RewriteInAFolderTheUserMayNotWrite) {
     ASSERT_EQ(::chmod("locked/quittung.adr", 0666), 0);
     ASSERT_EQ(::chmod("locked", 0555), 0);
     ASSERT_EQ(::chmod(folder_.c_str(), 0777), 0);
+    // The folder is what the user has to mend, so the message names it.
     EXPECT_EXIT(exit_with_file_error([] { write_text_line_file("locked/quittung.adr", {"new"}); }),
                 testing::ExitedWithCode(1),
-                "^locked/quittung.adr: Datei kann nicht geschrieben werden "
+                "^/.*/locked: Verzeichnis kann nicht beschrieben werden "
+                "\\(Keine Berechtigung\\)$");
+    EXPECT_EXIT(exit_with_file_error([] { append_text_line("locked/new.adr", "new"); }),
+                testing::ExitedWithCode(1),
+                "^/.*/locked: Verzeichnis kann nicht beschrieben werden "
                 "\\(Keine Berechtigung\\)$");
     EXPECT_EQ(get("locked/quittung.adr"), "old\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator("locked"), fs::directory_iterator()), 1);
@@ -279,8 +284,7 @@ TEST_F(TextLineFile, FailedRewriteLeavesNoTemporary) {
         write_text_line_file("quittung.dat", {"a"});
         FAIL() << "no FileError";
     } catch (const FileError& error) {
-        EXPECT_EQ(std::string(error.what()).rfind("quittung.dat: Datei kann nicht geschrieben werden (", 0),
-                  0u) << error.what();
+        EXPECT_STREQ(error.what(), "quittung.dat: keine gewöhnliche Datei, sondern ein Verzeichnis");
     }
     EXPECT_EQ(names(), std::vector<std::string>{"quittung.dat"});
     EXPECT_TRUE(fs::is_directory("quittung.dat/inside"));
@@ -320,7 +324,7 @@ TEST_F(TextLineFile, AppendCreatesAMissingFile) {
     EXPECT_EQ(get("quittung.adr"), "01.02.2027    Meier\r\n");
 }
 
-TEST_F(TextLineFile, AppendStartsAtTheFirstCtrlZOfTheLastBytes) {
+TEST_F(TextLineFile, AppendGoesWhereAReaderFindsItOnALineOfItsOwn) {
     const std::string y300(300, 'y');
     struct Case {
         std::string before;
@@ -329,20 +333,23 @@ TEST_F(TextLineFile, AppendStartsAtTheFirstCtrlZOfTheLastBytes) {
     const Case cases[] = {
         {"a\r\n", "a\r\nnew\r\n"},
         {"", "new\r\n"},
-        {"a", "anew\r\n"},                                   // writing starts at the end
-        {"a\r\n\x1A", "a\r\nnew\r\n"},                         // the mark is overwritten
-        {"a\r\n\x1A" "junk after the mark", "a\r\nnew\r\n"},  // and what follows it goes
-        {"a\r\n\x1A" "b\x1A", "a\r\nnew\r\n"},                 // the first mark counts
-        {"\x1A" + y300, "\x1A" + y300 + "new\r\n"},          // too far back: not looked at
-        {"a" + std::string(1, '\x1A') + std::string(255, 'y'), "anew\r\n"},  // first of 256
-        {"ab" + std::string(1, '\x1A') + std::string(256, 'y'),
-         "ab\x1A" + std::string(256, 'y') + "new\r\n"},     // just outside the 256
+        {"a", "a\r\nnew\r\n"},                                 // never glued onto a last line
+        {"a\r", "a\rnew\r\n"},                                 // a CR alone ends a line
+        {"a\n", "a\n\r\nnew\r\n"},                             // a lone LF does not
+        {"a\r\n\x1A", "a\r\nnew\r\n"},                         // a mark with nothing after goes
+        {"a\r\n\x1A" "kept\r\n", "a\r\nnew\r\n\x1A" "kept\r\n"},  // what follows it stays
+        {"a\x1A" "b", "a\r\nnew\r\n\x1A" "b"},
+        {"a\r\n\x1A" "b\x1A", "a\r\nnew\r\n\x1A" "b\x1A"},     // the first mark counts
+        {"\x1A" + y300, "new\r\n\x1A" + y300},                 // however far from the end
+        {"a\r\n" + std::string(70000, 'x') + "\r\n\x1A" "z",   // beyond the first block
+         "a\r\n" + std::string(70000, 'x') + "\r\nnew\r\n\x1A" "z"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.before));
+        SCOPED_TRACE(testing::PrintToString(c.before.substr(0, 40)));
         put("quittung.adr", c.before);
         append_text_line("quittung.adr", "new");
         EXPECT_EQ(get("quittung.adr"), c.after);
+        EXPECT_EQ(all_lines(get("quittung.adr")).back(), "new");
     }
 }
 
@@ -360,8 +367,7 @@ TEST_F(TextLineFile, AppendToAFolderFails) {
         append_text_line("quittung.adr", "x");
         FAIL() << "no FileError";
     } catch (const FileError& error) {
-        EXPECT_STREQ(error.what(),
-                     "quittung.adr: Datei kann nicht geschrieben werden (Ist ein Verzeichnis)");
+        EXPECT_STREQ(error.what(), "quittung.adr: keine gewöhnliche Datei, sondern ein Verzeichnis");
     }
 }
 
@@ -373,7 +379,8 @@ TEST_F(TextLineFile, AppendThatDoesNotFitLeavesTheLinesAsTheyWere) {
     const std::string full(4090, 'z');
     const Case cases[] = {
         {full + "\r\n", full + "\r\n"},
-        {full + "\r\n\x1A", full + "\r\n"},  // the same lines, the mark no longer needed
+        {full + "\r\n\x1A", full + "\r\n\x1A"},
+        {full + "\x1A" "z", full + "\x1A" "z"},  // what follows the mark comes back
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before.size());
