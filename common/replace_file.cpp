@@ -125,10 +125,20 @@ bool write_and_rename(const fs::path& file, mode_t mode, const struct stat* old,
     return true;
 }
 
+// A link stays a link: what it points to is replaced.
+fs::path link_target(const fs::path& link_or_file) {
+    std::error_code error;
+    if (!fs::is_symlink(link_or_file, error)) return link_or_file;
+    fs::path file = fs::weakly_canonical(link_or_file, error);
+    if (error) throw_write_error(link_or_file, error.value());
+    return file;
+}
+
 }  // namespace
 
-struct stat replace_locked_file(const fs::path& file, int locked_fd,
+struct stat replace_locked_file(const fs::path& link_or_file, int locked_fd,
                                 const std::function<bool(int fd)>& write_content) {
+    const fs::path file = link_target(link_or_file);
     struct stat old;
     if (::fstat(locked_fd, &old) != 0) throw_write_error(file, errno);
     struct stat written;
@@ -140,13 +150,7 @@ struct stat replace_locked_file(const fs::path& file, int locked_fd,
 }
 
 void replace_file(const fs::path& link_or_file, const std::function<bool(int fd)>& write_content) {
-    // A link stays a link: what it points to is replaced.
-    std::error_code error;
-    fs::path file = link_or_file;
-    if (fs::is_symlink(link_or_file, error)) {
-        file = fs::weakly_canonical(link_or_file, error);
-        if (error) throw_write_error(link_or_file, error.value());
-    }
+    const fs::path file = link_target(link_or_file);
     struct stat old;
     if (::stat(file.c_str(), &old) == 0) {
         // Opened for writing: a file the user may not write stays as it is,

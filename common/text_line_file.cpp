@@ -42,9 +42,9 @@ namespace {
 
 constexpr std::size_t read_block = 65536;
 
-// Each line and its CR LF, in blocks of about read_block bytes, from where
-// the descriptor stands on; false with errno set.
-bool write_lines(int fd, const std::function<bool(std::string_view& line)>& next_line) {
+}  // namespace
+
+bool write_text_lines(int fd, const std::function<bool(std::string_view& line)>& next_line) {
     std::string block;
     block.reserve(read_block);
     std::string_view line;
@@ -60,6 +60,8 @@ bool write_lines(int fd, const std::function<bool(std::string_view& line)>& next
     }
     return write_all(fd, block);
 }
+
+namespace {
 
 // Bytes from `offset` on, up to `limit` of them; -1 with errno set.
 ssize_t read_at(int fd, char* buffer, std::size_t limit, off_t offset) {
@@ -188,7 +190,7 @@ void write_text_line_file(const fs::path& file, const std::vector<std::string_vi
 
 void write_text_line_file_from(const fs::path& file,
                                const std::function<bool(std::string_view& line)>& next_line) {
-    replace_file(file, [&next_line](int fd) { return write_lines(fd, next_line); });
+    replace_file(file, [&next_line](int fd) { return write_text_lines(fd, next_line); });
 }
 
 void append_text_line(const fs::path& file, std::string_view line) {

@@ -46,6 +46,10 @@ void write_text_line_file(const std::filesystem::path& file,
 void write_text_line_file_from(const std::filesystem::path& file,
                                const std::function<bool(std::string_view& line)>& next_line);
 
+// Writes each line and its CR LF to fd, from where it stands, through a
+// small buffer. False with errno set.
+bool write_text_lines(int fd, const std::function<bool(std::string_view& line)>& next_line);
+
 // Adds one line and its CR LF under the file's lock (open_locked_file): a
 // missing file is created; in an existing one the line goes in front of
 // its first Ctrl-Z, or at its end, always on a line of its own. Bytes

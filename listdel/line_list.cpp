@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 #include <utility>
 
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 
 #include "common/file_descriptor.h"
 #include "common/file_error.h"
+#include "common/file_lock.h"
 #include "common/text_line_file.h"
 
 namespace velmora {
@@ -32,15 +34,14 @@ std::size_t read_into(int fd, char* buffer, std::size_t size, const std::filesys
 // is held once and never copied while it grows; files that give no size,
 // or grow meanwhile, are read on to their end. The beginning is read first,
 // into a small buffer, and shown before the large block is even asked for.
-ByteBlock read_whole_file(const std::filesystem::path& file,
+ByteBlock read_whole_file(int fd, const std::filesystem::path& file,
                           const std::function<void(std::string_view bytes)>& beginning) {
-    const FileDescriptor fd(open_file(file, O_RDONLY));
     struct stat status;
-    if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0) {
+    if (::lseek(fd, 0, SEEK_SET) != 0 || ::fstat(fd, &status) != 0) {
         throw_read_error(file, errno);
     }
     std::array<char, file_beginning_size> part;
-    std::size_t got = read_into(fd.get(), part.data(), part.size(), file);
+    std::size_t got = read_into(fd, part.data(), part.size(), file);
     if (got == part.size() && beginning) {
         beginning(std::string_view(part.data(), got));
     }
@@ -51,13 +52,13 @@ ByteBlock read_whole_file(const std::filesystem::path& file,
     }
     std::size_t filled = got;
     while (got == part.size()) {
-        filled += read_into(fd.get(), bytes.data() + filled, bytes.size() - filled, file);
+        filled += read_into(fd, bytes.data() + filled, bytes.size() - filled, file);
         if (filled < bytes.size()) {
             break;  // the file was shorter than it said
         }
         // Past the size the file gave, through the small buffer: the read
         // that finds the end must not make the large block grow.
-        got = read_into(fd.get(), part.data(), part.size(), file);
+        got = read_into(fd, part.data(), part.size(), file);
         if (got > 0) {
             bytes.resize(filled + got);
             std::memcpy(bytes.data() + filled, part.data(), got);
@@ -100,16 +101,78 @@ std::string_view LineList::line(std::size_t index) const noexcept {
 }
 
 bool LineList::any_marked() const noexcept {
-    return std::find(marks_.begin(), marks_.end(), 1) != marks_.end();
+    return std::any_of(marks_.begin(), marks_.end(),
+                       [](std::uint8_t flags) { return (flags & marked_flag) != 0; });
+}
+
+std::string_view LineList::after_mark() const noexcept {
+    const std::string_view all(bytes_.data(), bytes_.size());
+    const std::size_t mark = all.find(end_of_file_mark);
+    return mark == std::string_view::npos ? std::string_view() : all.substr(mark + 1);
+}
+
+void LineList::note_written() noexcept {
+    for (std::uint8_t& flags : marks_) {
+        flags = (flags & marked_flag) != 0 ? (marked_flag | left_out_flag) : 0;
+    }
+}
+
+std::optional<std::size_t> LineList::lines_added_in(const LineList& now) const {
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < size(); ++i) {
+        if (left_out(i)) continue;
+        if (next == now.size() || now.line(next) != line(i)) return std::nullopt;
+        ++next;
+    }
+    return next;
+}
+
+LineList LineList::with_lines_added(const LineList& now, std::size_t first_added) const {
+    // Our lines, each ended, then the added lines and the mark as `now`
+    // holds them: read again, they are the same lines in the same order.
+    const std::string_view own(bytes_.data(), empty() ? 0 : end_);
+    const std::string_view own_end = empty() ? "" : line_end;
+    const std::string_view all_now(now.bytes_.data(), now.bytes_.size());
+    const std::size_t added_from = first_added < now.size()
+                                       ? static_cast<std::size_t>(now.starts_[first_added])
+                                       : std::min(all_now.find(end_of_file_mark), all_now.size());
+    const std::string_view added = all_now.substr(added_from);
+    ByteBlock bytes(own.size() + own_end.size() + added.size());
+    char* out = std::copy(own.begin(), own.end(), bytes.data());
+    out = std::copy(own_end.begin(), own_end.end(), out);
+    std::copy(added.begin(), added.end(), out);
+    LineList joined(std::move(bytes));
+    std::copy(marks_.begin(), marks_.end(), joined.marks_.begin());
+    return joined;
+}
+
+LineList LineList::with_marks_carried_to(LineList now) const {
+    std::unordered_map<std::string_view, std::size_t> marked_texts;
+    for (std::size_t i = 0; i < size(); ++i) {
+        if (marked(i) && !left_out(i)) ++marked_texts[line(i)];
+    }
+    for (std::size_t i = 0; i < now.size() && !marked_texts.empty(); ++i) {
+        const auto found = marked_texts.find(now.line(i));
+        if (found == marked_texts.end()) continue;
+        now.flip_mark(i);
+        if (--found->second == 0) marked_texts.erase(found);
+    }
+    return now;
+}
+
+LineList read_line_list(int fd, const std::filesystem::path& file,
+                        const std::function<void(std::string_view bytes)>& beginning) {
+    try {
+        return LineList(read_whole_file(fd, file, beginning));
+    } catch (const std::bad_alloc&) {
+        throw_out_of_memory(file);
+    }
 }
 
 LineList read_line_list(const std::filesystem::path& file,
                         const std::function<void(std::string_view bytes)>& beginning) {
-    try {
-        return LineList(read_whole_file(file, beginning));
-    } catch (const std::bad_alloc&) {
-        throw FileError(file, "Datei ist zu groß für den Arbeitsspeicher");
-    }
+    const FileDescriptor fd = open_locked_file(file, O_RDONLY, 0, FileAccess::read);
+    return read_line_list(fd.get(), file, beginning);
 }
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -26,11 +27,34 @@ public:
     // The line without its line end. Precondition: index < size().
     std::string_view line(std::size_t index) const noexcept;
 
-    bool marked(std::size_t index) const noexcept { return marks_[index] != 0; }
-    void flip_mark(std::size_t index) noexcept { marks_[index] ^= 1; }
+    bool marked(std::size_t index) const noexcept { return (marks_[index] & marked_flag) != 0; }
+    void flip_mark(std::size_t index) noexcept { marks_[index] ^= marked_flag; }
     bool any_marked() const noexcept;
 
+    // The bytes after the first Ctrl-Z, which no reader sees as lines.
+    std::string_view after_mark() const noexcept;
+
+    // Whether the line was left out of the file when it was last written
+    // from this list: the lines not left out are what the file holds.
+    bool left_out(std::size_t index) const noexcept { return (marks_[index] & left_out_flag) != 0; }
+    // The lines marked now are the ones left out from now on.
+    void note_written() noexcept;
+
+    // Where this list's lines (those not left out) end in `now`, the lines
+    // of the same file read again: the index of the first line added since,
+    // or nothing when `now` does not begin with them.
+    std::optional<std::size_t> lines_added_in(const LineList& now) const;
+    // This list with the lines of `now` from `first_added` on after its own
+    // lines, and the bytes after the mark of `now`. Marks stay.
+    LineList with_lines_added(const LineList& now, std::size_t first_added) const;
+    // The lines of `now`, marked where a line of the same text is marked
+    // here (and not left out), as often as it is marked here.
+    LineList with_marks_carried_to(LineList now) const;
+
 private:
+    static constexpr std::uint8_t marked_flag = 1;
+    static constexpr std::uint8_t left_out_flag = 2;
+
     ByteBlock bytes_;
     std::size_t end_ = 0;  // just after the last line: its CR, a Ctrl-Z or the last byte
     LineStarts starts_;
@@ -40,9 +64,14 @@ private:
 // How much of a file is read before the rest, for a look at its beginning.
 inline constexpr std::size_t file_beginning_size = 65536;
 
-// The named file's lines. A file longer than its beginning is shown to
-// `beginning` first, while the rest is still to be read. FileError if the
-// file cannot be read or does not fit in memory.
+// The lines of the file open on fd from its start; `file` is its name for
+// messages. A file longer than its beginning is shown to `beginning` first,
+// while the rest is still to be read. FileError if the file cannot be read
+// or does not fit in memory.
+LineList read_line_list(int fd, const std::filesystem::path& file,
+                        const std::function<void(std::string_view bytes)>& beginning = {});
+// The same for the named file, opened and locked against writers while it
+// is read. FileError also if it is no regular file.
 LineList read_line_list(const std::filesystem::path& file,
                         const std::function<void(std::string_view bytes)>& beginning = {});
 

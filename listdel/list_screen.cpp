@@ -37,6 +37,15 @@ constexpr std::array<std::string_view, 5> confirmation_text = {
     "╚════════════════════════════════════════════════════╝",
 };
 
+constexpr std::array<std::string_view, 6> read_again_text = {
+    "╔════════════════════════════════════════════════════╗",
+    "║   Die Liste wurde inzwischen von einem anderen     ║",
+    "║   Programm geändert und neu gelesen; nichts ist    ║",
+    "║   gelöscht, Markierungen sind übernommen.          ║",
+    "║   Weiter mit einer Taste.                          ║",
+    "╚════════════════════════════════════════════════════╝",
+};
+
 constexpr std::array<std::string_view, 11> notice_text = {
     "┌───────────────────────────────────┐",
     "│  ZEILEX ■ LISTENPROGRAMM VELMORA  │",
@@ -96,6 +105,10 @@ bool on_end_command(int row, int col) {
 
 void draw_confirmation_box(Console& console) {
     draw_box(console, confirmation_row, confirmation_col, confirmation_text, confirmation_attr);
+}
+
+void draw_read_again_box(Console& console) {
+    draw_box(console, confirmation_row, confirmation_col, read_again_text, confirmation_attr);
 }
 
 void draw_notice_box(Console& console) {

@@ -17,6 +17,9 @@ bool on_end_command(int row, int col);
 // The question before marked lines are deleted, over the list.
 void draw_confirmation_box(Console& console);
 
+// Over the list: the file was changed by another program and read again.
+void draw_read_again_box(Console& console);
+
 // The box shown when the tool was not started on a file, over whatever
 // the screen shows.
 void draw_notice_box(Console& console);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 
+#include "listdel/file_stamp.h"
 #include "listdel/line_list.h"
 
 namespace velmora {
@@ -13,6 +14,8 @@ struct ListState {
     LineList list;
     // Lines above the current one; the current line is always on row 2.
     std::size_t top_offset = 0;
+    // The file as it was when last read or written by this run.
+    FileStamp stamp{};
 };
 
 }  // namespace velmora

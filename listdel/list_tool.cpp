@@ -64,39 +64,32 @@ void end_screen(Console& console) {
 
 }  // namespace
 
-void load_list(ListState& state, const std::function<void(std::string_view bytes)>& beginning) {
-    state.list = read_line_list(state.file, beginning);
-}
 
 void toggle_mark(Console& console, ListState& state) {
     state.list.flip_mark(state.top_offset);
     show_list(console, state);
 }
 
-void write_list(const ListState& state) {
-    const LineList& list = state.list;
-    std::size_t next = 0;
-    write_text_line_file_from(state.file, [&list, &next](std::string_view& line) {
-        while (next < list.size() && list.marked(next)) {
-            ++next;
-        }
-        if (next == list.size()) {
-            return false;
-        }
-        line = list.line(next++);
-        return true;
-    });
+bool write_or_tell(Console& console, ListState& state) {
+    if (write_list(state) == ListWrite::written) return true;
+    state.top_offset = std::min(state.top_offset, state.list.empty() ? 0 : state.list.size() - 1);
+    draw_read_again_box(console);
+    console.read_key();
+    show_list(console, state);
+    return false;
 }
 
-void confirm_and_end(Console& console, const ListState& state) {
+bool confirm_and_end(Console& console, ListState& state) {
     if (state.list.any_marked()) {
         draw_confirmation_box(console);
         const Key answer = console.read_key();
-        if (answer == Key::character('J') || answer == Key::character('j')) {
-            write_list(state);
+        if ((answer == Key::character('J') || answer == Key::character('j')) &&
+            !write_or_tell(console, state)) {
+            return false;
         }
     }
     end_screen(console);
+    return true;
 }
 
 void edit_list(Console& console, const std::filesystem::path& file) {
@@ -116,11 +109,9 @@ void edit_list(Console& console, const std::filesystem::path& file) {
             key = Key::scan(keys::f10);
         }
         if (is_scan(key, keys::f10)) {
-            confirm_and_end(console, state);
-            return;
-        }
-        if (is_scan(key, keys::f4)) {
-            write_list(state);
+            if (confirm_and_end(console, state)) return;
+        } else if (is_scan(key, keys::f4)) {
+            write_or_tell(console, state);
         } else if (key == Key::character(keys::enter)) {
             if (!state.list.empty()) {
                 toggle_mark(console, state);

@@ -97,7 +97,11 @@ TEST(LineList, ReadsFilesThatGiveNoSize) {
 
 TEST(LineList, AFileThatCannotBeReadIsAFileErrorNamingIt) {
     const test::TempFolder folder;
-    for (const auto& file : {folder / "fehlt.adr", folder.path()}) {
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {folder / "fehlt.adr", "kann nicht gelesen werden"},
+        {folder.path(), "keine gewöhnliche Datei, sondern ein Verzeichnis"},
+    };
+    for (const auto& [file, cause] : cases) {
         SCOPED_TRACE(file.string());
         try {
             read_line_list(file);
@@ -105,7 +109,7 @@ TEST(LineList, AFileThatCannotBeReadIsAFileErrorNamingIt) {
         } catch (const FileError& error) {
             EXPECT_EQ(error.file(), file);
             EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos);
-            EXPECT_NE(std::string(error.what()).find("gelesen"), std::string::npos);
+            EXPECT_NE(std::string(error.what()).find(cause), std::string::npos) << error.what();
         }
     }
 }

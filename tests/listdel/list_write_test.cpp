@@ -132,9 +132,15 @@ TEST_F(ListWrite, EveryLineEndsWithCrLfAndEmptyLinesStay) {
     EXPECT_EQ(file_bytes(), "\r\nletzte\r\n");
 }
 
-TEST_F(ListWrite, LinesAreWrittenAsReadUpToTheEndOfFileMark) {
+// What follows the mark is no line of the list, but may be the user's.
+TEST_F(ListWrite, LinesAreWrittenAsReadAndTheBytesAfterTheMarkStay) {
     EXPECT_TRUE(run(untidy, {enter, f10, Key::character('j')}));
-    EXPECT_EQ(file_bytes(), "zwei\nzwei\r\ndrei\r\n");
+    EXPECT_EQ(file_bytes(), "zwei\nzwei\r\ndrei\r\n\x1A" "danach");
+}
+
+TEST_F(ListWrite, AMarkWithNothingAfterItGoes) {
+    EXPECT_TRUE(run("eins\r\nzwei\r\n\x1A", {enter, f10, Key::character('j')}));
+    EXPECT_EQ(file_bytes(), "zwei\r\n");
 }
 
 TEST_F(ListWrite, LongLinesAndControlBytesAreWrittenBackWhole) {
@@ -145,7 +151,7 @@ TEST_F(ListWrite, LongLinesAndControlBytesAreWrittenBackWhole) {
 
 TEST_F(ListWrite, F4WithNothingMarkedWritesEveryLine) {
     EXPECT_FALSE(run(untidy, {f4}));
-    EXPECT_EQ(file_bytes(), "eins\r\nzwei\nzwei\r\ndrei\r\n");
+    EXPECT_EQ(file_bytes(), "eins\r\nzwei\nzwei\r\ndrei\r\n\x1A" "danach");
 }
 
 TEST_F(ListWrite, ManyLinesKeepTheirOrder) {
