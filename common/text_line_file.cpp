@@ -111,14 +111,13 @@ std::optional<bool> ends_a_line(int fd, off_t offset) {
     return bytes.ends_with('\r') || bytes == line_end;
 }
 
-// Puts the bytes at `mark`, the first Ctrl-Z or the end of the file. All
-// but the first byte go behind the mark (behind a new one at the end),
-// where no reader looks; the first byte then takes the mark's place in one
-// write. A crash at any point leaves a file that reads either as before or
-// with the new bytes. False with errno set.
-bool write_behind_mark(int fd, std::string_view bytes, off_t mark, bool has_mark) {
-    const char new_mark = end_of_file_mark;
-    if (!has_mark && !(write_all_at(fd, {&new_mark, 1}, mark) && sync_file(fd))) return false;
+// Puts the bytes at `mark`: the first Ctrl-Z, or the end of a file that
+// has none, where they go in one write. Before a mark, all but the first
+// byte go behind it first, where no reader looks, and the first byte then
+// takes the mark's place in one write. A kill at any point leaves a file
+// that reads either as before or with the new bytes. False with errno set.
+bool write_at_mark(int fd, std::string_view bytes, off_t mark, bool has_mark) {
+    if (!has_mark) return write_all_at(fd, bytes, mark) && sync_file(fd);
     return write_all_at(fd, bytes.substr(1), mark + 1) && sync_file(fd) &&
            write_all_at(fd, bytes.substr(0, 1), mark) && sync_file(fd);
 }
@@ -215,7 +214,7 @@ void append_text_line(const fs::path& file, std::string_view line) {
         bytes += line_end;
         if (after_mark->size() > 1) bytes += *after_mark;
 
-        if (!write_behind_mark(fd.get(), bytes, mark, !after_mark->empty())) {
+        if (!write_at_mark(fd.get(), bytes, mark, !after_mark->empty())) {
             const int error = errno;
             // Take back what was written: the old bytes, as they were.
             if (write_all_at(fd.get(), *after_mark, mark) && ::ftruncate(fd.get(), status.st_size) == 0) {

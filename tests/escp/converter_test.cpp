@@ -144,7 +144,7 @@ TEST(VelmoraPdf, AnUnwritableOutputFailsAndKeepsNoTemporaryFile) {
     const ProgramRun run =
         velmora_pdf((folder / "r.prn").string() + " " + (folder / "r.pdf").string());
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("r.pdf: Datei kann nicht geschrieben werden"), std::string::npos)
+    EXPECT_NE(run.output.find("r.pdf: keine gewöhnliche Datei, sondern ein Verzeichnis"), std::string::npos)
         << run.output;
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {

@@ -127,9 +127,9 @@ TEST(KillWhileSaving, SettingsAndPayerListAreOldOrNewAfterAKillAtAnyCall) {
 }
 
 // A list that ends in a Ctrl-Z with old bytes behind it, longer than the
-// new entry: the entry goes over the Ctrl-Z and the rest is cut off. A
-// reader must see the old lines or the old lines and the entry, never the
-// bytes that stood behind the end mark.
+// new entry: the entry goes in front of the Ctrl-Z and the rest stays
+// behind it. A reader must see the old lines or the old lines and the
+// entry, never the bytes that stand behind the end mark.
 TEST(KillWhileSaving, AListEndingInCtrlZReadsOldOrNewAfterAKillAtAnyCall) {
     const std::string old_bytes = old_list + "\x1A" + std::string(120, 'x') + "\r\n";
     const std::vector<std::string> old_lines = lines_of(old_list);

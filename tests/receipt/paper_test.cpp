@@ -307,12 +307,12 @@ TEST_F(OnPaper, ACtrlZ256BytesFromTheEndIsWrittenOver) {
     EXPECT_EQ(read_bytes(h.context.payer_list_file).substr(0, some_entry.size()), some_entry);
 }
 
-TEST_F(OnPaper, ACtrlZ257BytesFromTheEndIsKept) {
+TEST_F(OnPaper, ACtrlZ257BytesFromTheEndStaysBehindTheEntry) {
     const std::string old = "\x1A" + std::string(254, 'x') + "\r\n";  // 257 bytes
     write_bytes(h.context.payer_list_file, old);
     h.state.field(amount_text) = "   10.00";
     append_payer_entry(h.state, h.context.payer_list_file);
-    EXPECT_EQ(read_bytes(h.context.payer_list_file), old + some_entry);
+    EXPECT_EQ(read_bytes(h.context.payer_list_file), some_entry + old);
 }
 
 }  // namespace

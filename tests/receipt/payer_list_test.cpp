@@ -78,17 +78,17 @@ TEST_F(AppendPayerEntry, ReplacesACtrlZAtTheEnd) {
     EXPECT_EQ(read_bytes(list), "01.01.1995    alt\r\n" + entry);
 }
 
-TEST_F(AppendPayerEntry, WritesOverEverythingFromTheFirstCtrlZInTheLast256Bytes) {
+TEST_F(AppendPayerEntry, GoesBeforeTheFirstCtrlZAndKeepsWhatFollowsIt) {
     write_bytes(list, "01.01.1995    alt\r\n\x1Arest\x1A");
     append_payer_entry(state, list);
-    EXPECT_EQ(read_bytes(list), "01.01.1995    alt\r\n" + entry);
+    EXPECT_EQ(read_bytes(list), "01.01.1995    alt\r\n" + entry + "\x1Arest\x1A");
 }
 
-TEST_F(AppendPayerEntry, KeepsACtrlZBeforeTheLast256Bytes) {
-    const std::string old = "\x1A" + std::string(256, 'x') + "\r\n";
-    write_bytes(list, old);
+TEST_F(AppendPayerEntry, GoesBeforeACtrlZHoweverFarFromTheEnd) {
+    const std::string after = std::string(256, 'x') + "\r\n";
+    write_bytes(list, "\x1A" + after);
     append_payer_entry(state, list);
-    EXPECT_EQ(read_bytes(list), old + entry);
+    EXPECT_EQ(read_bytes(list), entry + "\x1A" + after);
 }
 
 TEST_F(AppendPayerEntry, AListThatCannotBeOpenedIsAFileError) {
