@@ -150,18 +150,17 @@ struct stat replace_locked_file(const fs::path& link_or_file, int locked_fd,
 }
 
 void replace_file(const fs::path& link_or_file, const std::function<bool(int fd)>& write_content) {
-    const fs::path file = link_target(link_or_file);
     struct stat old;
-    if (::stat(file.c_str(), &old) == 0) {
+    if (::stat(link_or_file.c_str(), &old) == 0) {
         // Opened for writing: a file the user may not write stays as it is,
         // even where the folder would allow the rename.
-        const FileDescriptor fd = open_locked_file(file, O_RDWR, 0, FileAccess::write);
-        replace_locked_file(file, fd.get(), write_content);
+        const FileDescriptor fd = open_locked_file(link_or_file, O_RDWR, 0, FileAccess::write);
+        replace_locked_file(link_or_file, fd.get(), write_content);
     } else if (errno == ENOENT) {
         struct stat written;
-        write_and_rename(file, new_file_mode(), nullptr, write_content, written);
+        write_and_rename(link_target(link_or_file), new_file_mode(), nullptr, write_content, written);
     } else {
-        throw_write_error(file, errno);
+        throw_write_error(link_or_file, errno);
     }
 }
 
