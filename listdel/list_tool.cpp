@@ -72,7 +72,7 @@ void toggle_mark(Console& console, ListState& state) {
 
 bool write_or_tell(Console& console, ListState& state) {
     if (write_list(state) == ListWrite::written) return true;
-    state.top_offset = std::min(state.top_offset, state.list.empty() ? 0 : state.list.size() - 1);
+    state.top_offset = 0;  // a new list, shown from its start
     draw_read_again_box(console);
     console.read_key();
     show_list(console, state);

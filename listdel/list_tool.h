@@ -18,7 +18,8 @@ inline constexpr std::chrono::milliseconds notice_time{2000};
 void toggle_mark(Console& console, ListState& state);
 
 // F4: write_list; when the file was changed elsewhere and read again, a
-// box says so until a key, then the list is shown again. True if written.
+// box says so until a key, then the new list is shown from its first line.
+// True if written.
 bool write_or_tell(Console& console, ListState& state);
 
 // F10: asks before marked lines go, writes on "J", clears the screen and
