@@ -79,6 +79,34 @@ bool start_print(PtySession& s, std::string_view copies) {
     return true;
 }
 
+SessionOptions velmora_in(const TempFolder& dir) {
+    SessionOptions o = program_in(dir, velmora_program());
+    o.env["VELMORA_PRINTER"] = "/dev/null";
+    return o;
+}
+
+SessionOptions zeilex_in(const TempFolder& dir) {
+    return program_in(dir, zeilex_program(), {"quittung.adr", "//Q"});
+}
+
+std::string print_receipt_for(PtySession& s, const std::string& payer) {
+    EXPECT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
+    s.send("9.99");
+    s.press(Key::enter, 2);  // through the rate to the payer
+    s.send("\x19");          // Ctrl-Y blanks what an earlier receipt left
+    s.send(payer);
+    EXPECT_TRUE(start_print(s, "1")) << s.screen().dump();
+    EXPECT_TRUE(s.wait_settled([](const VtermScreen& v) {
+        return editing_amount(v) && !copies_prompt_up(v);
+    })) << s.screen().dump();
+    std::string padded = payer;
+    padded.resize(38, ' ');
+    const std::string entry = payer_entry(today_text(), padded, "    9.99");
+    return entry.substr(0, entry.size() - 2);
+}
+
+bool confirmation_up(const VtermScreen& v) { return v.text(13, 37, 13) == "Löschen (J/N)"; }
+
 std::string today_text() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

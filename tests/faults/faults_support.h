@@ -52,6 +52,17 @@ bool list_tool_up(const VtermScreen& s);          // zeilex's header and status 
 // F3, the copies prompt, the count and Enter. False when a screen did not come.
 bool start_print(PtySession& s, std::string_view copies);
 
+// velmora printing to /dev/null, and zeilex on the payer list, in dir.
+SessionOptions velmora_in(const TempFolder& dir);
+SessionOptions zeilex_in(const TempFolder& dir);
+
+// From the amount field: an amount, the payer, one copy printed, and the
+// form back. The entry as the list then holds it, without its CR LF.
+std::string print_receipt_for(PtySession& s, const std::string& payer);
+
+// zeilex asks "Löschen (J/N)?".
+bool confirmation_up(const VtermScreen& v);
+
 // Today by the local clock as the receipt date shows it.
 std::string today_text();
 

@@ -24,36 +24,6 @@ std::string list_bytes(const std::vector<std::string>& lines) {
     return bytes;
 }
 
-SessionOptions velmora_in(const TempFolder& dir) {
-    SessionOptions o = program_in(dir, velmora_program());
-    o.env["VELMORA_PRINTER"] = "/dev/null";
-    return o;
-}
-
-SessionOptions zeilex_in(const TempFolder& dir) {
-    return program_in(dir, zeilex_program(), {"quittung.adr", "//Q"});
-}
-
-// From the amount field: an amount, the payer, one copy printed, and the
-// form back. The entry as the list then holds it, without its CR LF.
-std::string print_receipt_for(PtySession& s, const std::string& payer) {
-    EXPECT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
-    s.send("9.99");
-    s.press(Key::enter, 2);  // through the rate to the payer
-    s.send("\x19");          // Ctrl-Y blanks what an earlier receipt left
-    s.send(payer);
-    EXPECT_TRUE(start_print(s, "1")) << s.screen().dump();
-    EXPECT_TRUE(s.wait_settled([](const VtermScreen& v) {
-        return editing_amount(v) && !copies_prompt_up(v);
-    })) << s.screen().dump();
-    std::string padded = payer;
-    padded.resize(38, ' ');
-    const std::string entry = payer_entry(today_text(), padded, "    9.99");
-    return entry.substr(0, entry.size() - 2);
-}
-
-bool confirmation_up(const VtermScreen& v) { return v.text(13, 37, 13) == "Löschen (J/N)"; }
-
 // Enter on the first line, F4, F10 and "j", in the tool on screen.
 void delete_first_line_with_f4_f10_j(PtySession& s) {
     s.press(Key::enter);
