@@ -4,6 +4,8 @@
 // content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <string>
@@ -162,6 +164,42 @@ TEST(KillWhileSaving, AListEndingInCtrlZReadsOldOrNewAfterAKillAtAnyCall) {
     }
 }
 
+
+// A kill during the settings save can leave the temporary file behind; the
+// next save of the same file, a minute later, removes it.
+TEST(KillWhileSaving, TheTemporaryFileLeftByAKillGoesAtTheNextSave) {
+    long calls = 0;
+    {
+        TempFolder dir;
+        dir.write("quittung.dat", old_settings);
+        const ProgramRun run = print_with_new_letterhead(with_killer(
+            program_in(dir, velmora_program()), "velmora", 0, (dir / "calls").string()));
+        ASSERT_TRUE(run.completed()) << run.screen << run.errors;
+        calls = read_count(dir / "calls");
+    }
+    const auto is_leftover = [](const std::string& name) { return name.starts_with(".quittung.dat."); };
+    for (long k = 1; k <= calls; ++k) {
+        TempFolder dir;
+        dir.write("quittung.dat", old_settings);
+        const ProgramRun killed_run = print_with_new_letterhead(
+            with_killer(program_in(dir, velmora_program()), "velmora", k));
+        ASSERT_TRUE(killed(killed_run.status));
+        std::vector<std::string> names = folder_names(dir);
+        const auto leftover = std::find_if(names.begin(), names.end(), is_leftover);
+        if (leftover == names.end()) continue;
+
+        SCOPED_TRACE("killed at call " + std::to_string(k) + ", leaving " + *leftover);
+        std::filesystem::last_write_time(dir / *leftover, std::filesystem::file_time_type::clock::now() -
+                                                              std::chrono::minutes(2));
+        const ProgramRun run = print_with_new_letterhead(program_in(dir, velmora_program()));
+        ASSERT_TRUE(run.completed()) << run.screen << run.errors;
+        names = folder_names(dir);
+        EXPECT_EQ(std::count_if(names.begin(), names.end(), is_leftover), 0);
+        EXPECT_EQ(dir.read("quittung.dat"), new_settings);
+        return;
+    }
+    FAIL() << "no kill left a temporary file";
+}
 
 // Marks lines 1 and 3, writes with F4, then ends with F10 and "j".
 ProgramRun delete_two_lines(SessionOptions o) {

@@ -1,0 +1,171 @@
+// Files of a folder shared by several users keep their owner and group;
+// names that are no regular files are refused at once with a message.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "tests/faults/faults_support.h"
+
+namespace velmora::faults {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t nobody = 65534;
+constexpr gid_t kasse = 12345;  // the shop's group; no user of the machine is in it
+
+struct stat status_of(const fs::path& file) {
+    struct stat status {};
+    EXPECT_EQ(::stat(file.c_str(), &status), 0) << file;
+    return status;
+}
+
+void expect_owned_by_nobody_and_kasse(const fs::path& file) {
+    SCOPED_TRACE(file.filename().string());
+    const struct stat status = status_of(file);
+    EXPECT_EQ(status.st_uid, nobody);
+    EXPECT_EQ(status.st_gid, kasse);
+    EXPECT_EQ(status.st_mode & 07777, 0664u);
+}
+
+TEST(SharedFolder, RewritesKeepOwnerGroupAndMode) {
+    if (!running_as_root()) GTEST_SKIP() << "giving the files away needs root";
+    TempFolder dir;
+    dir.write("quittung.dat", default_settings);
+    dir.write("quittung.adr", "01.03.2026    Anna Alt\r\n02.03.2026    Bernd Bauer\r\n");
+    for (const char* name : {"quittung.dat", "quittung.adr"}) {
+        ASSERT_EQ(::chown((dir / name).c_str(), nobody, kasse), 0);
+        ASSERT_EQ(::chmod((dir / name).c_str(), 0664), 0);
+    }
+
+    PtySession tool(zeilex_in(dir));
+    ASSERT_TRUE(tool.wait_settled(list_tool_up)) << tool.screen().dump();
+    tool.press(Key::enter);
+    tool.press(Key::f10);
+    ASSERT_TRUE(tool.wait_for(confirmation_up)) << tool.screen().dump();
+    tool.send("j");
+    ASSERT_TRUE(tool.wait_exit());
+    EXPECT_EQ(lines_of(dir.read("quittung.adr")).size(), 1u);
+    expect_owned_by_nobody_and_kasse(dir / "quittung.adr");
+
+    PtySession printing(velmora_in(dir));
+    print_receipt_for(printing, "Neu Kunde");  // saves the settings, appends the entry
+    printing.press(Key::escape);
+    ASSERT_TRUE(printing.wait_exit());
+    EXPECT_EQ(lines_of(dir.read("quittung.adr")).size(), 2u);
+    expect_owned_by_nobody_and_kasse(dir / "quittung.dat");
+    expect_owned_by_nobody_and_kasse(dir / "quittung.adr");
+}
+
+// How each kind of name is made, and the words the message has for it.
+struct NotRegular {
+    const char* name;
+    void (*make)(const fs::path& file);
+    const char* kind;
+    bool needs_root;
+    friend void PrintTo(const NotRegular& c, std::ostream* os) { *os << c.name; }
+};
+
+void make_fifo(const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0666), 0); }
+void make_folder(const fs::path& f) { fs::create_directory(f); }
+void link_dev_null(const fs::path& f) { fs::create_symlink("/dev/null", f); }
+void make_device_node(const fs::path& f) {
+    ASSERT_EQ(::mknod(f.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);  // a null device
+}
+void make_socket(const fs::path& f) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(f.string().size(), sizeof address.sun_path);
+    f.string().copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
+const NotRegular not_regular[] = {
+    {"Fifo", make_fifo, "FIFO", false},
+    {"Folder", make_folder, "ein Verzeichnis", false},
+    {"DevNullThroughALink", link_dev_null, "ein Gerät", false},
+    {"DeviceNode", make_device_node, "ein Gerät", true},
+    {"Socket", make_socket, "ein Socket", false},
+};
+
+class NotARegularFile : public testing::TestWithParam<NotRegular> {
+protected:
+    void SetUp() override {
+        if (GetParam().needs_root && !running_as_root()) GTEST_SKIP() << "mknod needs root";
+    }
+};
+
+// The harness gives up after its time-out: a program blocked on the open
+// fails the test instead of hanging it.
+TEST_P(NotARegularFile, AsTheSettingsFileEndsVelmoraWithAMessage) {
+    TempFolder dir;
+    GetParam().make(dir / "quittung.dat");
+    PtySession s(velmora_in(dir));
+    const auto status = s.wait_exit(5s);
+    ASSERT_TRUE(status) << "still running:\n" << s.screen().dump();
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, 1);
+    const std::string message = s.stderr_text();
+    EXPECT_NE(message.find("quittung.dat: keine gewöhnliche Datei, sondern "), std::string::npos)
+        << message;
+    EXPECT_NE(message.find(GetParam().kind), std::string::npos) << message;
+    expect_modes_restored(s);
+}
+
+TEST_P(NotARegularFile, AsThePayerListEndsZeilexWithAMessageAndVelmoraGoesOn) {
+    TempFolder dir;
+    dir.write("quittung.dat", default_settings);
+    GetParam().make(dir / "quittung.adr");
+    PtySession s(velmora_in(dir));
+    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
+    s.press(Key::f4);
+    ASSERT_TRUE(s.wait_for([](const VtermScreen& v) {
+        std::string text;
+        for (int row = 1; row <= v.rows(); ++row) text += v.text(row);
+        return text.find("zeilex endete mit einem Fehler") != std::string::npos;
+    })) << s.screen().dump();
+    s.send("x");
+    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
+    s.press(Key::escape);
+    const auto status = s.wait_exit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 0);
+    const std::string message = s.stderr_text();
+    EXPECT_NE(message.find("zeilex: quittung.adr: keine gewöhnliche Datei, sondern "),
+              std::string::npos)
+        << message;
+    EXPECT_NE(message.find(GetParam().kind), std::string::npos) << message;
+}
+
+TEST_P(NotARegularFile, AsThePayerListEndsAPrintWithAMessage) {
+    TempFolder dir;
+    dir.write("quittung.dat", default_settings);
+    GetParam().make(dir / "quittung.adr");
+    PtySession s(velmora_in(dir));
+    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
+    ASSERT_TRUE(start_print(s, "1")) << s.screen().dump();
+    const auto status = s.wait_exit(5s);
+    ASSERT_TRUE(status) << "still running:\n" << s.screen().dump();
+    EXPECT_EQ(status->code, 1);
+    const std::string message = s.stderr_text();
+    EXPECT_NE(message.find("quittung.adr: keine gewöhnliche Datei, sondern "), std::string::npos)
+        << message;
+    expect_modes_restored(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, NotARegularFile, testing::ValuesIn(not_regular),
+                         [](const testing::TestParamInfo<NotRegular>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace velmora::faults
