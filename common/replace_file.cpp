@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -150,17 +151,22 @@ struct stat replace_locked_file(const fs::path& link_or_file, int locked_fd,
 }
 
 void replace_file(const fs::path& link_or_file, const std::function<bool(int fd)>& write_content) {
-    struct stat old;
-    if (::stat(link_or_file.c_str(), &old) == 0) {
-        // Opened for writing: a file the user may not write stays as it is,
-        // even where the folder would allow the rename.
-        const FileDescriptor fd = open_locked_file(link_or_file, O_RDWR, 0, FileAccess::write);
-        replace_locked_file(link_or_file, fd.get(), write_content);
-    } else if (errno == ENOENT) {
-        struct stat written;
-        write_and_rename(link_target(link_or_file), new_file_mode(), nullptr, write_content, written);
-    } else {
-        throw_write_error(link_or_file, errno);
+    try {
+        struct stat old;
+        if (::stat(link_or_file.c_str(), &old) == 0) {
+            // Opened for writing: a file the user may not write stays as it
+            // is, even where the folder would allow the rename.
+            const FileDescriptor fd = open_locked_file(link_or_file, O_RDWR, 0, FileAccess::write);
+            replace_locked_file(link_or_file, fd.get(), write_content);
+        } else if (errno == ENOENT) {
+            struct stat written;
+            write_and_rename(link_target(link_or_file), new_file_mode(), nullptr, write_content,
+                             written);
+        } else {
+            throw_write_error(link_or_file, errno);
+        }
+    } catch (const std::bad_alloc&) {
+        throw_out_of_memory(link_or_file);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "listdel/list_write.h"
 
 #include <cerrno>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -35,15 +36,7 @@ bool write_unmarked(int fd, const LineList& list) {
                      (write_all(fd, std::string(1, end_of_file_mark)) && write_all(fd, after_mark)));
 }
 
-}  // namespace
-
-void load_list(ListState& state, const std::function<void(std::string_view bytes)>& beginning) {
-    const FileDescriptor fd = open_locked_file(state.file, O_RDONLY, 0, FileAccess::read);
-    state.list = read_line_list(fd.get(), state.file, beginning);
-    state.stamp = stamp_of(fd.get(), state.file);
-}
-
-ListWrite write_list(ListState& state) {
+ListWrite write_list_locked(ListState& state) {
     const FileDescriptor fd = open_locked_file(state.file, O_RDWR, 0, FileAccess::write);
     const FileStamp now = stamp_of(fd.get(), state.file);
     if (now != state.stamp) {
@@ -61,6 +54,22 @@ ListWrite write_list(ListState& state) {
     state.stamp = FileStamp::of(written);
     state.list.note_written();
     return ListWrite::written;
+}
+
+}  // namespace
+
+void load_list(ListState& state, const std::function<void(std::string_view bytes)>& beginning) {
+    const FileDescriptor fd = open_locked_file(state.file, O_RDONLY, 0, FileAccess::read);
+    state.list = read_line_list(fd.get(), state.file, beginning);
+    state.stamp = stamp_of(fd.get(), state.file);
+}
+
+ListWrite write_list(ListState& state) {
+    try {
+        return write_list_locked(state);
+    } catch (const std::bad_alloc&) {
+        throw_out_of_memory(state.file);
+    }
 }
 
 }  // namespace velmora

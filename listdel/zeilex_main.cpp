@@ -3,6 +3,7 @@
 #include <csignal>
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,10 @@ int main(int argc, char** argv) {
             velmora::Console console(presenter);
             velmora::show_notice(console);
         }
+    } catch (const std::bad_alloc&) {
+        // Where a file was being read or written, its FileError says which.
+        std::cerr << "zeilex: " << "nicht genug Arbeitsspeicher\n";
+        return 1;
     } catch (const std::exception& error) {
         // The presenter is gone by now, so the terminal is ours again.
         std::cerr << "zeilex: " << error.what() << '\n';

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,6 +102,10 @@ int main(int argc, char** argv) {
         velmora::ReceiptState state;
         velmora::run_receipt_program(state, context);
         printer_failure = context.last_printer_failure;
+    } catch (const std::bad_alloc&) {
+        // Where a file was being read or written, its FileError says which.
+        std::cerr << program_name << ": " << "nicht genug Arbeitsspeicher\n";
+        return 1;
     } catch (const std::exception& error) {
         // The presenter is gone by now, so the terminal is ours again.
         std::cerr << program_name << ": " << error.what() << '\n';

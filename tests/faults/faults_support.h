@@ -28,6 +28,8 @@ using namespace std::chrono_literals;
 std::string velmora_program();
 std::string zeilex_program();
 std::string kill_at_library();
+// prlimit(1), to run a program under a resource limit.
+std::string prlimit_program();
 
 // A program started in dir, its standard error kept apart.
 SessionOptions program_in(const TempFolder& dir, const std::string& program,
