@@ -2,7 +2,7 @@
 build_packages=(cmake g++ make pkg-config libncurses-dev libcairo2-dev libfontconfig-dev
     fonts-dejavu-core)
 test_packages=(googletest libgtest-dev libgmock-dev libvterm-dev faketime poppler-utils locales
-    clang libclang-rt-14-dev)
+    clang libclang-rt-14-dev util-linux)
 
 # Installs what is missing; apt-get only runs when something is.
 install_packages() {
