@@ -2,6 +2,7 @@
 // them, at once, never a wait for a FIFO's writer or a device.
 #include "common/file_error.h"
 #include "common/text_line_file.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +13,6 @@
 #include <string>
 
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace velmora {
@@ -29,23 +27,12 @@ struct NotRegular {
     const char* kind;
 };
 
-void make_socket(const fs::path& file) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(file.string().size(), sizeof address.sun_path);
-    file.string().copy(address.sun_path, sizeof address.sun_path - 1);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ::close(fd);
-}
-
 const NotRegular not_regular[] = {
-    {"Fifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0666), 0); }, "FIFO"},
+    {"Fifo", test::make_fifo, "FIFO"},
     {"Folder", [](const fs::path& f) { fs::create_directory(f); }, "ein Verzeichnis"},
     {"DevNullThroughALink", [](const fs::path& f) { fs::create_symlink("/dev/null", f); },
      "ein Gerät"},
-    {"Socket", make_socket, "ein Socket"},
+    {"Socket", test::make_socket, "ein Socket"},
 };
 
 class NotARegularFile : public testing::TestWithParam<NotRegular> {};

@@ -119,29 +119,8 @@ TEST(OddSettings, LinesOf100000BytesAreShownCutAndSavedWhole) {
 
 const std::string settings = "Morvex\r\nSOFTWARE\r\nLINDHAFEN\r\nQ U I T T U N G\r\nLindhafen\r\n";
 
-TEST(BadPayerList, ADirectoryIsReportedByTheToolAndVelmoraGoesOn) {
-    TempFolder dir;
-    dir.write("quittung.dat", settings);
-    std::filesystem::create_directory(dir / "quittung.adr");
-    PtySession s(program_in(dir, velmora_program()));
-    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
-    s.press(Key::f4);
-    ASSERT_TRUE(s.wait_for([](const VtermScreen& v) {
-        std::string text;
-        for (int row = 1; row <= v.rows(); ++row) text += v.text(row);
-        return text.find("zeilex endete mit einem Fehler") != std::string::npos;
-    })) << s.screen().dump();
-    s.send("x");
-    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
-    s.press(Key::escape);
-    const auto status = s.wait_exit();
-    ASSERT_TRUE(status);
-    EXPECT_EQ(status->code, 0);
-    const std::string message = s.stderr_text();
-    EXPECT_NE(message.find("zeilex: quittung.adr"), std::string::npos) << message;
-    EXPECT_TRUE(std::filesystem::is_directory(dir / "quittung.adr"));
-    EXPECT_TRUE(std::filesystem::is_empty(dir / "quittung.adr"));
-}
+// A folder as the list for F4: one of the names that are no regular files
+// (shared_files_test.cpp).
 
 TEST(BadPayerList, ADirectoryCannotTakeThePayerEntry) {
     TempFolder dir;

@@ -106,6 +106,12 @@ std::string print_receipt_for(PtySession& s, const std::string& payer) {
     return entry.substr(0, entry.size() - 2);
 }
 
+bool tool_error_window_up(const VtermScreen& v) {
+    std::string text;
+    for (int row = 1; row <= v.rows(); ++row) text += v.text(row);
+    return text.find("zeilex endete mit einem Fehler") != std::string::npos;
+}
+
 bool confirmation_up(const VtermScreen& v) { return v.text(13, 37, 13) == "Löschen (J/N)"; }
 
 std::string today_text() {

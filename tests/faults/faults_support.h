@@ -62,6 +62,9 @@ SessionOptions zeilex_in(const TempFolder& dir);
 // form back. The entry as the list then holds it, without its CR LF.
 std::string print_receipt_for(PtySession& s, const std::string& payer);
 
+// velmora's window after zeilex ended with an error.
+bool tool_error_window_up(const VtermScreen& v);
+
 // zeilex asks "Löschen (J/N)?".
 bool confirmation_up(const VtermScreen& v);
 

@@ -4,13 +4,11 @@
 
 #include <string>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include "tests/faults/faults_support.h"
+#include "tests/support/special_files.h"
 
 namespace velmora::faults {
 namespace {
@@ -72,29 +70,17 @@ struct NotRegular {
     friend void PrintTo(const NotRegular& c, std::ostream* os) { *os << c.name; }
 };
 
-void make_fifo(const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0666), 0); }
 void make_folder(const fs::path& f) { fs::create_directory(f); }
 void link_dev_null(const fs::path& f) { fs::create_symlink("/dev/null", f); }
 void make_device_node(const fs::path& f) {
     ASSERT_EQ(::mknod(f.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);  // a null device
 }
-void make_socket(const fs::path& f) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(f.string().size(), sizeof address.sun_path);
-    f.string().copy(address.sun_path, sizeof address.sun_path - 1);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ::close(fd);
-}
-
 const NotRegular not_regular[] = {
-    {"Fifo", make_fifo, "FIFO", false},
+    {"Fifo", test::make_fifo, "FIFO", false},
     {"Folder", make_folder, "ein Verzeichnis", false},
     {"DevNullThroughALink", link_dev_null, "ein Gerät", false},
     {"DeviceNode", make_device_node, "ein Gerät", true},
-    {"Socket", make_socket, "ein Socket", false},
+    {"Socket", test::make_socket, "ein Socket", false},
 };
 
 class NotARegularFile : public testing::TestWithParam<NotRegular> {
@@ -121,18 +107,23 @@ TEST_P(NotARegularFile, AsTheSettingsFileEndsVelmoraWithAMessage) {
     expect_modes_restored(s);
 }
 
+// The name is left as it was, a folder as empty as it was.
+void expect_left_alone(const fs::path& file, fs::file_type type) {
+    EXPECT_EQ(fs::symlink_status(file).type(), type);
+    if (type == fs::file_type::directory) {
+        EXPECT_TRUE(fs::is_empty(file));
+    }
+}
+
 TEST_P(NotARegularFile, AsThePayerListEndsZeilexWithAMessageAndVelmoraGoesOn) {
     TempFolder dir;
     dir.write("quittung.dat", default_settings);
     GetParam().make(dir / "quittung.adr");
+    const fs::file_type type = fs::symlink_status(dir / "quittung.adr").type();
     PtySession s(velmora_in(dir));
     ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
     s.press(Key::f4);
-    ASSERT_TRUE(s.wait_for([](const VtermScreen& v) {
-        std::string text;
-        for (int row = 1; row <= v.rows(); ++row) text += v.text(row);
-        return text.find("zeilex endete mit einem Fehler") != std::string::npos;
-    })) << s.screen().dump();
+    ASSERT_TRUE(s.wait_for(tool_error_window_up)) << s.screen().dump();
     s.send("x");
     ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
     s.press(Key::escape);
@@ -144,12 +135,14 @@ TEST_P(NotARegularFile, AsThePayerListEndsZeilexWithAMessageAndVelmoraGoesOn) {
               std::string::npos)
         << message;
     EXPECT_NE(message.find(GetParam().kind), std::string::npos) << message;
+    expect_left_alone(dir / "quittung.adr", type);
 }
 
 TEST_P(NotARegularFile, AsThePayerListEndsAPrintWithAMessage) {
     TempFolder dir;
     dir.write("quittung.dat", default_settings);
     GetParam().make(dir / "quittung.adr");
+    const fs::file_type type = fs::symlink_status(dir / "quittung.adr").type();
     PtySession s(velmora_in(dir));
     ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
     ASSERT_TRUE(start_print(s, "1")) << s.screen().dump();
@@ -160,6 +153,7 @@ TEST_P(NotARegularFile, AsThePayerListEndsAPrintWithAMessage) {
     EXPECT_NE(message.find("quittung.adr: keine gewöhnliche Datei, sondern "), std::string::npos)
         << message;
     expect_modes_restored(s);
+    expect_left_alone(dir / "quittung.adr", type);
 }
 
 // velmora with its address space limited to 512 MiB.
