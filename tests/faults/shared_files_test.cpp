@@ -123,7 +123,8 @@ TEST_P(NotARegularFile, AsThePayerListEndsZeilexWithAMessageAndVelmoraGoesOn) {
     PtySession s(velmora_in(dir));
     ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
     s.press(Key::f4);
-    ASSERT_TRUE(s.wait_for(tool_error_window_up)) << s.screen().dump();
+    // Settled: a key typed before the window waits for one is thrown away.
+    ASSERT_TRUE(s.wait_settled(tool_error_window_up)) << s.screen().dump();
     s.send("x");
     ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
     s.press(Key::escape);
