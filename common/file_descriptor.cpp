@@ -75,6 +75,21 @@ ssize_t read_up_to(int fd, char* buffer, std::size_t size) {
     return static_cast<ssize_t>(filled);
 }
 
+ssize_t read_up_to_at(int fd, char* buffer, std::size_t size, off_t offset) {
+    std::size_t filled = 0;
+    while (filled < size) {
+        const ssize_t got =
+            ::pread(fd, buffer + filled, size - filled, offset + static_cast<off_t>(filled));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (got == 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    return static_cast<ssize_t>(filled);
+}
+
 bool sync_file(int fd) {
     int result;
     do {

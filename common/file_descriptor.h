@@ -35,6 +35,7 @@ bool write_all(int fd, std::string_view bytes);
 bool write_all_at(int fd, std::string_view bytes, off_t offset);
 // Fills the buffer or reads to the end of the file; how much it got, or -1.
 ssize_t read_up_to(int fd, char* buffer, std::size_t size);
+ssize_t read_up_to_at(int fd, char* buffer, std::size_t size, off_t offset);
 bool sync_file(int fd);
 
 }  // namespace velmora

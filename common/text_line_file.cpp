@@ -40,52 +40,16 @@ std::string_view TextLineCursor::next_line() noexcept {
 
 namespace {
 
-constexpr std::size_t read_block = 65536;
-
-}  // namespace
-
-bool write_text_lines(int fd, const std::function<bool(std::string_view& line)>& next_line) {
-    std::string block;
-    block.reserve(read_block);
-    std::string_view line;
-    while (next_line(line)) {
-        block += line;
-        block += line_end;
-        if (block.size() >= read_block) {
-            if (!write_all(fd, block)) {
-                return false;
-            }
-            block.clear();
-        }
-    }
-    return write_all(fd, block);
-}
-
-namespace {
-
-// Bytes from `offset` on, up to `limit` of them; -1 with errno set.
-ssize_t read_at(int fd, char* buffer, std::size_t limit, off_t offset) {
-    std::size_t filled = 0;
-    while (filled < limit) {
-        const ssize_t got = ::pread(fd, buffer + filled, limit - filled,
-                                    offset + static_cast<off_t>(filled));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
-        if (got == 0) break;
-        filled += static_cast<std::size_t>(got);
-    }
-    return static_cast<ssize_t>(filled);
-}
+// How much is read or written at a time.
+constexpr std::size_t block_size = 65536;
 
 // The offset of the file's first Ctrl-Z, or its size when it has none;
 // -1 with errno set if the file cannot be read.
 off_t first_mark(int fd, off_t size) {
-    std::array<char, read_block> block;
+    std::array<char, block_size> block;
     off_t offset = 0;
     while (offset < size) {
-        const ssize_t got = read_at(fd, block.data(), block.size(), offset);
+        const ssize_t got = read_up_to_at(fd, block.data(), block.size(), offset);
         if (got <= 0) return got < 0 ? -1 : offset;  // 0: shorter than it said
         const std::string_view bytes(block.data(), static_cast<std::size_t>(got));
         const std::size_t mark = bytes.find(end_of_file_mark);
@@ -103,7 +67,7 @@ std::optional<bool> ends_a_line(int fd, off_t offset) {
     const off_t from = std::max<off_t>(0, offset - 2);
     std::array<char, 2> last{};
     const auto wanted = static_cast<std::size_t>(offset - from);
-    if (read_at(fd, last.data(), wanted, from) != static_cast<ssize_t>(wanted)) {
+    if (read_up_to_at(fd, last.data(), wanted, from) != static_cast<ssize_t>(wanted)) {
         if (errno == 0) errno = EIO;
         return std::nullopt;
     }
@@ -125,13 +89,30 @@ bool write_at_mark(int fd, std::string_view bytes, off_t mark, bool has_mark) {
 // Bytes from `offset` to the end of the file.
 std::optional<std::string> bytes_from(int fd, off_t offset, off_t size) {
     std::string bytes(static_cast<std::size_t>(size - offset), '\0');
-    const ssize_t got = read_at(fd, bytes.data(), bytes.size(), offset);
+    const ssize_t got = read_up_to_at(fd, bytes.data(), bytes.size(), offset);
     if (got < 0) return std::nullopt;
     bytes.resize(static_cast<std::size_t>(got));
     return bytes;
 }
 
 }  // namespace
+
+bool write_text_lines(int fd, const std::function<bool(std::string_view& line)>& next_line) {
+    std::string block;
+    block.reserve(block_size);
+    std::string_view line;
+    while (next_line(line)) {
+        block += line;
+        block += line_end;
+        if (block.size() >= block_size) {
+            if (!write_all(fd, block)) {
+                return false;
+            }
+            block.clear();
+        }
+    }
+    return write_all(fd, block);
+}
 
 std::string read_file_bytes(const fs::path& file) {
     const FileDescriptor fd(open_file(file, O_RDONLY));
@@ -156,7 +137,7 @@ std::string read_text_lines(const fs::path& file, std::size_t count) {
     try {
         const FileDescriptor fd = open_regular_file(file, O_RDONLY, 0, FileAccess::read);
         std::string bytes;
-        std::array<char, read_block> buffer;
+        std::array<char, block_size> buffer;
         std::size_t line_ends = 0;
         for (;;) {
             const ssize_t got = read_up_to(fd.get(), buffer.data(), buffer.size());
