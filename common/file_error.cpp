@@ -19,7 +19,8 @@ void throw_write_error(const std::filesystem::path& file, int error_number) {
 
 void throw_folder_error(const std::filesystem::path& file_in_it, int error_number) {
     std::error_code ignored;
-    const std::filesystem::path folder = std::filesystem::absolute(file_in_it, ignored).parent_path();
+    const std::filesystem::path folder =
+        std::filesystem::absolute(file_in_it, ignored).parent_path();
     throw FileError(folder, "Verzeichnis kann nicht beschrieben werden (" +
                                 errno_text(error_number) + ")");
 }

@@ -58,8 +58,9 @@ bool is_our_temporary_name(std::string_view name, std::string_view prefix) {
         return false;
     }
     for (const char c : name.substr(prefix.size())) {
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!letter) return false;
+        const bool letter_or_digit =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letter_or_digit) return false;
     }
     return true;
 }
@@ -82,7 +83,8 @@ void remove_leftover_temporaries(const fs::path& file) {
 }
 
 // Writes the content over the old bytes and cuts what is left of them.
-void write_in_place(const fs::path& file, int fd, const std::function<bool(int fd)>& write_content) {
+void write_in_place(const fs::path& file, int fd,
+                    const std::function<bool(int fd)>& write_content) {
     if (::lseek(fd, 0, SEEK_SET) != 0 || !write_content(fd)) throw_write_error(file, errno);
     const off_t length = ::lseek(fd, 0, SEEK_CUR);
     if (length < 0 || ::ftruncate(fd, length) != 0 || !sync_file(fd)) {
@@ -93,7 +95,8 @@ void write_in_place(const fs::path& file, int fd, const std::function<bool(int f
 // Gives the new file the old one's owner and group, or at least its group;
 // false when not even the group can be kept.
 bool take_owner_and_group(int fd, const struct stat& old) {
-    return ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+    return ::fchown(fd, old.st_uid, old.st_gid) == 0 ||
+           ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
 }
 
 // Writes the content to a new temporary file beside `file` with this mode
@@ -101,9 +104,9 @@ bool take_owner_and_group(int fd, const struct stat& old) {
 // name. False, with nothing changed, when the owner cannot be kept.
 bool write_and_rename(const fs::path& file, mode_t mode, const struct stat* old,
                       const std::function<bool(int fd)>& write_content, struct stat& written) {
-    remove_leftover_temporaries(file);
     const fs::path folder = folder_of(file);
-    std::string temporary = (folder / (temporary_prefix(file) + std::string(temporary_suffix))).string();
+    std::string temporary =
+        (folder / (temporary_prefix(file) + std::string(temporary_suffix))).string();
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == EACCES || errno == EPERM || errno == EROFS) throw_folder_error(file, errno);
@@ -140,10 +143,12 @@ fs::path link_target(const fs::path& link_or_file) {
 struct stat replace_locked_file(const fs::path& link_or_file, int locked_fd,
                                 const std::function<bool(int fd)>& write_content) {
     const fs::path file = link_target(link_or_file);
+    remove_leftover_temporaries(file);
     struct stat old;
     if (::fstat(locked_fd, &old) != 0) throw_write_error(file, errno);
     struct stat written;
-    if (old.st_nlink > 1 || !write_and_rename(file, old.st_mode & 07777, &old, write_content, written)) {
+    if (old.st_nlink > 1 ||
+        !write_and_rename(file, old.st_mode & 07777, &old, write_content, written)) {
         write_in_place(file, locked_fd, write_content);
         if (::fstat(locked_fd, &written) != 0) throw_write_error(file, errno);
     }
@@ -159,9 +164,10 @@ void replace_file(const fs::path& link_or_file, const std::function<bool(int fd)
             const FileDescriptor fd = open_locked_file(link_or_file, O_RDWR, 0, FileAccess::write);
             replace_locked_file(link_or_file, fd.get(), write_content);
         } else if (errno == ENOENT) {
+            const fs::path file = link_target(link_or_file);
+            remove_leftover_temporaries(file);
             struct stat written;
-            write_and_rename(link_target(link_or_file), new_file_mode(), nullptr, write_content,
-                             written);
+            write_and_rename(file, new_file_mode(), nullptr, write_content, written);
         } else {
             throw_write_error(link_or_file, errno);
         }

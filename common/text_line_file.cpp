@@ -198,7 +198,8 @@ void append_text_line(const fs::path& file, std::string_view line) {
         if (!write_at_mark(fd.get(), bytes, mark, !after_mark->empty())) {
             const int error = errno;
             // Take back what was written: the old bytes, as they were.
-            if (write_all_at(fd.get(), *after_mark, mark) && ::ftruncate(fd.get(), status.st_size) == 0) {
+            if (write_all_at(fd.get(), *after_mark, mark) &&
+                ::ftruncate(fd.get(), status.st_size) == 0) {
                 sync_file(fd.get());
             }
             throw_write_error(file, error);

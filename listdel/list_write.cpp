@@ -32,8 +32,8 @@ bool write_unmarked(int fd, const LineList& list) {
         return true;
     });
     const std::string_view after_mark = list.after_mark();
-    return lines && (after_mark.empty() ||
-                     (write_all(fd, std::string(1, end_of_file_mark)) && write_all(fd, after_mark)));
+    if (!lines || after_mark.empty()) return lines;
+    return write_all(fd, std::string(1, end_of_file_mark)) && write_all(fd, after_mark);
 }
 
 ListWrite write_list_locked(ListState& state) {

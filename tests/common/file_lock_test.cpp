@@ -42,7 +42,8 @@ TEST(FileLock, AHeldLockIsAClearMessageAfterThePatienceNotAHang) {
         FAIL() << "no FileError";
     } catch (const FileError& error) {
         EXPECT_EQ(std::string(error.what()),
-                  file.string() + ": Datei ist seit 2 Sekunden von einem anderen Programm gesperrt");
+                  file.string() +
+                      ": Datei ist seit 2 Sekunden von einem anderen Programm gesperrt");
     }
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, 2s);

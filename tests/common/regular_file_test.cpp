@@ -104,7 +104,8 @@ TEST(ReadTextLines, RunningOutOfMemoryIsAMessageNamingTheFile) {
     test::write_bytes(file, "x");
     fs::resize_file(file, std::uintmax_t{1} << 30);
     EXPECT_EXIT(read_under_memory_limit(file), testing::ExitedWithCode(1),
-                "quittung.dat: Datei kann nicht bearbeitet werden \\(nicht genug Arbeitsspeicher\\)$");
+                "quittung.dat: Datei kann nicht bearbeitet werden "
+                "\\(nicht genug Arbeitsspeicher\\)$");
 }
 
 }  // namespace

@@ -284,7 +284,8 @@ TEST_F(TextLineFile, FailedRewriteLeavesNoTemporary) {
         write_text_line_file("quittung.dat", {"a"});
         FAIL() << "no FileError";
     } catch (const FileError& error) {
-        EXPECT_STREQ(error.what(), "quittung.dat: keine gewöhnliche Datei, sondern ein Verzeichnis");
+        EXPECT_STREQ(error.what(),
+                     "quittung.dat: keine gewöhnliche Datei, sondern ein Verzeichnis");
     }
     EXPECT_EQ(names(), std::vector<std::string>{"quittung.dat"});
     EXPECT_TRUE(fs::is_directory("quittung.dat/inside"));
