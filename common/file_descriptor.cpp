@@ -61,10 +61,15 @@ bool write_all_at(int fd, std::string_view bytes, off_t offset) {
     return true;
 }
 
-ssize_t read_up_to(int fd, char* buffer, std::size_t size) {
+namespace {
+
+// Fills the buffer by read_at(buffer, size, how much is filled) calls,
+// retried on EINTR, until the end of the file; how much it got, or -1.
+template <typename ReadAt>
+ssize_t fill(char* buffer, std::size_t size, ReadAt read_at) {
     std::size_t filled = 0;
     while (filled < size) {
-        const ssize_t got = ::read(fd, buffer + filled, size - filled);
+        const ssize_t got = read_at(buffer + filled, size - filled, filled);
         if (got < 0) {
             if (errno == EINTR) continue;
             return -1;
@@ -75,19 +80,17 @@ ssize_t read_up_to(int fd, char* buffer, std::size_t size) {
     return static_cast<ssize_t>(filled);
 }
 
+}  // namespace
+
+ssize_t read_up_to(int fd, char* buffer, std::size_t size) {
+    return fill(buffer, size,
+                [fd](char* into, std::size_t room, std::size_t) { return ::read(fd, into, room); });
+}
+
 ssize_t read_up_to_at(int fd, char* buffer, std::size_t size, off_t offset) {
-    std::size_t filled = 0;
-    while (filled < size) {
-        const ssize_t got =
-            ::pread(fd, buffer + filled, size - filled, offset + static_cast<off_t>(filled));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
-        if (got == 0) break;
-        filled += static_cast<std::size_t>(got);
-    }
-    return static_cast<ssize_t>(filled);
+    return fill(buffer, size, [fd, offset](char* into, std::size_t room, std::size_t filled) {
+        return ::pread(fd, into, room, offset + static_cast<off_t>(filled));
+    });
 }
 
 bool sync_file(int fd) {

@@ -107,20 +107,29 @@ TEST_P(NotARegularFile, AsTheSettingsFileEndsVelmoraWithAMessage) {
     expect_modes_restored(s);
 }
 
-// The name is left as it was, a folder as empty as it was.
-void expect_left_alone(const fs::path& file, fs::file_type type) {
-    EXPECT_EQ(fs::symlink_status(file).type(), type);
-    if (type == fs::file_type::directory) {
-        EXPECT_TRUE(fs::is_empty(file));
+// A folder with the settings and such a name as the payer list.
+struct PayerListCase {
+    explicit PayerListCase(const NotRegular& kind) {
+        dir.write("quittung.dat", default_settings);
+        kind.make(list);
+        type = fs::symlink_status(list).type();
     }
-}
+    // The name is left as it was, a folder as empty as it was.
+    void expect_left_alone() const {
+        EXPECT_EQ(fs::symlink_status(list).type(), type);
+        if (type == fs::file_type::directory) {
+            EXPECT_TRUE(fs::is_empty(list));
+        }
+    }
+
+    TempFolder dir;
+    fs::path list = dir / "quittung.adr";
+    fs::file_type type{};
+};
 
 TEST_P(NotARegularFile, AsThePayerListEndsZeilexWithAMessageAndVelmoraGoesOn) {
-    TempFolder dir;
-    dir.write("quittung.dat", default_settings);
-    GetParam().make(dir / "quittung.adr");
-    const fs::file_type type = fs::symlink_status(dir / "quittung.adr").type();
-    PtySession s(velmora_in(dir));
+    const PayerListCase c(GetParam());
+    PtySession s(velmora_in(c.dir));
     ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
     s.press(Key::f4);
     // Settled: a key typed before the window waits for one is thrown away.
@@ -136,15 +145,12 @@ TEST_P(NotARegularFile, AsThePayerListEndsZeilexWithAMessageAndVelmoraGoesOn) {
               std::string::npos)
         << message;
     EXPECT_NE(message.find(GetParam().kind), std::string::npos) << message;
-    expect_left_alone(dir / "quittung.adr", type);
+    c.expect_left_alone();
 }
 
 TEST_P(NotARegularFile, AsThePayerListEndsAPrintWithAMessage) {
-    TempFolder dir;
-    dir.write("quittung.dat", default_settings);
-    GetParam().make(dir / "quittung.adr");
-    const fs::file_type type = fs::symlink_status(dir / "quittung.adr").type();
-    PtySession s(velmora_in(dir));
+    const PayerListCase c(GetParam());
+    PtySession s(velmora_in(c.dir));
     ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
     ASSERT_TRUE(start_print(s, "1")) << s.screen().dump();
     const auto status = s.wait_exit(5s);
@@ -154,7 +160,7 @@ TEST_P(NotARegularFile, AsThePayerListEndsAPrintWithAMessage) {
     EXPECT_NE(message.find("quittung.adr: keine gewöhnliche Datei, sondern "), std::string::npos)
         << message;
     expect_modes_restored(s);
-    expect_left_alone(dir / "quittung.adr", type);
+    c.expect_left_alone();
 }
 
 // velmora with its address space limited to 512 MiB.
