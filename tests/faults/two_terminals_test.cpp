@@ -3,6 +3,9 @@
 // rewrite, and a list changed otherwise is read again, never overwritten.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -132,6 +135,33 @@ TEST(TwoTerminals, AListChangedByAnotherToolIsReadAgainWithTheMarksKept) {
     ASSERT_TRUE(status);
     EXPECT_EQ(status->code, 0);
     EXPECT_EQ(dir.read("quittung.adr"), list_bytes({old_lines[2]}));
+}
+
+// Another program holds the list's lock and does not let go: after 10
+// seconds velmora says so and ends, instead of waiting for ever.
+TEST(TwoTerminals, AListLockedForMoreThan10SecondsIsAMessage) {
+    TempFolder dir;
+    dir.write("quittung.dat", default_settings);
+    dir.write("quittung.adr", list_bytes(old_lines));
+    const int held = ::open((dir / "quittung.adr").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &lock), 0);
+
+    PtySession printing(velmora_in(dir));
+    ASSERT_TRUE(printing.wait_for(editing_amount)) << printing.screen().dump();
+    ASSERT_TRUE(start_print(printing, "0")) << printing.screen().dump();
+    const auto status = printing.wait_exit(20s);
+    ::close(held);
+    ASSERT_TRUE(status) << "still waiting:\n" << printing.screen().dump();
+    EXPECT_EQ(status->code, 1);
+    EXPECT_EQ(printing.stderr_text(),
+              "velmora: quittung.adr: Datei ist seit 10 Sekunden von einem anderen Programm "
+              "gesperrt\n");
+    expect_modes_restored(printing);
+    EXPECT_EQ(dir.read("quittung.adr"), list_bytes(old_lines));
 }
 
 }  // namespace
