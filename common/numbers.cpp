@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include <locale.h>
 
@@ -29,6 +30,14 @@ double c_strtod(const std::string& number) {
 constexpr int exact_decimals = 1074;
 // Its most digits before the point, and the point.
 constexpr int whole_digits = 309 + 1;
+
+// "%" before what does not fit the field. Appended rather than written as
+// "%" + text: GCC 12 warns falsely (-Wrestrict) on that at -O3.
+std::string marked_too_wide(std::string_view text) {
+    std::string marked(1, '%');
+    marked += text;
+    return marked;
+}
 
 }  // namespace
 
@@ -81,7 +90,7 @@ double read_number(std::string_view text) {
 std::string format_amount(double value) {
     const std::string sign = value < 0 ? "-" : "";
     if (!std::isfinite(value)) {
-        return "%" + std::string(std::isnan(value) ? "nan" : sign + "inf");
+        return marked_too_wide(std::isnan(value) ? "nan" : sign + "inf");
     }
 
     // The exact decimal value of the double: nothing is rounded here, so the
@@ -111,7 +120,7 @@ std::string format_amount(double value) {
     const std::string shown = sign + whole + "." + cents.substr(cents.size() - 2);
     // Five places before the point, the "-" taking one of them.
     if (sign.size() + whole.size() > 5) {
-        return "%" + shown;
+        return marked_too_wide(shown);
     }
     return std::string(8 - shown.size(), ' ') + shown;
 }

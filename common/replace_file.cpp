@@ -51,7 +51,13 @@ fs::path folder_of(const fs::path& file) {
     return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
 
-std::string temporary_prefix(const fs::path& file) { return "." + file.filename().string() + "."; }
+// Appended: GCC 12 warns falsely (-Wrestrict) on "." + name at -O3.
+std::string temporary_prefix(const fs::path& file) {
+    std::string prefix(1, '.');
+    prefix += file.filename().string();
+    prefix += '.';
+    return prefix;
+}
 
 bool is_our_temporary_name(std::string_view name, std::string_view prefix) {
     if (name.size() != prefix.size() + temporary_suffix.size() || !name.starts_with(prefix)) {

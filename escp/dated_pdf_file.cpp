@@ -28,7 +28,10 @@ std::string file_name(std::time_t when, int number) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
     std::string name = std::string("quittung-") + stamp;
-    if (number > 1) name += "-" + std::to_string(number);
+    if (number > 1) {
+        name += '-';  // appended: GCC 12 warns falsely on "-" + text at -O3
+        name += std::to_string(number);
+    }
     return name + ".pdf";
 }
 

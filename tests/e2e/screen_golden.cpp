@@ -83,7 +83,7 @@ std::vector<std::string> golden_differences(const VtermScreen& screen, const Gol
                     out.push_back("...");
                     return out;
                 }
-                out.push_back("(" + std::to_string(r) + ", " + std::to_string(c) + "): '" +
+                out.push_back(std::string("(") + std::to_string(r) + ", " + std::to_string(c) + "): '" +
                               encode_utf8(got_char) + "' " + hex(got_attr) + ", expected '" +
                               encode_utf8(want_char) + "' " + hex(want_attr));
             }

@@ -42,7 +42,7 @@ TEST(CommandTail, FindsTheFileBeforeTheMarker) {
     for (const TailCase& c : cases) {
         std::string shown;
         for (const std::string_view a : c.arguments) {
-            shown += "[" + std::string(a) + "]";
+            shown.append("[").append(a).append("]");
         }
         SCOPED_TRACE("arguments " + shown);
         EXPECT_EQ(list_file_name(command_tail(c.arguments)), c.file);

@@ -63,11 +63,11 @@ TEST_F(ListWrite, F10WithMarksAsksInTheConfirmationBox) {
     const ScreenBuffer& cells = presenter_.last_presented();
     // ╔══...══╗, ║ ... ║, ╚══...══╝ from column 12 on rows 10 to 14.
     const std::vector<std::string> box = {
-        "\xC9" + std::string(52, '\xCD') + "\xBB",
+        std::string("\xC9") + std::string(52, '\xCD') + "\xBB",
         "\xBA   Alle rot markierten Zeilen werden aus der        \xBA",
         "\xBA   Liste gel\x94scht.                                  \xBA",
         "\xBA                        L\x94schen (J/N)? _            \xBA",
-        "\xC8" + std::string(52, '\xCD') + "\xBC",
+        std::string("\xC8") + std::string(52, '\xCD') + "\xBC",
     };
     for (int i = 0; i < 5; ++i) {
         const int row = 10 + i;
