@@ -26,7 +26,7 @@ build="$root/build-fuzz"
 for name in "${names[@]}"; do
     echo "== $name: ${seconds}s"
     mkdir -p "$build/fuzz/work/$name" "$build/fuzz/artifacts"
-    "$build/bin/${name}_fuzzer" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    "$build/test-bin/${name}_fuzzer" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$build/fuzz/artifacts/$name-" \
         "$build/fuzz/work/$name" "$root/fuzz/corpus/$name"
 done

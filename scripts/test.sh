@@ -5,7 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/packages.sh"
 install_packages "${build_packages[@]}" "${test_packages[@]}"
-cmake --preset default -S "$root" -DVELMORA_BUILD_TESTS=ON
+cmake --preset default -S "$root" -DBUILD_TESTING=ON
 cmake --build "$root/build" -j"$(nproc)"
 (cd "$root" && ctest --preset default)
 bash "$root/scripts/fuzz.sh"
