@@ -8,7 +8,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/packages.sh"
-install_packages "${build_packages[@]}" libvterm-dev clang libclang-rt-14-dev
+install_packages "${build_packages[@]}" libvterm-dev
+install_clang
 cmake --preset fuzz -S "$root" >/dev/null
 cmake --build --preset fuzz -j"$(nproc)"
 

@@ -1,8 +1,11 @@
 # Debian packages, sourced by the scripts beside this file.
 build_packages=(cmake g++ make pkg-config libncurses-dev libcairo2-dev libfontconfig-dev
     fonts-dejavu-core)
+# The CUPS test runs its own cupsd; the man page test runs man --warnings.
 test_packages=(googletest libgtest-dev libgmock-dev libvterm-dev faketime poppler-utils locales
-    clang libclang-rt-14-dev util-linux)
+    util-linux cups cups-client man-db groff-base)
+# dpkg-buildflags for the hardened build; dpkg-shlibdeps and file for cpack -G DEB.
+ci_packages=(dpkg-dev file)
 
 # Installs what is missing; apt-get only runs when something is.
 install_packages() {
@@ -17,5 +20,20 @@ install_packages() {
         "${sudo[@]}" apt-get update
         DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends \
             "${missing[@]}"
+    fi
+}
+
+# clang with the runtime (libFuzzer, sanitizers) of its own version: that
+# package is libclang-rt-N-dev from clang 14 on, part of
+# libclang-common-N-dev before.
+install_clang() {
+    install_packages clang
+    local major
+    major="$(clang -dumpversion)"
+    major="${major%%.*}"
+    if apt-cache show "libclang-rt-$major-dev" >/dev/null 2>&1; then
+        install_packages "libclang-rt-$major-dev"
+    else
+        install_packages "libclang-common-$major-dev"
     fi
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds velmora and starts it in demo/, printing into demo/receipts.prn.
+# Builds the four programs and starts velmora in demo/, printing into
+# demo/receipts.prn.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/packages.sh"
@@ -7,6 +8,8 @@ install_packages "${build_packages[@]}"
 cd "$root"
 cmake --preset try >/dev/null
 cmake --build --preset try -j"$(nproc)"
+echo "The programs are in build-try/bin/: velmora, velmora-b, zeilex, velmora-pdf."
+echo "Starting velmora in demo/, printing into demo/receipts.prn."
 mkdir -p "$root/demo"
 cd "$root/demo"
 exec env VELMORA_PRINTER=receipts.prn "$root/build-try/bin/velmora" "$@"
