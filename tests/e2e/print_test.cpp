@@ -9,11 +9,7 @@
 namespace velmora::e2e {
 namespace {
 
-// "Lindenstraße 12" in code page 437: ß is 0xE1.
-const std::string settings =
-    "Morvex GmbH & Co. KG\r\nLindenstra\xE1"
-    "e 12\r\n41733 Lindhafen\r\nQ U I T T U N G\r\n"
-    "Lindhafen\r\n";
+const std::string& settings = receipt_fixture_settings;
 
 bool editing_amount(const VtermScreen& s) {
     return s.text(3, 9, 51) == title_line && s.cursor().visible && s.cursor().row == 15 &&

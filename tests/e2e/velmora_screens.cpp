@@ -38,6 +38,12 @@ bool editing(const VtermScreen& s, int n) {
            pc_attribute(s, f.row, f.col + f.width - 1) == 0x1F;
 }
 
+// "Lindenstraße 12" in code page 437: ß is 0xE1.
+const std::string receipt_fixture_settings =
+    "Morvex GmbH & Co. KG\r\nLindenstra\xE1"
+    "e 12\r\n41733 Lindhafen\r\nQ U I T T U N G\r\n"
+    "Lindhafen\r\n";
+
 void type_receipt(PtySession& s) {
     s.send("125.50");
     s.press(Key::enter, 2);  // through the rate to the payer

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "tests/e2e/harness/pty_session.h"
@@ -25,6 +26,9 @@ bool main_screen_up(const VtermScreen& s);
 // Field n is being edited: the cursor in it, the field bright white on blue.
 bool editing(const VtermScreen& s, int n);
 bool cursor_at(const VtermScreen& s, int row, int col);
+
+// The settings file of the printed receipts in fixtures/receipt_*.txt.
+extern const std::string receipt_fixture_settings;
 
 // Amount 125.50, payer «Müller & Söhne, "Bau"», purpose «Gerüst für Haus
 // Nr. 5», typed from the amount field on.
