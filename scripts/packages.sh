@@ -4,8 +4,9 @@ build_packages=(cmake g++ make pkg-config libncurses-dev libcairo2-dev libfontco
 # The CUPS test runs its own cupsd; the man page test runs man --warnings.
 test_packages=(googletest libgtest-dev libgmock-dev libvterm-dev faketime poppler-utils locales
     util-linux cups cups-client man-db groff-base)
-# dpkg-buildflags for the hardened build; dpkg-shlibdeps and file for cpack -G DEB.
-ci_packages=(dpkg-dev file)
+# dpkg-buildflags for the hardened build, dpkg-shlibdeps and file for cpack -G DEB,
+# tmux and man to try the installed package.
+ci_packages=(dpkg-dev file tmux man-db groff-base)
 
 # Installs what is missing; apt-get only runs when something is.
 install_packages() {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need, builds everything, runs every
-# test, then each fuzz target for a short fixed number of runs.
+# test, makes the packager's builds and the Debian package and tries it,
+# then runs each fuzz target for a short fixed number of runs.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/packages.sh"
@@ -8,4 +9,5 @@ install_packages "${build_packages[@]}" "${test_packages[@]}"
 cmake --preset default -S "$root" -DBUILD_TESTING=ON
 cmake --build "$root/build" -j"$(nproc)"
 (cd "$root" && ctest --preset default)
+bash "$root/scripts/distribution.sh"
 bash "$root/scripts/fuzz.sh"
