@@ -44,7 +44,7 @@ PrivateCupsServer::PrivateCupsServer() {
     fs::permissions(folder_.path(), fs::perms::owner_all | fs::perms::group_read |
                                         fs::perms::group_exec | fs::perms::others_read |
                                         fs::perms::others_exec);
-    for (const char* sub : {"spool", "cache", "state", "log"}) fs::create_directory(folder_ / sub);
+    for (const char* sub : {"spool", "tmp", "cache", "state", "log"}) fs::create_directory(folder_ / sub);
     const std::string root = folder_.path().string();
     folder_.write("cupsd.conf", "Listen " + socket_path() +
                                     "\n"
@@ -53,7 +53,7 @@ PrivateCupsServer::PrivateCupsServer() {
                                     "<Location /admin>\n  Order allow,deny\n  Allow all\n"
                                     "</Location>\n");
     folder_.write("cups-files.conf", "ServerRoot " + root + "\nRequestRoot " + root +
-                                         "/spool\nCacheDir " + root + "/cache\nStateDir " +
+                                         "/spool\nTempDir " + root + "/tmp\nCacheDir " + root + "/cache\nStateDir " +
                                          root + "/state\nServerBin /usr/lib/cups\n"
                                          "AccessLog " + root + "/log/access_log\nErrorLog " +
                                          root + "/log/error_log\nPageLog " + root +

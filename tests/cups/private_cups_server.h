@@ -36,7 +36,9 @@ private:
     bool accepts_connections() const;
     void stop();
 
-    TempFolder folder_;
+    // Under /tmp whatever TMPDIR says: the backends run as lp and must
+    // reach the spool, and the socket's path must stay short.
+    TempFolder folder_{"/tmp"};
     pid_t pid_ = -1;
 };
 
