@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "tests/support/temp_folder.h"
@@ -36,9 +37,9 @@ private:
     bool accepts_connections() const;
     void stop();
 
-    // Under /tmp whatever TMPDIR says: the backends run as lp and must
+    // In the system temporary folder whatever TMPDIR says: the backends run as lp and must
     // reach the spool, and the socket's path must stay short.
-    TempFolder folder_{"/tmp"};
+    TempFolder folder_{P_tmpdir};
     pid_t pid_ = -1;
 };
 
