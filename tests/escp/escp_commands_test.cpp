@@ -153,9 +153,9 @@ TEST(Commands, TheIgnoredOnesAreCountedTheRenderedOnesNot) {
 }
 
 TEST(Commands, ACommandCutOffByTheEndOfTheInputIsCounted) {
-    EXPECT_EQ(lay_out_escp("A" + esc("x"), a4).ignored,
+    EXPECT_EQ(lay_out_escp(std::string("A") + esc("x"), a4).ignored,
               (std::map<std::string, int>{{"ESC x (0x1B 0x78)", 1}}));
-    EXPECT_EQ(lay_out_escp("A" + esc(std::string("*\x00\x10\x00", 4)) + "abc", a4).pages.at(0)
+    EXPECT_EQ(lay_out_escp(std::string("A") + esc(std::string("*\x00\x10\x00", 4)) + "abc", a4).pages.at(0)
                   .glyphs.size(),
               1u);
 }

@@ -190,7 +190,7 @@ TEST(PdfCommands, LineSpacingAndPaperFeed) {
     // 1/8 inch, LF alone at 1/8, 72/216 inch, then 1/6 again and a
     // 108/216 inch feed that keeps the column.
     const std::string pdf =
-        render("A" + esc("0") + "\r\nB\nC" + esc("3\x48") + "\nD" + esc("2") + "\nE" +
+        render(std::string("A") + esc("0") + "\r\nB\nC" + esc("3\x48") + "\nD" + esc("2") + "\nE" +
                esc("J\x6C") + "F" + esc("A\x03") + "\nG");
     const auto words = test::pdf_words(pdf);
     ASSERT_EQ(words.size(), 7u);
@@ -232,7 +232,7 @@ TEST(PdfCommands, MarginsTabsAndPositions) {
 }
 
 TEST(PdfCommands, ParameterBytesAreNeverPrinted) {
-    const std::string pdf = render("A" + esc("x1") + "B" + esc("-1") + "C" + esc("-0") + "D" +
+    const std::string pdf = render(std::string("A") + esc("x1") + "B" + esc("-1") + "C" + esc("-0") + "D" +
                                    esc("31") + "E" + esc(std::string("*\x00\x02\x00", 4)) + "12" +
                                    "F" + esc("k0") + esc("t1") + esc("R2") + esc("U1") + esc("W0") +
                                    esc("C\x30") + esc(std::string("C\x00\x0C", 3)) + "G");
@@ -261,7 +261,7 @@ TEST(PdfCommands, TextAfterABitImageStandsWhereTheImageEnds) {
 
 TEST(PdfCommands, FanfoldIsA72LineForm) {
     std::string stream;
-    for (int i = 1; i <= 73; ++i) stream += "L" + std::to_string(i) + "\r\n";
+    for (int i = 1; i <= 73; ++i) stream.append("L").append(std::to_string(i)).append("\r\n");
     const std::string pdf = render(stream, PaperSize::fanfold);
     EXPECT_EQ(test::pdf_page_heights(pdf), (std::vector<double>{864, 864}));
     const auto words = test::pdf_words(pdf);
