@@ -34,9 +34,13 @@ protected:
         ASSERT_TRUE(s.wait_for_text(21, 46, "wünschen Sie? >")) << s.screen().dump();
         s.send("2");
         s.press(Key::enter);
-        ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) {
-            return editing(v, 5) && v.text(21, 46, 15) != "wünschen Sie? >";
-        })) << s.screen().dump();
+        // The form comes back once lp has handed the job to the server.
+        ASSERT_TRUE(s.wait_settled(
+            [](const VtermScreen& v) {
+                return editing(v, 5) && v.text(21, 46, 15) != "wünschen Sie? >";
+            },
+            30s))
+            << s.screen().dump();
         s.press(Key::escape);
         const auto status = s.wait_exit();
         ASSERT_TRUE(status);
@@ -59,7 +63,7 @@ protected:
 };
 
 TEST_F(CupsPrinting, ARawQueueGetsThePrinterBytesUnchanged) {
-    print_two_copies("|lp -d " + queue + " -o raw");
+    ASSERT_NO_FATAL_FAILURE(print_two_copies("|lp -d " + queue + " -o raw"));
     const std::string expected = fixture_bytes(read_fixture("receipt_a_two_copies.txt"));
     const std::string job = printed_job();
     EXPECT_EQ(readable_bytes(job), readable_bytes(expected));
@@ -67,7 +71,7 @@ TEST_F(CupsPrinting, ARawQueueGetsThePrinterBytesUnchanged) {
 }
 
 TEST_F(CupsPrinting, APdfJobCarriesTheReceiptsText) {
-    print_two_copies("pdf|lp -d " + queue);
+    ASSERT_NO_FATAL_FAILURE(print_two_copies("pdf|lp -d " + queue));
     const std::string job = printed_job();
     ASSERT_EQ(job.substr(0, 5), "%PDF-");
 
