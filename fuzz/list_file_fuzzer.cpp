@@ -1,6 +1,7 @@
 // The list tool's file handling on any bytes: load_list holds every line
 // the file has, whole, and write_list writes exactly the unmarked ones, each
-// with CR LF, in their order; that file loads back as those lines.
+// with CR LF, in their order, and keeps what followed a Ctrl-Z; that file
+// loads back as those lines.
 //
 // Input: one byte whose bits mark lines 1 to 8, 9 to 16 and so on; the rest
 // is the file.
@@ -51,9 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             written += expected[i] + "\r\n";
         }
     }
+    // What follows the first Ctrl-Z stays behind the lines, after its Ctrl-Z.
+    const std::size_t end_of_file = bytes.find('\x1A');
+    if (end_of_file != std::string::npos && end_of_file + 1 < bytes.size()) {
+        written += bytes.substr(end_of_file);
+    }
     check(state.list.any_marked() == (kept.size() < expected.size()), "marks are counted");
     write_list(state);
-    check(test::read_bytes(state.file) == written, "the unmarked lines, each with CR LF");
+    check(test::read_bytes(state.file) == written,
+          "the unmarked lines, each with CR LF, then what followed the Ctrl-Z");
     for (std::size_t i = 0; i < expected.size(); ++i) {
         check(state.list.line(i) == expected[i], "writing keeps the list as it was read");
     }
