@@ -31,11 +31,13 @@ SessionOptions program_in(const TempFolder& dir, std::string program, std::vecto
 }
 
 SessionOptions at_time(SessionOptions options, std::string when) {
-    // The program's own timers run on the monotonic clock: leave it alone.
-    std::vector<std::string> args = {"--exclude-monotonic", std::move(when), options.program};
-    args.insert(args.end(), options.args.begin(), options.args.end());
-    options.program = FAKETIME_PROGRAM;
-    options.args = std::move(args);
+    // The library itself, not the faketime wrapper: the wrapper's semaphore
+    // names collide when many tests start programs at once. Each program
+    // starts its own clock at the time given; its timers run on the
+    // monotonic clock, which is left alone.
+    options.env["LD_PRELOAD"] = FAKETIME_LIBRARY;
+    options.env["FAKETIME"] = "@" + std::move(when);
+    options.env["FAKETIME_DONT_FAKE_MONOTONIC"] = "1";
     options.env["TZ"] = "UTC";
     return options;
 }
