@@ -1,10 +1,15 @@
 #include "platform/terminal_input.h"
 
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <stdexcept>
 
 #include "platform/curses_wide.h"
+#include "platform/resize_watch.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_restore.h"
 
@@ -77,9 +82,19 @@ TerminalInput::TerminalInput() : keys_(newpad(1, 1)), continues_seen_(times_cont
 TerminalInput::~TerminalInput() { delwin(keys_); }
 
 std::optional<TerminalInput::Event> TerminalInput::next(bool wait) {
-    wtimeout(keys_, wait ? -1 : 0);
-    errno = 0;
-    const int code = wgetch(keys_);
+    if (take_resizes()) return resized();
+    int code = read_code(0);
+    if (code == ERR && wait) {
+        switch (wait_for_input()) {
+        case Waited::resized:
+            return resized();
+        case Waited::interrupted:
+            return std::nullopt;
+        case Waited::input:
+            code = read_code(-1);
+            break;
+        }
+    }
     if (code == ERR) {
         // Curses ends a wait that a stop interrupted with no input, and
         // reports no input once more on the next read.
@@ -99,9 +114,7 @@ std::optional<TerminalInput::Event> TerminalInput::next(bool wait) {
     Event event;
     if (code > max_byte) {
         decoder_.reset();
-        if (code == KEY_RESIZE) {
-            event.resized = true;
-        } else if (code == KEY_MOUSE) {
+        if (code == KEY_MOUSE) {
             MEVENT mouse{};
             if (getmouse(&mouse) == OK) {
                 bool first_button = (mouse.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) != 0;
@@ -120,6 +133,32 @@ std::optional<TerminalInput::Event> TerminalInput::next(bool wait) {
     }
     event.key = key_from_character(*ch);
     return event;
+}
+
+int TerminalInput::read_code(int timeout_ms) {
+    wtimeout(keys_, timeout_ms);
+    errno = 0;
+    return wgetch(keys_);
+}
+
+// Waits until the terminal has input (or has gone) or is resized, so that
+// a resize never waits for the next key.
+TerminalInput::Waited TerminalInput::wait_for_input() {
+    pollfd watched[] = {{STDIN_FILENO, POLLIN, 0}, {resize_fd(), POLLIN, 0}};
+    if (poll(watched, 2, -1) < 0) return Waited::interrupted;
+    if (take_resizes()) return Waited::resized;
+    return watched[0].revents != 0 ? Waited::input : Waited::interrupted;
+}
+
+// Curses learns the new size from the terminal, as it would on its own
+// SIGWINCH; the screen is drawn by us, so curses only keeps the numbers.
+TerminalInput::Event TerminalInput::resized() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        resize_term(size.ws_row, size.ws_col);
+    }
+    decoder_.reset();
+    return Event{.resized = true, .key = std::nullopt};
 }
 
 // Curses hands out a lone Esc when it knows no key for what follows. If

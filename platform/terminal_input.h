@@ -30,6 +30,11 @@ public:
     std::optional<Event> next(bool wait);
 
 private:
+    enum class Waited { input, resized, interrupted };
+
+    int read_code(int timeout_ms);
+    Waited wait_for_input();
+    Event resized();
     bool skip_escape_sequence();
 
     WINDOW* keys_;

@@ -16,6 +16,7 @@
 #include "platform/curses_wide.h"
 #include "platform/terminal_caps.h"
 #include "platform/terminal_colors.h"
+#include "platform/resize_watch.h"
 #include "platform/terminal_input.h"
 #include "platform/terminal_restore.h"
 #include "platform/terminal_screen.h"
@@ -52,6 +53,7 @@ SCREEN* start_curses() {
         throw std::runtime_error("Eingabe oder Ausgabe ist kein Terminal.");
     }
     prepare_terminal_restore(STDOUT_FILENO);
+    watch_resizes();
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
         const char* term = std::getenv("TERM");
