@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/harness/pty_session.h"
+#include "tests/support/terminal/pty_session.h"
 
 namespace velmora::bench {
 

@@ -27,7 +27,7 @@
 #include "platform/terminal_colors.h"
 #include "platform/terminal_glyphs.h"
 #include "platform/terminal_writer.h"
-#include "tests/e2e/harness/vterm_screen.h"
+#include "tests/support/terminal/vterm_screen.h"
 // Last: curses and terminfo define macros with common names.
 #include "platform/curses_wide.h"
 #include <term.h>

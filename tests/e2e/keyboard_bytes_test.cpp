@@ -5,7 +5,7 @@
 
 #include "common/list_marker.h"
 #include "tests/e2e/e2e_support.h"
-#include "tests/e2e/harness/pc_colors.h"
+#include "tests/support/terminal/pc_colors.h"
 #include "tests/e2e/velmora_screens.h"
 #include "tests/support/latin1_locale.h"
 

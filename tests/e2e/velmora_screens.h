@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/e2e/harness/pty_session.h"
+#include "tests/support/terminal/pty_session.h"
 
 namespace velmora::e2e {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/e2e/harness/pty_session.h"
+#include "tests/support/terminal/pty_session.h"
 #include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/harness/pc_colors.h"
+#include "tests/support/terminal/pc_colors.h"
 #include "tests/faults/faults_support.h"
 
 namespace velmora::faults {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/e2e/harness/pc_colors.h"
+#include "tests/support/terminal/pc_colors.h"
 #include "tests/faults/faults_support.h"
 
 namespace velmora::faults {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/harness/pc_colors.h"
+#include "tests/support/terminal/pc_colors.h"
 #include "tests/faults/faults_support.h"
 
 namespace velmora::faults {

@@ -1,7 +1,6 @@
-// The list tool and the list command checked against what the list screen,
-// the keys and the command line promise: whole screens after page steps,
-// keys that must not end the tool, F4 before F10, the shared marker, and
-// F4 of the receipt program without a payer list.
+// The list tool checked against what the list screen, the keys and the
+// command line promise: whole screens after page steps, keys that must not
+// end the tool, F4 before F10, the shared marker.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,10 +8,7 @@
 
 #include "common/list_marker.h"
 #include "listdel/command_tail.h"
-#include "receipt/list_command.h"
-#include "receipt/main_loop.h"
 #include "tests/listdel/list_test_support.h"
-#include "tests/receipt/receipt_harness.h"
 
 namespace velmora {
 namespace {
@@ -170,26 +166,6 @@ TEST(ListTool, TheReceiptProgramsArgumentsNameThePayerList) {
     EXPECT_EQ(command_tail({"quittung.adr", marker}), "quittung.adr " + marker);
     EXPECT_EQ(list_file_name(command_tail({"quittung.adr", marker})),
               std::optional<std::string>("quittung.adr"));
-}
-
-TEST(ListTool, ListCommandWithoutAPayerListStartsNothingAndShowsNothing) {
-    test::ReceiptHarness h;
-    build_main_screen(h.state, h.context);
-    h.console.flush();
-    const ScreenBuffer before = h.presenter.last_presented();
-    const std::size_t windows = h.toolkit.open_windows();
-
-    run_list_tool(h.context);
-    h.console.flush();
-
-    EXPECT_FALSE(std::filesystem::exists(h.context.payer_list_file));
-    EXPECT_EQ(h.presenter.suspends(), 0);
-    EXPECT_EQ(h.toolkit.open_windows(), windows);
-    for (int row = 1; row <= screen_rows; ++row) {
-        SCOPED_TRACE(row);
-        EXPECT_EQ(row_text(h.presenter.last_presented(), row), row_text(before, row));
-        EXPECT_EQ(row_attrs(h.presenter.last_presented(), row), row_attrs(before, row));
-    }
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "platform/program_runner.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/terminal/pty_pair.h"
 
 #include <gtest/gtest.h>
 
-#include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -239,9 +239,8 @@ TEST(RunProgram, CallerOutlivesAnInterruptAtTheTerminal) {
         SCOPED_TRACE(signal_number);
         const Folder folder;
         const fs::path ready = folder.path() / "ready";
-        int terminal = -1;
-        int program_side = -1;
-        ASSERT_EQ(::openpty(&terminal, &program_side, nullptr, nullptr, nullptr), 0);
+        e2e::PtyPair terminal;
+        const int program_side = terminal.slave();
         const pid_t child = ::fork();
         if (child == 0) {
             ::signal(signal_number, SIG_DFL);
@@ -254,12 +253,11 @@ TEST(RunProgram, CallerOutlivesAnInterruptAtTheTerminal) {
             ::sigaction(signal_number, nullptr, &now);
             ::_exit(now.sa_handler == SIG_DFL ? status : 99);
         }
-        ::close(program_side);
+        terminal.close_slave();
         while (!fs::exists(ready)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_EQ(::ioctl(terminal, TIOCSIG, signal_number), 0);  // as the key does
+        ASSERT_EQ(::ioctl(terminal.master(), TIOCSIG, signal_number), 0);  // as the key does
         int status = 0;
         ::waitpid(child, &status, 0);
-        ::close(terminal);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 5) << status;
     }
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/cp437.h"
-#include "tests/e2e/harness/pc_colors.h"
+#include "tests/support/terminal/pc_colors.h"
 
 namespace velmora {
 

@@ -2,7 +2,7 @@
 
 #include "platform/screen_buffer.h"
 #include "platform/terminal_colors.h"
-#include "tests/e2e/harness/vterm_screen.h"
+#include "tests/support/terminal/vterm_screen.h"
 
 namespace velmora {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "tests/e2e/harness/pty_session.h"
+#include "tests/support/terminal/pty_session.h"
 #include "tests/platform/shown_cells.h"
 
 namespace velmora {

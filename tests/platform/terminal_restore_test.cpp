@@ -1,8 +1,6 @@
 #include "platform/terminal_restore.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -17,6 +15,7 @@
 #include <string>
 
 #include "platform/terminal_presenter.h"
+#include "tests/support/terminal/pty_pair.h"
 
 namespace velmora {
 namespace {
@@ -25,44 +24,24 @@ namespace {
 // is the slave, and what the program sends arrives at the master.
 class TerminalRestoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
-        ASSERT_EQ(tcgetattr(slave_, &original_), 0);
-    }
-
-    void TearDown() override {
-        close(slave_);
-        close(master_);
-    }
+    void SetUp() override { ASSERT_EQ(tcgetattr(pty_.slave(), &original_), 0); }
 
     void make_raw() const {
         termios modes{};
-        tcgetattr(slave_, &modes);
+        tcgetattr(pty_.slave(), &modes);
         cfmakeraw(&modes);
-        tcsetattr(slave_, TCSANOW, &modes);
+        tcsetattr(pty_.slave(), TCSANOW, &modes);
     }
 
     bool modes_are_original() const {
         termios now{};
-        tcgetattr(slave_, &now);
+        tcgetattr(pty_.slave(), &now);
         return now.c_iflag == original_.c_iflag && now.c_oflag == original_.c_oflag &&
                now.c_cflag == original_.c_cflag && now.c_lflag == original_.c_lflag &&
                std::memcmp(now.c_cc, original_.c_cc, sizeof now.c_cc) == 0;
     }
 
-    std::string sent_to_terminal() const {
-        std::string bytes;
-        pollfd p{master_, POLLIN, 0};
-        while (poll(&p, 1, 100) > 0 && (p.revents & POLLIN) != 0) {
-            char buffer[256];
-            ssize_t n = read(master_, buffer, sizeof buffer);
-            if (n <= 0) {
-                break;
-            }
-            bytes.append(buffer, static_cast<std::size_t>(n));
-        }
-        return bytes;
-    }
+    std::string sent_to_terminal() { return pty_.read_available(); }
 
     // Runs body in a child process and returns its wait status.
     template <typename Body>
@@ -79,15 +58,14 @@ protected:
         return status;
     }
 
-    int master_ = -1;
-    int slave_ = -1;
+    e2e::PtyPair pty_;
     termios original_{};
 };
 
 constexpr const char* leave = "\x1b[0m\x1b[?25h\x1b[?1049l";
 
 TEST_F(TerminalRestoreTest, HandsBackModesAndLeavesTheScreenOnce) {
-    prepare_terminal_restore(slave_);
+    prepare_terminal_restore(pty_.slave());
     make_raw();
     arm_terminal_restore(leave);
     ASSERT_FALSE(modes_are_original());
@@ -102,7 +80,7 @@ TEST_F(TerminalRestoreTest, HandsBackModesAndLeavesTheScreenOnce) {
 }
 
 TEST_F(TerminalRestoreTest, DoesNothingBeforeTheTerminalIsTaken) {
-    prepare_terminal_restore(slave_);
+    prepare_terminal_restore(pty_.slave());
     make_raw();
 
     restore_terminal();
@@ -116,7 +94,7 @@ TEST_F(TerminalRestoreTest, FatalSignalsHandTheTerminalBackThenEndTheProgram) {
     for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         SCOPED_TRACE(strsignal(signal_number));
         int status = in_child([&] {
-            prepare_terminal_restore(slave_);
+            prepare_terminal_restore(pty_.slave());
             make_raw();
             arm_terminal_restore(leave);
             raise(signal_number);
@@ -125,7 +103,7 @@ TEST_F(TerminalRestoreTest, FatalSignalsHandTheTerminalBackThenEndTheProgram) {
         EXPECT_EQ(WTERMSIG(status), signal_number);
         EXPECT_EQ(sent_to_terminal(), leave);
         EXPECT_TRUE(modes_are_original());
-        tcsetattr(slave_, TCSANOW, &original_);
+        tcsetattr(pty_.slave(), TCSANOW, &original_);
     }
 }
 
@@ -155,11 +133,11 @@ TEST_F(TerminalRestoreTest, ASecondFatalSignalWaitsUntilTheTerminalIsHandedBack)
     ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();
     if (child == 0) {
-        prepare_terminal_restore(slave_);
+        prepare_terminal_restore(pty_.slave());
         arm_terminal_restore(leave);
         // A terminal that takes nothing more for now: the hand-back waits.
-        fcntl(slave_, F_SETFL, O_NONBLOCK);
-        while (write(slave_, "x", 1) == 1) {
+        fcntl(pty_.slave(), F_SETFL, O_NONBLOCK);
+        while (write(pty_.slave(), "x", 1) == 1) {
         }
         (void)!write(ready[1], "r", 1);
         for (;;) pause();
@@ -195,7 +173,7 @@ TEST_F(TerminalRestoreTest, ASecondFatalSignalWaitsUntilTheTerminalIsHandedBack)
 TEST_F(TerminalRestoreTest, AnIgnoredSignalStaysIgnored) {
     int status = in_child([&] {
         signal(SIGHUP, SIG_IGN);
-        prepare_terminal_restore(slave_);
+        prepare_terminal_restore(pty_.slave());
         arm_terminal_restore(leave);
         raise(SIGHUP);
         _exit(42);
@@ -207,7 +185,7 @@ TEST_F(TerminalRestoreTest, AnIgnoredSignalStaysIgnored) {
 
 TEST_F(TerminalRestoreTest, WhileAnotherProgramHasTheTerminalNothingIsSent) {
     int status = in_child([&] {
-        prepare_terminal_restore(slave_);
+        prepare_terminal_restore(pty_.slave());
         make_raw();
         arm_terminal_restore(leave);
         disarm_terminal_restore();  // as in suspend(), after curses left
@@ -223,7 +201,7 @@ TEST_F(TerminalRestoreTest, WhileAnotherProgramHasTheTerminalNothingIsSent) {
 // outright): the signal that ends the caller then puts the modes back.
 TEST_F(TerminalRestoreTest, ModesAnotherProgramLeftBehindAreUndoneBySignal) {
     int status = in_child([&] {
-        prepare_terminal_restore(slave_);
+        prepare_terminal_restore(pty_.slave());
         arm_terminal_restore(leave);
         disarm_terminal_restore();
         make_raw();  // the other program's modes

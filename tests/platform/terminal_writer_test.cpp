@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "tests/e2e/harness/pc_colors.h"
-#include "tests/e2e/harness/vterm_screen.h"
+#include "tests/support/terminal/pc_colors.h"
+#include "tests/support/terminal/vterm_screen.h"
 #include "tests/platform/shown_cells.h"
 // Last: curses and term.h define macros with common names.
 #include "platform/curses_wide.h"

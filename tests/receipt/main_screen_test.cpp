@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "common/cp437.h"
 #include "receipt/main_loop.h"
@@ -13,17 +12,19 @@ namespace {
 using test::ReceiptHarness;
 using test::read_bytes;
 
-constexpr std::string_view legend_attrs = "\xF7\x7E\x74\x07\x4F";
-constexpr std::string_view legend_chars = ".wrsm";
+const test::GoldenScreen& golden_main_screen() {
+    static const test::GoldenScreen golden =
+        test::parse_golden(read_bytes(std::string(VELMORA_TEST_FIXTURES) + "/main_screen.txt"));
+    return golden;
+}
 
-std::string golden_main_screen() {
-    std::ifstream in(std::string(VELMORA_TEST_FIXTURES) + "/main_screen.txt");
-    std::string line;
-    std::string dump;
-    while (std::getline(in, line)) {
-        if (!line.starts_with('#')) dump += line + '\n';
+// Failure text: the cells that differ, one a line.
+std::string differences(const Console& console) {
+    std::string out;
+    for (const std::string& line : test::golden_differences(console.cells(), golden_main_screen())) {
+        out += line + '\n';
     }
-    return dump;
+    return out;
 }
 
 std::string text_at(const Console& console, int row, int col, std::size_t length) {
@@ -37,16 +38,14 @@ std::string text_at(const Console& console, int row, int col, std::size_t length
 TEST(MainScreen, IsBuiltAsDrawn) {
     ReceiptHarness h;
     build_main_screen(h.state, h.context);
-    EXPECT_EQ(test::dump_screen(h.console.cells(), legend_attrs, legend_chars),
-              golden_main_screen());
+    EXPECT_EQ(differences(h.console), "");
     EXPECT_EQ(h.toolkit.open_windows(), 2u);
 }
 
 TEST(MainScreen, ThirtyRebuildsLookTheSame) {
     ReceiptHarness h;
     for (int i = 0; i < 30; ++i) build_main_screen(h.state, h.context);
-    EXPECT_EQ(test::dump_screen(h.console.cells(), legend_attrs, legend_chars),
-              golden_main_screen());
+    EXPECT_EQ(differences(h.console), "");
     EXPECT_EQ(h.toolkit.open_windows(), 2u);
 }
 
@@ -196,8 +195,7 @@ TEST(PrinterError, ShowsItsWindowUntilAKey) {
 
     build_main_screen(h.state, h.context);
     EXPECT_EQ(h.toolkit.open_windows(), 2u);
-    EXPECT_EQ(test::dump_screen(h.console.cells(), legend_attrs, legend_chars),
-              golden_main_screen());
+    EXPECT_EQ(differences(h.console), "");
 }
 
 TEST(PrinterError, TheCauseStandsBelowTheWindowCutAtTheScreensEdge) {

@@ -10,21 +10,14 @@ ReceiptHarness::ReceiptHarness()
     toolkit.init_screen();
 }
 
-std::string dump_screen(const ScreenBuffer& cells, std::string_view legend_attrs,
-                        std::string_view legend_chars) {
-    std::string dump;
-    for (int row = 1; row <= screen_rows; ++row) {
-        std::string characters;
-        std::string attributes;
-        for (int col = 1; col <= screen_cols; ++col) {
+std::vector<std::string> golden_differences(const ScreenBuffer& cells, const GoldenScreen& golden) {
+    return golden_differences(
+        screen_rows, screen_cols,
+        [&](int row, int col) {
             const Cell& cell = cells.at(row, col);
-            characters += static_cast<char>(cell.ch);
-            const std::size_t legend = legend_attrs.find(static_cast<char>(cell.attr));
-            attributes += legend == std::string_view::npos ? '?' : legend_chars[legend];
-        }
-        dump += cp437_to_utf8(characters) + '\n' + attributes + '\n';
-    }
-    return dump;
+            return ShownCell{cp437_to_unicode(cell.ch), cell.attr};
+        },
+        golden);
 }
 
 }  // namespace velmora::test

@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/memory_presenter.h"
 #include "platform/printer_port.h"
 #include "receipt/receipt_state.h"
 #include "screen/toolkit.h"
+#include "tests/support/screen_golden.h"
 #include "tests/support/temp_folder.h"
 
 namespace velmora::test {
@@ -37,9 +39,7 @@ struct ReceiptHarness {
     ReceiptContext context;
 };
 
-// The screen as text: per row its characters in UTF-8, then its attributes
-// through the legend (other attributes show as '?').
-std::string dump_screen(const ScreenBuffer& cells, std::string_view legend_attrs,
-                        std::string_view legend_chars);
+// Where the memory screen differs from a golden screen.
+std::vector<std::string> golden_differences(const ScreenBuffer& cells, const GoldenScreen& golden);
 
 }  // namespace velmora::test

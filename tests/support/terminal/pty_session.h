@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/e2e/harness/keys.h"
-#include "tests/e2e/harness/vterm_screen.h"
+#include "tests/support/terminal/keys.h"
+#include "tests/support/terminal/vterm_screen.h"
 
 namespace velmora::e2e {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/e2e/harness/keys.h"
+#include "tests/support/terminal/keys.h"
 
 struct VTerm;
 struct VTermScreen;

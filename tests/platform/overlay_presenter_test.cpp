@@ -3,102 +3,21 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include <vterm.h>
+#include "tests/support/terminal/pty_pair.h"
+#include "tests/support/terminal/vterm_screen.h"
 
 namespace velmora {
 namespace {
 
-// A pseudo-terminal of 25 x 80 whose output is read back by the test.
-class Pty {
-public:
-    Pty() {
-        winsize size{};
-        size.ws_row = 25;
-        size.ws_col = 80;
-        if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
-            throw std::runtime_error("openpty failed");
-        }
-    }
-    ~Pty() {
-        ::close(slave_);
-        ::close(master_);
-    }
-    Pty(const Pty&) = delete;
-    Pty& operator=(const Pty&) = delete;
-
-    int slave() const { return slave_; }
-
-    // What the terminal received, up to and with `last`; nothing on time-out.
-    std::optional<std::string> read_through(std::string_view last) {
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (received_.find(last) == std::string::npos) {
-            if (std::chrono::steady_clock::now() > give_up) {
-                return std::nullopt;
-            }
-            pollfd ready{master_, POLLIN, 0};
-            if (::poll(&ready, 1, 100) == 1) {
-                char buffer[4096];
-                const ssize_t got = ::read(master_, buffer, sizeof buffer);
-                if (got > 0) {
-                    received_.append(buffer, static_cast<std::size_t>(got));
-                }
-            }
-        }
-        const std::size_t end = received_.find(last) + last.size();
-        std::string bytes = received_.substr(0, end);
-        received_.erase(0, end);
-        return bytes;
-    }
-
-private:
-    int master_ = -1;
-    int slave_ = -1;
-    std::string received_;
-};
-
-// What a terminal shows for the bytes written to it.
-class Emulator {
-public:
-    Emulator() : vt_(vterm_new(25, 80)) {
-        vterm_set_utf8(vt_, 1);
-        screen_ = vterm_obtain_screen(vt_);
-        vterm_screen_reset(screen_, 1);
-    }
-    ~Emulator() { vterm_free(vt_); }
-    Emulator(const Emulator&) = delete;
-    Emulator& operator=(const Emulator&) = delete;
-
-    void feed(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
-
-    VTermScreenCell cell(int row, int col) const {
-        VTermScreenCell cell{};
-        vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell);
-        return cell;
-    }
-    char32_t char_at(int row, int col) const {
-        const VTermScreenCell c = cell(row, col);
-        return c.chars[0] == 0 ? U' ' : c.chars[0];
-    }
-
-private:
-    VTerm* vt_;
-    VTermScreen* screen_;
-};
-
-int palette_index(const VTermColor& color) {
-    return VTERM_COLOR_IS_INDEXED(&color) ? color.indexed.idx : -1;
-}
+using e2e::PtyPair;
+using e2e::VtermScreen;
 
 class OverlayOnTerminal : public testing::Test {
 protected:
@@ -121,8 +40,8 @@ protected:
     }
 
     std::optional<std::string> old_term_;
-    Pty pty_;
-    Emulator terminal_;
+    PtyPair pty_;
+    VtermScreen terminal_{25, 80};
 };
 
 // Every screen ends with auto margins back on and the cursor put home.
@@ -146,8 +65,8 @@ TEST_F(OverlayOnTerminal, FirstScreenDrawsOnlyTheCellsTheProgramWrote) {
         EXPECT_EQ(terminal_.char_at(10, 28), U'F');
         EXPECT_EQ(terminal_.char_at(25, 80), U'Z');
         // White on magenta, as the VGA colours sit in the 256-colour palette.
-        EXPECT_EQ(palette_index(terminal_.cell(9, 28).fg), 231);
-        EXPECT_EQ(palette_index(terminal_.cell(9, 28).bg), 127);
+        EXPECT_EQ(terminal_.fg(9, 28).index, 231);
+        EXPECT_EQ(terminal_.bg(9, 28).index, 127);
         // Everything else still shows what was there; nothing scrolled.
         for (int row = 1; row <= 25; ++row) {
             for (int col = 1; col <= 80; ++col) {
@@ -166,8 +85,8 @@ TEST_F(OverlayOnTerminal, FirstScreenDrawsOnlyTheCellsTheProgramWrote) {
         for (int row = 1; row <= 25; ++row) {
             for (int col = 1; col <= 80; ++col) {
                 ASSERT_EQ(terminal_.char_at(row, col), U' ') << row << "," << col;
-                ASSERT_EQ(palette_index(terminal_.cell(row, col).fg), 248) << row << "," << col;
-                ASSERT_EQ(palette_index(terminal_.cell(row, col).bg), 16) << row << "," << col;
+                ASSERT_EQ(terminal_.fg(row, col).index, 248) << row << "," << col;
+                ASSERT_EQ(terminal_.bg(row, col).index, 16) << row << "," << col;
             }
         }
     }

@@ -1,4 +1,4 @@
-#include "tests/e2e/harness/vterm_screen.h"
+#include "tests/support/terminal/vterm_screen.h"
 
 #include <vterm.h>
 

@@ -1,13 +1,12 @@
-#include "tests/e2e/screen_golden.h"
+#include "tests/support/screen_golden.h"
 
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
 
 #include "common/utf8.h"
-#include "tests/e2e/harness/pc_colors.h"
 
-namespace velmora::e2e {
+namespace velmora::test {
 
 namespace {
 
@@ -57,17 +56,17 @@ GoldenScreen parse_golden(std::string_view text) {
     return g;
 }
 
-std::vector<std::string> golden_differences(const VtermScreen& screen, const GoldenScreen& golden,
-                                            size_t max) {
+std::vector<std::string> golden_differences(int rows, int cols, const ShownCellAt& shown,
+                                            const GoldenScreen& golden, size_t max) {
     std::vector<std::string> out;
-    if (static_cast<int>(golden.chars.size()) != screen.rows()) {
+    if (static_cast<int>(golden.chars.size()) != rows) {
         out.push_back("golden has " + std::to_string(golden.chars.size()) + " rows");
         return out;
     }
-    for (int r = 1; r <= screen.rows(); ++r) {
+    for (int r = 1; r <= rows; ++r) {
         const std::u32string& chars = golden.chars[static_cast<size_t>(r - 1)];
         const std::string& attrs = golden.attrs[static_cast<size_t>(r - 1)];
-        for (int c = 1; c <= screen.cols(); ++c) {
+        for (int c = 1; c <= cols; ++c) {
             // Editors drop blanks at the end of a line: they are blanks.
             char32_t want_char =
                 c <= static_cast<int>(chars.size()) ? chars[static_cast<size_t>(c - 1)] : U' ';
@@ -76,15 +75,14 @@ std::vector<std::string> golden_differences(const VtermScreen& screen, const Gol
             auto it = golden.legend.find(attrs[static_cast<size_t>(c - 1)]);
             if (it == golden.legend.end()) throw std::invalid_argument("letter not in legend");
             int want_attr = it->second;
-            char32_t got_char = screen.char_at(r, c);
-            int got_attr = pc_attribute(screen, r, c);
-            if (got_char != want_char || got_attr != want_attr) {
+            const ShownCell got = shown(r, c);
+            if (got.ch != want_char || got.attr != want_attr) {
                 if (out.size() == max) {
                     out.push_back("...");
                     return out;
                 }
                 out.push_back(std::string("(") + std::to_string(r) + ", " + std::to_string(c) + "): '" +
-                              encode_utf8(got_char) + "' " + hex(got_attr) + ", expected '" +
+                              encode_utf8(got.ch) + "' " + hex(got.attr) + ", expected '" +
                               encode_utf8(want_char) + "' " + hex(want_attr));
             }
         }
@@ -92,4 +90,4 @@ std::vector<std::string> golden_differences(const VtermScreen& screen, const Gol
     return out;
 }
 
-}  // namespace velmora::e2e
+}  // namespace velmora::test

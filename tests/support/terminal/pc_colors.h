@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/e2e/harness/vterm_screen.h"
+#include "tests/support/terminal/vterm_screen.h"
 
 namespace velmora::e2e {
 

@@ -3,8 +3,8 @@
 
 #include <signal.h>
 
-#include "tests/e2e/harness/pc_colors.h"
-#include "tests/e2e/harness/pty_session.h"
+#include "tests/support/terminal/pc_colors.h"
+#include "tests/support/terminal/pty_session.h"
 #include "tests/support/temp_folder.h"
 
 namespace velmora::e2e {

@@ -1,4 +1,4 @@
-#include "tests/e2e/harness/pc_colors.h"
+#include "tests/support/terminal/pc_colors.h"
 
 #include <array>
 #include <limits>
