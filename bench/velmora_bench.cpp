@@ -8,6 +8,7 @@
 
 #include "bench/bench_support.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/settings_fixture.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ std::string escaped(const std::string& bytes) {
     return out;
 }
 
-const std::string settings = "Morvex\r\nSOFTWARE\r\nLINDHAFEN\r\nQ U I T T U N G\r\nLindhafen\r\n";
+const std::string& settings = velmora::test::default_settings;
 
 }  // namespace
 

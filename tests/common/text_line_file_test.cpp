@@ -1,6 +1,7 @@
 #include "common/file_error.h"
 #include "common/text_line_file.h"
 #include "tests/support/ordinary_user.h"
+#include "tests/support/settings_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -175,9 +176,7 @@ TEST_F(TextLineFile, ReadingAMissingFileOrAFolderFails) {
 TEST_F(TextLineFile, WritesTheDefaultSettingsFile) {
     write_text_line_file("quittung.dat",
                          {"Morvex", "SOFTWARE", "LINDHAFEN", "Q U I T T U N G", "Lindhafen"});
-    const std::string expected =
-        "Morvex\r\nSOFTWARE\r\nLINDHAFEN\r\nQ U I T T U N G\r\nLindhafen\r\n";
-    EXPECT_EQ(expected.size(), 57u);
+    const std::string& expected = test::default_settings;
     EXPECT_EQ(get("quittung.dat"), expected);
     EXPECT_EQ(names(), std::vector<std::string>{"quittung.dat"});  // no temporary left
 }

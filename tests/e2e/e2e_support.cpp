@@ -18,9 +18,6 @@ std::string zeilex_program() {
     return ZEILEX_PROGRAM;
 }
 
-const std::string default_settings =
-    "Morvex\r\nSOFTWARE\r\nLINDHAFEN\r\nQ U I T T U N G\r\nLindhafen\r\n";
-
 SessionOptions program_in(const TempFolder& dir, std::string program, std::vector<std::string> args) {
     SessionOptions o;
     o.program = std::move(program);

@@ -6,6 +6,7 @@
 
 #include "tests/support/terminal/pty_session.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/settings_fixture.h"
 
 namespace velmora::e2e {
 
@@ -24,8 +25,7 @@ SessionOptions program_in(const TempFolder& dir, std::string program,
 // as the system clock.
 SessionOptions at_time(SessionOptions options, std::string when);
 
-// The settings file as the program writes its defaults: 57 bytes.
-extern const std::string default_settings;
+using test::default_settings;
 
 // The screen's text, rows joined by one blank and runs of blanks shrunk to
 // one, so a message can be found however it is wrapped or centred.

@@ -34,7 +34,6 @@ TEST_P(FirstStart, CreatesTheSettingsFileAndShowsTheMainScreenWithTheCursorInFie
     })) << s.screen().dump();
     ASSERT_TRUE(s.settle());
 
-    EXPECT_EQ(default_settings.size(), 57u);
     EXPECT_EQ(dir.read("quittung.dat"), default_settings);
     const GoldenScreen golden = parse_golden(read_fixture("main_screen_first_start.txt"));
     const std::vector<std::string> diffs = golden_differences(s.screen(), golden);

@@ -117,14 +117,12 @@ TEST(OddSettings, LinesOf100000BytesAreShownCutAndSavedWhole) {
     ASSERT_TRUE(s.wait_exit());
 }
 
-const std::string settings = "Morvex\r\nSOFTWARE\r\nLINDHAFEN\r\nQ U I T T U N G\r\nLindhafen\r\n";
-
 // A folder as the list for F4: one of the names that are no regular files
 // (shared_files_test.cpp).
 
 TEST(BadPayerList, ADirectoryCannotTakeThePayerEntry) {
     TempFolder dir;
-    dir.write("quittung.dat", settings);
+    dir.write("quittung.dat", default_settings);
     std::filesystem::create_directory(dir / "quittung.adr");
     SessionOptions o = program_in(dir, velmora_program());
     o.env["VELMORA_PRINTER"] = "/dev/null";

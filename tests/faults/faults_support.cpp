@@ -18,9 +18,6 @@ std::string zeilex_program() { return ZEILEX_PROGRAM; }
 std::string kill_at_library() { return KILL_AT_LIBRARY; }
 std::string prlimit_program() { return PRLIMIT_PROGRAM; }
 
-const std::string default_settings =
-    "Morvex\r\nSOFTWARE\r\nLINDHAFEN\r\nQ U I T T U N G\r\nLindhafen\r\n";
-
 SessionOptions program_in(const TempFolder& dir, const std::string& program,
                           std::vector<std::string> args) {
     SessionOptions o;

@@ -11,6 +11,7 @@
 #include "tests/support/terminal/pty_session.h"
 #include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/settings_fixture.h"
 
 namespace velmora::faults {
 
@@ -40,8 +41,7 @@ SessionOptions program_in(const TempFolder& dir, const std::string& program,
 SessionOptions as_unprivileged(const TempFolder& dir, SessionOptions options);
 bool running_as_root();
 
-// The settings file as the program writes its defaults.
-extern const std::string default_settings;
+using test::default_settings;
 
 // Screens the tests wait for.
 bool main_screen_up(const VtermScreen& s);        // title and menu line

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/faults/faults_support.h"
+#include "tests/support/settings_fixture.h"
 
 namespace velmora::faults {
 namespace {
@@ -26,8 +27,7 @@ std::unique_ptr<PtySession> start_limited(SessionOptions o, rlim_t bytes) {
     return session;
 }
 
-const std::string settings =
-    "Morvex GmbH\r\nLindenstra\xE1" "e 12\r\n41733 Lindhafen\r\nQ U I T T U N G\r\nLindhafen\r\n";
+const std::string& settings = test::letterhead_settings;
 
 
 void expect_failed_on(PtySession& s, const std::string& file) {

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "tests/faults/faults_support.h"
+#include "tests/support/settings_fixture.h"
 
 namespace velmora::faults {
 namespace {
 
-const std::string settings =
-    "Morvex GmbH\r\nLindenstra\xE1" "e 12\r\n41733 Lindhafen\r\nQ U I T T U N G\r\nLindhafen\r\n";
+const std::string& settings = test::letterhead_settings;
 const std::string list = "01.03.2026    Otto Meier                                125.50 DM\r\n"
                          "02.03.2026    Anna Schulz                                12.00 DM\r\n";
 

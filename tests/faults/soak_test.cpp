@@ -10,6 +10,7 @@
 
 #include "tests/support/terminal/pc_colors.h"
 #include "tests/faults/faults_support.h"
+#include "tests/support/settings_fixture.h"
 
 namespace velmora::faults {
 namespace {
@@ -46,8 +47,7 @@ std::string snapshot(const VtermScreen& v) {
     return shot;
 }
 
-const std::string settings =
-    "Morvex GmbH\r\nLindenstra\xE1" "e 12\r\n41733 Lindhafen\r\nQ U I T T U N G\r\nLindhafen\r\n";
+const std::string& settings = test::letterhead_settings;
 
 TEST(Soak, ManyPrintAndListCommandsInOneRun) {
     const int prints = soak_count();

@@ -5,6 +5,7 @@
 #include "common/cp437.h"
 #include "receipt/main_loop.h"
 #include "tests/receipt/receipt_harness.h"
+#include "tests/support/settings_fixture.h"
 
 namespace velmora {
 namespace {
@@ -52,8 +53,7 @@ TEST(MainScreen, ThirtyRebuildsLookTheSame) {
 TEST(MainScreen, FirstStartCreatesDefaultsAndStartsInTheFirstIssuerLine) {
     ReceiptHarness h;
     build_main_screen(h.state, h.context);
-    EXPECT_EQ(read_bytes(h.context.settings_file),
-              "Morvex\r\nSOFTWARE\r\nLINDHAFEN\r\nQ U I T T U N G\r\nLindhafen\r\n");
+    EXPECT_EQ(read_bytes(h.context.settings_file), test::default_settings);
     EXPECT_EQ(h.state.current_field, issuer_line1);
     EXPECT_EQ(h.state.field(issuer_line1), "Morvex");
     EXPECT_EQ(h.state.field(issuer_line2), "SOFTWARE");

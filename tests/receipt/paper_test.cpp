@@ -11,10 +11,12 @@
 #include "receipt/payer_list.h"
 #include "receipt/print_command.h"
 #include "tests/receipt/receipt_harness.h"
+#include "tests/support/settings_fixture.h"
 
 namespace velmora {
 namespace {
 
+using test::default_settings;
 using test::read_bytes;
 using test::write_bytes;
 
@@ -127,9 +129,6 @@ const std::string default_receipt_b =
     "                                               Stempel/Unterschrift" + crlf +    // 27
     rule + crlf +                                                                     // 28
     crlf + crlf + crlf;                                                               // 29-31
-
-const std::string default_settings =
-    "Morvex\r\nSOFTWARE\r\nLINDHAFEN\r\nQ U I T T U N G\r\nLindhafen\r\n";
 
 // Date in 1 to 10, four blanks, the empty payer and a whole zone of 14
 // blanks: the amount starts in column 29.

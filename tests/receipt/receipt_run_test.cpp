@@ -17,10 +17,12 @@
 #include "receipt/main_loop.h"
 #include "tests/receipt/receipt_harness.h"
 #include "tests/screen/screen_fixture.h"
+#include "tests/support/settings_fixture.h"
 
 namespace velmora {
 namespace {
 
+using test::default_settings;
 using test::read_bytes;
 using test::text_at;
 using test::write_bytes;
@@ -75,9 +77,6 @@ private:
     std::filesystem::path settings_;
     std::optional<ino_t> job_inode_;
 };
-
-const std::string default_settings =
-    "Morvex\r\nSOFTWARE\r\nLINDHAFEN\r\nQ U I T T U N G\r\nLindhafen\r\n";
 
 // The receipt program on a memory screen, its files in a fresh folder.
 struct ProgramRun {
