@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "platform/printer_port.h"
 #include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/terminal/pty_pair.h"
 
 namespace velmora {
 namespace {
@@ -98,9 +100,29 @@ TEST(DeviceTarget, AFullDeviceFails) {
     EXPECT_NO_THROW(port->end_job());
 }
 
-TEST(DeviceTarget, TakesBytesWhereTheDeviceDoes) {
-    const auto port = port_for("/dev/null");
+// A pseudo-terminal in raw mode as the printer's device: what arrives at its
+// master is what the device was given.
+class RawDevice {
+public:
+    RawDevice() {
+        termios modes{};
+        ::tcgetattr(pty_.slave(), &modes);
+        ::cfmakeraw(&modes);
+        ::tcsetattr(pty_.slave(), TCSANOW, &modes);
+    }
+    std::filesystem::path path() const { return ::ttyname(pty_.slave()); }
+    std::string received() { return pty_.read_available(); }
+
+private:
+    e2e::PtyPair pty_;
+};
+
+TEST(DeviceTarget, EveryByteReachesTheDeviceUnchanged) {
+    RawDevice device;
+    const auto port = port_for(device.path().string());
     EXPECT_TRUE(print_job(*port, every_byte()));
+    EXPECT_TRUE(print_job(*port, "second job"));
+    EXPECT_EQ(device.received(), every_byte() + "second job");
 }
 
 TEST(DeviceTarget, AMissingDevicePathFailsAndIsNeverCreated) {
@@ -145,8 +167,12 @@ TEST(DeviceTarget, AMissingDeviceReachedThroughALinkFailsAndIsNeverCreated) {
 
 TEST(DeviceTarget, ALinkToAnExistingDeviceIsThatDevice) {
     TempFolder folder;
-    std::filesystem::create_directory_symlink("/dev", folder.path() / "devices");
-    EXPECT_TRUE(print_job(*port_for((folder.path() / "devices" / "null").string()), "receipt"));
+    RawDevice device;
+    std::filesystem::create_directory_symlink(device.path().parent_path(),
+                                              folder.path() / "devices");
+    const auto link = folder.path() / "devices" / device.path().filename();
+    EXPECT_TRUE(print_job(*port_for(link.string()), "receipt"));
+    EXPECT_EQ(device.received(), "receipt");
 }
 
 TEST(FileTarget, ALinkToAFileNotYetThereCreatesItWhereTheLinkPoints) {
