@@ -1,5 +1,8 @@
-// The terminal writer's bytes, fed to an emulated terminal, and counted
-// where a change is small: typing, moving the cursor, the last cell.
+// The terminal writer's bytes, fed to an emulated terminal and read back
+// from its screen, and counted where a change is small: typing, moving the
+// cursor, a colour. Exact bytes are pinned only where the emulator cannot
+// show the promise: capabilities made up by the test, the last cell, a
+// cursor position no longer known, and what must not be sent at all.
 #include "platform/terminal_writer.h"
 
 #include <gtest/gtest.h>
@@ -101,22 +104,23 @@ TEST(TerminalWriter, ATypedCharacterCostsOneByteWhereCursorAndColourAreRight) {
     struct Typed {
         int col;
         std::uint8_t ch;
-        std::string_view bytes;
+        std::size_t most_bytes;
     };
     const Typed typed[] = {
-        // The terminal still writes black on grey (16 on 248) from the last
-        // cell: white on blue is 231 on 19.
-        {9, 'M', "\x1b[38;5;231;48;5;19mM"},
-        {10, 'u', "u"},
-        {11, 0x81, "\xC3\xBC"},  // ü
-        {12, 'e', "e"},
+        // The terminal still writes black on grey from the last cell: one
+        // colour sequence for both colours, then the letter.
+        {9, 'M', 24},
+        {10, 'u', 1},
+        {11, 0x81, 2},  // ü in UTF-8
+        {12, 'e', 1},
     };
     for (const Typed& k : typed) {
         SCOPED_TRACE(k.col);
         cells.at(8, k.col) = Cell{k.ch, field};
         t.writer.draw(cells);
         t.writer.move_to(8, k.col + 1);
-        EXPECT_EQ(readable(t.send()), readable(k.bytes));
+        const std::string bytes = t.send();
+        EXPECT_LE(bytes.size(), k.most_bytes) << readable(bytes);
     }
     EXPECT_EQ(t.shown.text(8, 9, 5), "Muüe ");
     EXPECT_EQ(e2e::pc_attribute(t.shown, 8, 10), field);
@@ -128,22 +132,22 @@ TEST(TerminalWriter, ATypedCharacterCostsOneByteWhereCursorAndColourAreRight) {
 struct Move {
     int row;
     int col;
-    std::string_view bytes;  // to reach the cell from (10, 20) and write an A
+    std::size_t most_bytes;  // to reach the cell from (10, 20) and write an A
 };
 
 TEST(TerminalWriter, MovesTheCursorTheShortestWay) {
     const Move moves[] = {
-        {10, 20, "A"},
-        {10, 23, "   A"},  // writing three blanks again beats "\e[3C"
-        {10, 26, "\x1b[6CA"},
-        {10, 30, "\x1b[30GA"},
-        {10, 18, "\b\bA"},
-        {10, 1, "\rA"},
-        {11, 20, "\x1b[1BA"},
-        {9, 20, "\x1b[AA"},
-        {15, 1, "\x1b[5B\rA"},
-        {3, 60, "\x1b[3;60HA"},
-        {1, 1, "\x1b[HA"},
+        {10, 20, 1},
+        {10, 23, 4},   // three blanks written again beat "\e[3C"
+        {10, 26, 5},   // "\e[6C"
+        {10, 30, 6},   // "\e[30G"
+        {10, 18, 3},   // two backspaces
+        {10, 1, 2},    // carriage return
+        {11, 20, 5},   // "\e[1B"
+        {9, 20, 4},    // "\e[A"
+        {15, 1, 6},    // "\e[5B" and a carriage return
+        {3, 60, 8},    // "\e[3;60H"
+        {1, 1, 4},     // "\e[H"
     };
     const ScreenBuffer cells = filled(' ', paper);
     for (const Move& m : moves) {
@@ -153,9 +157,9 @@ TEST(TerminalWriter, MovesTheCursorTheShortestWay) {
         ScreenBuffer changed = cells;
         changed.at(m.row, m.col) = Cell{'A', paper};
         t.writer.draw(changed);
-        EXPECT_EQ(readable(t.send()), readable(m.bytes));
-        EXPECT_EQ(t.shown.char_at(m.row, m.col), U'A');
-        EXPECT_EQ(t.shown.char_at(10, 19), U' ');
+        const std::string bytes = t.send();
+        EXPECT_LE(bytes.size(), m.most_bytes) << readable(bytes);
+        expect_shown(t.shown, changed, {Palette::vga256, true});
     }
 }
 
@@ -170,9 +174,10 @@ TEST(TerminalWriter, AColourIsSentOnlyWhereItChangesAndInOneSequence) {
     cells.at(5, 3) = Cell{'c', 0x1E};
     cells.at(5, 4) = Cell{'d', 0x1E};
     t.writer.draw(cells);
-    EXPECT_EQ(readable(t.send()),
-              readable("\x1b[38;5;124ma\x1b[48;5;19mb\x1b[38;5;227mcd"));
-    EXPECT_EQ(t.shown.text(5, 1, 4), "abcd");
+    const std::string bytes = t.send();
+    expect_shown(t.shown, cells, {Palette::vga256, true});
+    // Three changes of one colour each ("\e[38;5;124m" at most), four letters.
+    EXPECT_LE(bytes.size(), 3 * 11 + 4u) << readable(bytes);
 }
 
 // Old terminals have only setf and setb, which number the colours as the
@@ -194,11 +199,18 @@ TEST(TerminalWriter, SetfAndSetbGetThePcColourNumbers) {
 
 TEST(TerminalWriter, WhereNothingIsKnownTheCursorGoesByAddressAndColoursFromNormal) {
     Terminal t("xterm-256color", Palette::vga256);
+    // Left behind by someone else: line drawing, bold, reverse, underline,
+    // the cursor elsewhere.
+    t.shown.feed("\x1b(0\x1b[1;4;7m\x1b[12;40H");
     ScreenBuffer cells;
     cells.at(5, 5) = Cell{'e', 0x1E};
     t.writer.draw(cells, TerminalWriter::Unknown::draw_unless_blank);
-    EXPECT_EQ(readable(t.send()), readable("\x1b[5;5H\x1b(B\x1b[0;38;5;227;48;5;19me"));
+    const std::string bytes = t.send();
+    EXPECT_EQ(t.shown.char_at(5, 5), U'e');
     EXPECT_EQ(e2e::pc_attribute(t.shown, 5, 5), 0x1E);
+    EXPECT_FALSE(t.shown.reverse(5, 5));
+    EXPECT_EQ(t.shown.char_at(12, 40), U' ');
+    EXPECT_LE(bytes.size(), 36u) << readable(bytes);
 }
 
 TEST(TerminalWriter, AttributesAreSwitchedOffByResettingAll) {
@@ -209,14 +221,25 @@ TEST(TerminalWriter, AttributesAreSwitchedOffByResettingAll) {
     cells.at(1, 2) = Cell{'n', 0x07};
     cells.at(1, 3) = Cell{'R', 0x70};  // light grey background: reverse
     t.writer.draw(cells);
-    // vt100's reset also selects the normal character set (SI); its delays are dropped.
-    EXPECT_EQ(readable(t.send()), readable("\x1b[1mB\x1b[m\x0fn\x1b[7mR"));
+    const std::string bytes = t.send();
+    EXPECT_EQ(t.shown.text(1, 1, 3), "BnR");
+    EXPECT_TRUE(t.shown.bold(1, 1));
+    EXPECT_FALSE(t.shown.reverse(1, 1));
+    EXPECT_FALSE(t.shown.bold(1, 2));
+    EXPECT_FALSE(t.shown.reverse(1, 2));
+    EXPECT_FALSE(t.shown.bold(1, 3));
+    EXPECT_TRUE(t.shown.reverse(1, 3));
+    // vt100's delays ("$<2>") are dropped: no "<" reaches the terminal.
+    EXPECT_EQ(bytes.find('<'), std::string::npos) << readable(bytes);
+    EXPECT_LE(bytes.size(), 16u) << readable(bytes);
 }
 
 TEST(TerminalWriter, BlankRunsAreErasedWhereErasingTakesTheBackground) {
-    // Erasing leaves the cursor where it was; writing moves it on.
-    for (auto [name, bytes] : {std::pair{"xterm-256color", std::string("\x1b[31X")},
-                               std::pair{"tmux-256color", std::string(31, ' ') + "\x1b[10G"}}) {
+    // xterm erases with the background colour (bce): one short sequence.
+    // tmux-256color has no bce, so the blanks are written; the emulator
+    // erases with the colour either way, so only the bytes tell.
+    for (auto [name, most_bytes] : {std::pair{"xterm-256color", std::size_t{6}},
+                                    std::pair{"tmux-256color", std::size_t{31 + 6}}}) {
         SCOPED_TRACE(name);
         ScreenBuffer cells = filled('x', field);
         Terminal t(name, Palette::vga256);
@@ -226,12 +249,18 @@ TEST(TerminalWriter, BlankRunsAreErasedWhereErasingTakesTheBackground) {
         }
         t.writer.draw(cells);
         t.writer.move_to(5, 10);
-        EXPECT_EQ(readable(t.send()), readable(bytes));
-        EXPECT_EQ(t.shown.text(5, 9, 33), "x" + std::string(31, ' ') + "x");
-        EXPECT_EQ(e2e::pc_attribute(t.shown, 5, 25), field);
+        const std::string bytes = t.send();
+        EXPECT_LE(bytes.size(), most_bytes) << readable(bytes);
+        if (std::string_view(name) == "tmux-256color") {
+            EXPECT_EQ(bytes.find('X'), std::string::npos) << "no erase without bce";
+        }
+        expect_shown(t.shown, cells, {Palette::vga256, true});
+        EXPECT_EQ(t.shown.cursor().col, 10);
     }
 }
 
+// libvterm wraps late whatever the terminal type says, so the bytes are
+// what shows that a terminal of each kind does not scroll.
 TEST(TerminalWriter, TheLastCellIsWrittenWithoutScrolling) {
     struct Corner {
         const char* name;
@@ -350,10 +379,10 @@ TEST(TerminalWriter, TextIsWrittenInTheTerminalsOwnColours) {
     t.writer.clear();
     t.writer.text(1, 1, L"Zu klein: 80\u00D725");
     t.writer.show_cursor(false);
-    EXPECT_EQ(readable(t.send()),
-              readable("\x1b(B\x1b[m\x1b[H\x1b[2JZu klein: 80\xC3\x97"
-                       "25\x1b[?25l"));
+    const std::string bytes = t.send();
+    EXPECT_LE(bytes.size(), 40u) << readable(bytes);
     EXPECT_EQ(t.shown.text(1, 1, 15), "Zu klein: 80×25");
+    EXPECT_EQ(t.shown.text(2), std::string(80, ' '));
     EXPECT_TRUE(t.shown.fg(1, 1).is_default);
     EXPECT_TRUE(t.shown.bg(2, 1).is_default);
     EXPECT_FALSE(t.shown.cursor().visible);
@@ -364,12 +393,27 @@ TEST(TerminalWriter, HandsBackNormalAttributesAndTheCursorShown) {
     t.start(filled('x', field), 3, 3);
     t.writer.show_cursor(false);
     t.send();
+    t.shown.feed("\x1b(0");  // line drawing on, as a writer might have left it
     t.writer.hand_back();
-    EXPECT_EQ(readable(t.send()), readable("\x1b(B\x1b[m\x1b[?12l\x1b[?25h"));
-    // Nothing is taken for known afterwards.
+    const std::string bytes = t.send();
+    EXPECT_LE(bytes.size(), 20u) << readable(bytes);
+    EXPECT_TRUE(t.shown.cursor().visible);
+    // What is written next shows plain, in the terminal's own colours.
+    t.shown.feed("\x1b[20;1Hq");
+    EXPECT_EQ(t.shown.char_at(20, 1), U'q');
+    EXPECT_TRUE(t.shown.fg(20, 1).is_default);
+    EXPECT_TRUE(t.shown.bg(20, 1).is_default);
+    EXPECT_FALSE(t.shown.bold(20, 1));
+
+    // Nothing is taken for known afterwards: another program hid the
+    // cursor and moved it.
+    t.shown.feed("\x1b[?25l\x1b[20;20H");
     t.writer.show_cursor(true);
     t.writer.move_to(3, 3);
-    EXPECT_EQ(readable(t.send()), readable("\x1b[?12l\x1b[?25h\x1b[3;3H"));
+    t.send();
+    EXPECT_TRUE(t.shown.cursor().visible);
+    EXPECT_EQ(t.shown.cursor().row, 3);
+    EXPECT_EQ(t.shown.cursor().col, 3);
 }
 
 TEST(TerminalWriter, CursorVisibilityIsSentOnlyWhenItChanges) {
@@ -379,7 +423,8 @@ TEST(TerminalWriter, CursorVisibilityIsSentOnlyWhenItChanges) {
     EXPECT_EQ(t.send(), "");
     t.writer.show_cursor(false);
     t.writer.show_cursor(false);
-    EXPECT_EQ(readable(t.send()), readable("\x1b[?25l"));
+    const std::string bytes = t.send();
+    EXPECT_LE(bytes.size(), 6u) << readable(bytes);  // "\e[?25l" once
     EXPECT_FALSE(t.shown.cursor().visible);
 }
 
@@ -391,24 +436,28 @@ TEST(TerminalWriter, TheCursorShapeIsSentWhenItChangesAndSetBackOnHandBack) {
     t.writer.shape_cursor(CursorShape::normal);
     EXPECT_EQ(t.send(), "") << "the terminal starts in its own shape";
     t.writer.shape_cursor(CursorShape::bar);
-    EXPECT_EQ(readable(t.send()), readable("\x1b[6 q"));
+    t.send();
     EXPECT_EQ(t.shown.cursor().look, e2e::CursorLook::bar);
     t.writer.shape_cursor(CursorShape::bar);
     EXPECT_EQ(t.send(), "");
     t.writer.shape_cursor(CursorShape::block);
-    EXPECT_EQ(readable(t.send()), readable("\x1b[2 q"));
+    t.send();
     EXPECT_EQ(t.shown.cursor().look, e2e::CursorLook::block);
     t.writer.shape_cursor(CursorShape::bar);
     t.send();
     t.writer.hand_back();
-    EXPECT_NE(t.send().find("\x1b[2 q"), std::string::npos) << "Se is sent";
-    EXPECT_EQ(t.shown.cursor().look, e2e::CursorLook::block);
+    t.send();
+    EXPECT_EQ(t.shown.cursor().look, e2e::CursorLook::block) << "Se is sent";
     // Not known afterwards: the bar is sent again.
     t.writer.shape_cursor(CursorShape::bar);
-    EXPECT_EQ(readable(t.send()), readable("\x1b[6 q"));
+    t.send();
+    EXPECT_EQ(t.shown.cursor().look, e2e::CursorLook::bar);
+    // Another program set its own shape; forgotten, the bar is sent again.
+    t.shown.feed("\x1b[2 q");
     t.writer.forget_cursor_shape();
     t.writer.shape_cursor(CursorShape::bar);
-    EXPECT_EQ(readable(t.send()), readable("\x1b[6 q"));
+    t.send();
+    EXPECT_EQ(t.shown.cursor().look, e2e::CursorLook::bar);
 }
 
 TEST(TerminalWriter, NoShapeIsSentWhereTheTerminalCannotSetItBack) {

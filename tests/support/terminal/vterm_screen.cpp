@@ -275,6 +275,10 @@ bool VtermScreen::bold(int row, int col) const {
     return cell_at(screen_, rows_, cols_, row, col).attrs.bold != 0;
 }
 
+bool VtermScreen::reverse(int row, int col) const {
+    return cell_at(screen_, rows_, cols_, row, col).attrs.reverse != 0;
+}
+
 CursorState VtermScreen::cursor() const {
     VTermPos pos{};
     vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);

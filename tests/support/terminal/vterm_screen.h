@@ -57,6 +57,7 @@ public:
     TermColor fg(int row, int col) const;
     TermColor bg(int row, int col) const;
     bool bold(int row, int col) const;
+    bool reverse(int row, int col) const;
 
     CursorState cursor() const;
     bool alt_screen() const { return alt_screen_; }
