@@ -10,9 +10,9 @@ namespace velmora::bench {
 std::string velmora_program() { return VELMORA_PROGRAM; }
 std::string zeilex_program() { return ZEILEX_PROGRAM; }
 
-e2e::SessionOptions program_in(const std::string& dir, const std::string& program,
+harness::SessionOptions program_in(const std::string& dir, const std::string& program,
                                std::vector<std::string> args) {
-    e2e::SessionOptions o;
+    harness::SessionOptions o;
     o.program = program;
     o.args = std::move(args);
     o.working_dir = dir;

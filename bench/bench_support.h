@@ -15,7 +15,7 @@ std::string velmora_program();
 std::string zeilex_program();
 
 // The program in a 80x25 pty, its standard error kept apart.
-e2e::SessionOptions program_in(const std::string& dir, const std::string& program,
+harness::SessionOptions program_in(const std::string& dir, const std::string& program,
                                std::vector<std::string> args = {});
 
 double median(std::vector<double> values);

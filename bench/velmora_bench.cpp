@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 
 // Title, menu line and the cursor in the amount field: what the user sees
 // when the program is ready.
-bool main_screen_ready(const e2e::VtermScreen& s) {
+bool main_screen_ready(const harness::VtermScreen& s) {
     return s.text(3, 9, 51) == "   VELMORA ■ Morvex-SOFTWARE  ■  41733 LINDHAFEN/W." &&
            s.text(25, 8, 12) == "<F3> DRUCKEN" && s.text(20, 9, 9) == "Lindhafen" &&
            s.cursor().visible && s.cursor().row == 15;
@@ -54,40 +54,40 @@ int main(int argc, char** argv) {
     std::vector<double> start_ms;
     for (int i = 0; i < runs; ++i) {
         const auto begin = Clock::now();
-        e2e::PtySession s(program_in(dir.path().string(), velmora_program()));
+        harness::PtySession s(program_in(dir.path().string(), velmora_program()));
         if (!s.wait_for(main_screen_ready, 10s)) {
             std::fprintf(stderr, "velmora did not show its main screen:\n%s\n",
                          s.screen().dump().c_str());
             return 1;
         }
         start_ms.push_back(Millis(Clock::now() - begin).count());
-        s.press(e2e::Key::escape);
+        s.press(harness::Key::escape);
         s.wait_exit();
     }
 
-    e2e::PtySession s(program_in(dir.path().string(), velmora_program()));
+    harness::PtySession s(program_in(dir.path().string(), velmora_program()));
     if (!s.wait_for(main_screen_ready, 10s) || !s.settle()) return 1;
     const std::size_t first_screen = s.output().size();
 
     // One digit typed into the amount field.
     std::size_t before = s.output().size();
     s.send("1");
-    s.wait_for([](const e2e::VtermScreen& v) { return v.text(15, 53, 1) == "1"; });
+    s.wait_for([](const harness::VtermScreen& v) { return v.text(15, 53, 1) == "1"; });
     s.settle();
     const std::size_t one_character = s.output().size() - before;
     const std::string character_bytes = s.output().substr(before);
     before = s.output().size();
     s.send("2");
-    s.wait_for([](const e2e::VtermScreen& v) { return v.text(15, 54, 1) == "2"; });
+    s.wait_for([](const harness::VtermScreen& v) { return v.text(15, 54, 1) == "2"; });
     s.settle();
     const std::size_t next_character = s.output().size() - before;
 
     // F4 without a payer list does nothing but build the main screen anew.
     before = s.output().size();
-    s.press(e2e::Key::f4);
+    s.press(harness::Key::f4);
     s.settle();
     const std::size_t rebuild = s.output().size() - before;
-    s.press(e2e::Key::escape);
+    s.press(harness::Key::escape);
     s.wait_exit();
 
     std::printf("velmora benchmark on %s\n", machine().c_str());

@@ -95,10 +95,10 @@ int main(int argc, char** argv) {
         for (int round = 0; round < 3; ++round) {
             wc.push_back(wc_ms(file));  // warms the cache on the first round
             const auto begin = Clock::now();
-            e2e::PtySession s(
+            harness::PtySession s(
                 program_in(dir.path().string(), zeilex_program(), {"quittung.adr", "//Q"}));
             if (!s.wait_for(
-                    [](const e2e::VtermScreen& v) {
+                    [](const harness::VtermScreen& v) {
                         return v.text(2, 1, 14) == "07.03.2026    " &&
                                v.text(25).find("<F10>=Ende") != std::string::npos;
                     },
@@ -111,9 +111,9 @@ int main(int argc, char** argv) {
 
             // The whole list in hand: End shows the last line.
             const std::string last = "Kunde Nummer " + std::to_string(lines - 1) + ",";
-            s.press(e2e::Key::end);
+            s.press(harness::Key::end);
             if (!s.wait_for(
-                    [&last](const e2e::VtermScreen& v) {
+                    [&last](const harness::VtermScreen& v) {
                         return v.text(2, 15, static_cast<int>(last.size())) == last;
                     },
                     120s)) {
@@ -125,14 +125,14 @@ int main(int argc, char** argv) {
 
             const ino_t old_inode = inode_of(file);
             const auto asked = Clock::now();
-            s.press(e2e::Key::f4);
+            s.press(harness::Key::f4);
             while (inode_of(file) == old_inode && Clock::now() - asked < 120s) {
                 std::this_thread::sleep_for(200us);
             }
             rewrite.push_back(Millis(Clock::now() - asked).count());
             s.settle(50ms);
             peak_kib = std::max(peak_kib, status_kib(s.pid(), "VmHWM"));
-            s.press(e2e::Key::f10);
+            s.press(harness::Key::f10);
             s.wait_exit(60s);
         }
         const double first_ms = median(first);

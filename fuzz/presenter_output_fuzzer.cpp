@@ -101,7 +101,7 @@ struct Setup {
     int cols;
 };
 
-void check_screen(const e2e::VtermScreen& emulated, const ScreenBuffer& cells,
+void check_screen(const harness::VtermScreen& emulated, const ScreenBuffer& cells,
                   const Cursor& cursor, const Setup& setup) {
     for (int row = 1; row <= screen_rows; ++row) {
         for (int col = 1; col <= screen_cols; ++col) {
@@ -125,7 +125,7 @@ void check_screen(const e2e::VtermScreen& emulated, const ScreenBuffer& cells,
                   col);
         }
     }
-    const e2e::CursorState shown = emulated.cursor();
+    const harness::CursorState shown = emulated.cursor();
     check(shown.visible == cursor.visible, "the cursor is shown as asked");
     if (cursor.visible) {
         check(shown.row == cursor.row && shown.col == cursor.col, "the cursor stands where asked");
@@ -150,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     TerminalWriter writer(caps, setup.palette, setup.utf8);
     writer.set_size(setup.rows, setup.cols);
-    e2e::VtermScreen emulated(setup.rows, setup.cols);
+    harness::VtermScreen emulated(setup.rows, setup.cols);
     ScreenBuffer cells;
     writer.clear();
     emulated.feed(writer.take());

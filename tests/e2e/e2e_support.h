@@ -10,6 +10,9 @@
 
 namespace velmora::e2e {
 
+// The e2e tests speak the harness's terms throughout.
+using namespace harness;
+
 using test::TempFolder;
 
 // The programs under test, from the build.

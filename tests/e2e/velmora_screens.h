@@ -7,6 +7,9 @@
 
 namespace velmora::e2e {
 
+// The e2e tests speak the harness's terms throughout.
+using namespace harness;
+
 // What the tests look for on velmora's screen.
 inline constexpr std::string_view title_line =
     "   VELMORA ■ Morvex-SOFTWARE  ■  41733 LINDHAFEN/W.";

@@ -15,14 +15,14 @@
 
 namespace velmora::faults {
 
-using e2e::ExitStatus;
-using e2e::Key;
-using e2e::PtySession;
-using e2e::SessionOptions;
+using harness::ExitStatus;
+using harness::Key;
+using harness::PtySession;
+using harness::SessionOptions;
 using test::TempFolder;
 using test::live_processes_in_group;
 using test::process_alive;
-using e2e::VtermScreen;
+using harness::VtermScreen;
 using namespace std::chrono_literals;
 
 // The programs under test, from the build, and our preloaded killer.

@@ -50,7 +50,7 @@ long read_count(const std::filesystem::path& file) {
     return count;
 }
 
-using e2e::Timeout;
+using harness::Timeout;
 
 bool killed(const std::optional<ExitStatus>& status) {
     return status && !status->exited && status->signal == SIGKILL;

@@ -36,7 +36,7 @@ bool read_again_box_up(const VtermScreen& v) {
 std::string delete_current_line(PtySession& tool, const TempFolder& dir) {
     const std::string line = trimmed(tool.screen().text(2));
     tool.press(Key::enter);
-    EXPECT_TRUE(tool.wait_for([](const VtermScreen& v) { return e2e::pc_attribute(v, 2, 1) == 0x40; }))
+    EXPECT_TRUE(tool.wait_for([](const VtermScreen& v) { return harness::pc_attribute(v, 2, 1) == 0x40; }))
         << tool.screen().dump();
     tool.press(Key::f4);
     const auto gone = [&dir, &line] {
@@ -51,7 +51,7 @@ std::string delete_current_line(PtySession& tool, const TempFolder& dir) {
     EXPECT_FALSE(read_again_box_up(tool.screen())) << tool.screen().dump();
     tool.press(Key::down);
     EXPECT_TRUE(tool.wait_for([&line](const VtermScreen& v) {
-        return e2e::pc_attribute(v, 2, 1) == 0x7A && trimmed(v.text(2)) != line;
+        return harness::pc_attribute(v, 2, 1) == 0x7A && trimmed(v.text(2)) != line;
     })) << tool.screen().dump();
     return line;
 }

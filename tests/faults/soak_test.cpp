@@ -40,7 +40,7 @@ std::string snapshot(const VtermScreen& v) {
     for (int row = 1; row <= v.rows(); ++row) {
         shot += v.text(row) + "\n";
         for (int col = 1; col <= v.cols(); ++col) {
-            shot += std::to_string(e2e::pc_attribute(v, row, col)) + " ";
+            shot += std::to_string(harness::pc_attribute(v, row, col)) + " ";
         }
         shot += "\n";
     }

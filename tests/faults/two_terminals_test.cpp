@@ -125,7 +125,7 @@ TEST(TwoTerminals, AListChangedByAnotherToolIsReadAgainWithTheMarksKept) {
     ASSERT_TRUE(first.wait_settled([](const VtermScreen& v) {
         return list_tool_up(v) && v.text(2, 1, 64) == old_lines[1] && v.text(11, 16, 10) != "Die Liste ";
     })) << first.screen().dump();
-    EXPECT_EQ(e2e::pc_attribute(first.screen(), 2, 1), 0x40);
+    EXPECT_EQ(harness::pc_attribute(first.screen(), 2, 1), 0x40);
     EXPECT_EQ(first.screen().text(3, 1, 64), old_lines[2]);
     EXPECT_EQ(first.screen().text(4, 1, 10), std::string(10, ' '));
     first.press(Key::f10);

@@ -16,8 +16,8 @@
 namespace velmora {
 namespace {
 
-using e2e::PtyPair;
-using e2e::VtermScreen;
+using harness::PtyPair;
+using harness::VtermScreen;
 
 class OverlayOnTerminal : public testing::Test {
 protected:

@@ -114,7 +114,7 @@ public:
     std::string received() { return pty_.read_available(); }
 
 private:
-    e2e::PtyPair pty_;
+    harness::PtyPair pty_;
 };
 
 TEST(DeviceTarget, EveryByteReachesTheDeviceUnchanged) {

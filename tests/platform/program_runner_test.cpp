@@ -239,7 +239,7 @@ TEST(RunProgram, CallerOutlivesAnInterruptAtTheTerminal) {
         SCOPED_TRACE(signal_number);
         const Folder folder;
         const fs::path ready = folder.path() / "ready";
-        e2e::PtyPair terminal;
+        harness::PtyPair terminal;
         const int program_side = terminal.slave();
         const pid_t child = ::fork();
         if (child == 0) {

@@ -32,7 +32,7 @@ char32_t shown_without_utf8(std::uint8_t ch) {
 
 }  // namespace
 
-void expect_shown(const e2e::VtermScreen& shown, const ScreenBuffer& cells, ShownAs as) {
+void expect_shown(const harness::VtermScreen& shown, const ScreenBuffer& cells, ShownAs as) {
     const bool colours_readable = as.palette == Palette::vga256 || as.palette == Palette::ansi16;
     for (int row = 1; row <= screen_rows; ++row) {
         for (int col = 1; col <= screen_cols; ++col) {
@@ -54,7 +54,7 @@ void expect_shown(const e2e::VtermScreen& shown, const ScreenBuffer& cells, Show
                     << shown.dump();
             }
             if (colours_readable && cell.attr != 0) {
-                ASSERT_EQ(e2e::pc_attribute(shown, row, col), cell.attr)
+                ASSERT_EQ(harness::pc_attribute(shown, row, col), cell.attr)
                     << "(" << row << ", " << col << ")";
             }
         }

@@ -25,6 +25,6 @@ inline ScreenBuffer every_byte_in_many_colours() {
 // Asserts that the emulated terminal shows the cells: every glyph (without
 // UTF-8 ASCII and a few line-drawing stand-ins), and with 16 or 256 colours
 // every cell's attribute.
-void expect_shown(const e2e::VtermScreen& shown, const ScreenBuffer& cells, ShownAs as);
+void expect_shown(const harness::VtermScreen& shown, const ScreenBuffer& cells, ShownAs as);
 
 }  // namespace velmora

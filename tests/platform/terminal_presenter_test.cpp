@@ -14,9 +14,9 @@ namespace velmora {
 namespace {
 
 using namespace std::chrono_literals;
-using e2e::PtySession;
-using e2e::SessionOptions;
-using e2e::VtermScreen;
+using harness::PtySession;
+using harness::SessionOptions;
+using harness::VtermScreen;
 
 struct Setting {
     const char* term;
@@ -45,7 +45,7 @@ protected:
 
     static bool up(const VtermScreen& v) {
         return v.cursor().visible && v.cursor().row == 10 && v.char_at(1, 66) == U'A' &&
-               v.cursor().look == e2e::CursorLook::bar;
+               v.cursor().look == harness::CursorLook::bar;
     }
 };
 

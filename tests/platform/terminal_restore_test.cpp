@@ -58,7 +58,7 @@ protected:
         return status;
     }
 
-    e2e::PtyPair pty_;
+    harness::PtyPair pty_;
     termios original_{};
 };
 

@@ -21,7 +21,7 @@
 namespace velmora {
 namespace {
 
-using e2e::VtermScreen;
+using harness::VtermScreen;
 
 // The capabilities of a terminal type from the system's terminfo.
 TerminalCaps caps_of(const char* name) {
@@ -123,8 +123,8 @@ TEST(TerminalWriter, ATypedCharacterCostsOneByteWhereCursorAndColourAreRight) {
         EXPECT_LE(bytes.size(), k.most_bytes) << readable(bytes);
     }
     EXPECT_EQ(t.shown.text(8, 9, 5), "Muüe ");
-    EXPECT_EQ(e2e::pc_attribute(t.shown, 8, 10), field);
-    EXPECT_EQ(e2e::pc_attribute(t.shown, 8, 8), paper);
+    EXPECT_EQ(harness::pc_attribute(t.shown, 8, 10), field);
+    EXPECT_EQ(harness::pc_attribute(t.shown, 8, 8), paper);
     EXPECT_EQ(t.shown.cursor().row, 8);
     EXPECT_EQ(t.shown.cursor().col, 13);
 }
@@ -207,7 +207,7 @@ TEST(TerminalWriter, WhereNothingIsKnownTheCursorGoesByAddressAndColoursFromNorm
     t.writer.draw(cells, TerminalWriter::Unknown::draw_unless_blank);
     const std::string bytes = t.send();
     EXPECT_EQ(t.shown.char_at(5, 5), U'e');
-    EXPECT_EQ(e2e::pc_attribute(t.shown, 5, 5), 0x1E);
+    EXPECT_EQ(harness::pc_attribute(t.shown, 5, 5), 0x1E);
     EXPECT_FALSE(t.shown.reverse(5, 5));
     EXPECT_EQ(t.shown.char_at(12, 40), U' ');
     EXPECT_LE(bytes.size(), 36u) << readable(bytes);
@@ -437,27 +437,27 @@ TEST(TerminalWriter, TheCursorShapeIsSentWhenItChangesAndSetBackOnHandBack) {
     EXPECT_EQ(t.send(), "") << "the terminal starts in its own shape";
     t.writer.shape_cursor(CursorShape::bar);
     t.send();
-    EXPECT_EQ(t.shown.cursor().look, e2e::CursorLook::bar);
+    EXPECT_EQ(t.shown.cursor().look, harness::CursorLook::bar);
     t.writer.shape_cursor(CursorShape::bar);
     EXPECT_EQ(t.send(), "");
     t.writer.shape_cursor(CursorShape::block);
     t.send();
-    EXPECT_EQ(t.shown.cursor().look, e2e::CursorLook::block);
+    EXPECT_EQ(t.shown.cursor().look, harness::CursorLook::block);
     t.writer.shape_cursor(CursorShape::bar);
     t.send();
     t.writer.hand_back();
     t.send();
-    EXPECT_EQ(t.shown.cursor().look, e2e::CursorLook::block) << "Se is sent";
+    EXPECT_EQ(t.shown.cursor().look, harness::CursorLook::block) << "Se is sent";
     // Not known afterwards: the bar is sent again.
     t.writer.shape_cursor(CursorShape::bar);
     t.send();
-    EXPECT_EQ(t.shown.cursor().look, e2e::CursorLook::bar);
+    EXPECT_EQ(t.shown.cursor().look, harness::CursorLook::bar);
     // Another program set its own shape; forgotten, the bar is sent again.
     t.shown.feed("\x1b[2 q");
     t.writer.forget_cursor_shape();
     t.writer.shape_cursor(CursorShape::bar);
     t.send();
-    EXPECT_EQ(t.shown.cursor().look, e2e::CursorLook::bar);
+    EXPECT_EQ(t.shown.cursor().look, harness::CursorLook::bar);
 }
 
 TEST(TerminalWriter, NoShapeIsSentWhereTheTerminalCannotSetItBack) {

@@ -7,7 +7,7 @@
 #include "tests/support/terminal/pty_session.h"
 #include "tests/support/temp_folder.h"
 
-namespace velmora::e2e {
+namespace velmora::harness {
 namespace {
 
 using test::TempFolder;
@@ -387,4 +387,4 @@ TEST(TempFolder, HoldsFilesAndIsRemoved) {
 }
 
 }  // namespace
-}  // namespace velmora::e2e
+}  // namespace velmora::harness

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace velmora::e2e {
+namespace velmora::harness {
 
 // Keys the harness can press. press() lets the emulated terminal encode
 // them in the modes the program set (cursor keys as "\eOA" once keypad
@@ -56,4 +56,4 @@ inline constexpr std::string_view escape = "\x1b";
 inline constexpr std::string_view backspace = "\x7f";
 }  // namespace seq
 
-}  // namespace velmora::e2e
+}  // namespace velmora::harness

@@ -3,7 +3,7 @@
 #include <array>
 #include <limits>
 
-namespace velmora::e2e {
+namespace velmora::harness {
 
 namespace {
 
@@ -63,4 +63,4 @@ int pc_attribute(const VtermScreen& screen, int row, int col) {
     return bg * 16 + fg;
 }
 
-}  // namespace velmora::e2e
+}  // namespace velmora::harness

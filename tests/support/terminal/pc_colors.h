@@ -2,7 +2,7 @@
 
 #include "tests/support/terminal/vterm_screen.h"
 
-namespace velmora::e2e {
+namespace velmora::harness {
 
 // The PC colour number (0 black, 1 blue, 2 green, 3 cyan, 4 red,
 // 5 magenta, 6 brown, 7 light grey, 8 to 15 their bright forms) that a
@@ -21,4 +21,4 @@ int pc_attribute(const VtermScreen& screen, int row, int col);
 // The RGB value xterm gives a palette index of 16 to 255, as 0xRRGGBB.
 unsigned xterm_palette_rgb(int index);
 
-}  // namespace velmora::e2e
+}  // namespace velmora::harness

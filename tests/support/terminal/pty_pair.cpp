@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace velmora::e2e {
+namespace velmora::harness {
 
 PtyPair::PtyPair(int rows, int cols) {
     winsize size{};
@@ -57,4 +57,4 @@ std::string PtyPair::read_available() {
     return std::exchange(received_, {});
 }
 
-}  // namespace velmora::e2e
+}  // namespace velmora::harness

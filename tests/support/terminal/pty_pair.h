@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::e2e {
+namespace velmora::harness {
 
 // A pseudo-terminal for code that runs in the test's own process: it
 // writes to the slave as to the user's terminal, the test reads what
@@ -36,4 +36,4 @@ private:
     std::string received_;
 };
 
-}  // namespace velmora::e2e
+}  // namespace velmora::harness

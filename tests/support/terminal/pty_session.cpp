@@ -14,7 +14,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace velmora::e2e {
+namespace velmora::harness {
 
 namespace {
 
@@ -288,4 +288,4 @@ termios PtySession::terminal_modes() const {
     return t;
 }
 
-}  // namespace velmora::e2e
+}  // namespace velmora::harness

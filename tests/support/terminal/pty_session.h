@@ -15,7 +15,7 @@
 #include "tests/support/terminal/keys.h"
 #include "tests/support/terminal/vterm_screen.h"
 
-namespace velmora::e2e {
+namespace velmora::harness {
 
 using namespace std::chrono_literals;
 using Timeout = std::chrono::milliseconds;
@@ -111,4 +111,4 @@ private:
     std::string stderr_;
 };
 
-}  // namespace velmora::e2e
+}  // namespace velmora::harness

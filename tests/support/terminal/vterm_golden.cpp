@@ -2,7 +2,7 @@
 
 #include "tests/support/terminal/pc_colors.h"
 
-namespace velmora::e2e {
+namespace velmora::harness {
 
 std::vector<std::string> golden_differences(const VtermScreen& screen, const GoldenScreen& golden,
                                             size_t max) {
@@ -14,4 +14,4 @@ std::vector<std::string> golden_differences(const VtermScreen& screen, const Gol
         golden, max);
 }
 
-}  // namespace velmora::e2e
+}  // namespace velmora::harness

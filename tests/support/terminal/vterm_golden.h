@@ -6,7 +6,7 @@
 #include "tests/support/screen_golden.h"
 #include "tests/support/terminal/vterm_screen.h"
 
-namespace velmora::e2e {
+namespace velmora::harness {
 
 using test::GoldenScreen;
 using test::parse_golden;
@@ -16,4 +16,4 @@ using test::parse_golden;
 std::vector<std::string> golden_differences(const VtermScreen& screen, const GoldenScreen& golden,
                                             size_t max = 30);
 
-}  // namespace velmora::e2e
+}  // namespace velmora::harness

@@ -8,7 +8,7 @@
 
 #include "common/utf8.h"
 
-namespace velmora::e2e {
+namespace velmora::harness {
 
 namespace {
 
@@ -312,4 +312,4 @@ void VtermScreen::mouse_click(int row, int col) {
     vterm_mouse_button(vt_, 1, false, VTERM_MOD_NONE);
 }
 
-}  // namespace velmora::e2e
+}  // namespace velmora::harness

@@ -9,7 +9,7 @@
 struct VTerm;
 struct VTermScreen;
 
-namespace velmora::e2e {
+namespace velmora::harness {
 
 // A terminal colour as libvterm keeps it: a palette index in terminal
 // order (0 black, 1 red, 4 blue ... 15 white, 16 to 255 the 256-colour
@@ -91,4 +91,4 @@ private:
     std::string tail_;  // an unfinished character or sequence at the end of a read
 };
 
-}  // namespace velmora::e2e
+}  // namespace velmora::harness
