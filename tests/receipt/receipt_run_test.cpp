@@ -27,23 +27,7 @@ using test::read_bytes;
 using test::text_at;
 using test::write_bytes;
 
-// Keeps the screen and the cursor as they were shown when each key was read.
-class SnapshotPresenter : public MemoryPresenter {
-public:
-    struct Shot {
-        ScreenBuffer cells;
-        Cursor cursor;
-    };
-
-    Key read_key() override {
-        shots.push_back({last_presented(), last_cursor()});
-        if (on_key) on_key();
-        return MemoryPresenter::read_key();
-    }
-
-    std::vector<Shot> shots;
-    std::function<void()> on_key;  // runs as each key is read
-};
+using test::ShotPresenter;
 
 // Takes every byte until the settings file has been saved once in the job,
 // then fails: the printer is switched off during the second copy.
@@ -81,7 +65,7 @@ private:
 // The receipt program on a memory screen, its files in a fresh folder.
 struct ProgramRun {
     test::TempFolder folder;
-    SnapshotPresenter presenter;
+    ShotPresenter presenter;
     Console console{presenter};
     Toolkit toolkit{console};
     test::RecordingPrinter recording;
@@ -116,7 +100,7 @@ struct ProgramRun {
 
     // The screen as the last key was read: for a run ended by Esc, the
     // main screen the user ended it from.
-    const SnapshotPresenter::Shot& at_last_key() const { return presenter.shots.back(); }
+    const ShotPresenter::Shot& at_last_key() const { return presenter.shots.back(); }
 };
 
 class ReceiptRun : public ::testing::Test, protected ProgramRun {};
@@ -210,7 +194,7 @@ TEST_F(ReceiptRun, F3WithADateThatDoesNotExistPrintsNothingAndEditsTheDate) {
     run("125{PgDn}31022026{F3}{Wait}x28022026{F3}1{Enter}{Wait}{Esc}");
 
     const auto refused = std::find_if(presenter.shots.begin(), presenter.shots.end(),
-                                      [](const SnapshotPresenter::Shot& shot) {
+                                      [](const ShotPresenter::Shot& shot) {
                                           return text_at(shot.cells, 12, 13, 10) == "Das Datum ";
                                       });
     ASSERT_NE(refused, presenter.shots.end()) << "no window for 31.02.2026";
@@ -224,7 +208,7 @@ TEST_F(ReceiptRun, F3WithADateThatDoesNotExistPrintsNothingAndEditsTheDate) {
     EXPECT_NE(text_at(refused->cells, 19, 46, 19), "Wieviele Quittungen");
 
     // After the key: the form as it was, editing in the date field.
-    const SnapshotPresenter::Shot& after = *(refused + 1);
+    const ShotPresenter::Shot& after = *(refused + 1);
     EXPECT_EQ(after.cursor, (Cursor{20, 37, true, CursorShape::bar}));
     EXPECT_EQ(after.cells.at(20, 37), (Cell{'3', 0x1F}));
     EXPECT_EQ(text_at(after.cells, 20, 37, 10), "31.02.2026");
@@ -311,7 +295,7 @@ TEST_F(ReceiptRun, PrintingWithoutEnteringTheSettingsFieldsSavesThemAsRead) {
 TEST_F(ReceiptRun, FirstStartEditsTheFirstIssuerLineThenTheAmountAfterACommand) {
     run("{F4}{Esc}");
     ASSERT_GE(presenter.shots.size(), 2u);
-    const SnapshotPresenter::Shot& first = presenter.shots.front();
+    const ShotPresenter::Shot& first = presenter.shots.front();
     EXPECT_EQ(first.cursor, (Cursor{8, 9, true, CursorShape::bar}));
     EXPECT_EQ(first.cells.at(8, 9), (Cell{'M', 0x1F}));
     EXPECT_EQ(text_at(first.cells, 9, 53, 15), "Q U I T T U N G");
@@ -383,7 +367,7 @@ TEST_F(ReceiptRun, F1ShowsTheFormsKeysAndAnyKeyGivesTheFormBack) {
     run("{Down}{Down}Erika{Left}{F1}{Wait}xa{Esc}");
     ASSERT_GE(presenter.shots.size(), 3u);
     const auto help = std::find_if(presenter.shots.begin(), presenter.shots.end(),
-                                   [](const SnapshotPresenter::Shot& shot) {
+                                   [](const ShotPresenter::Shot& shot) {
                                        return text_at(shot.cells, 3, 5, 30).find(
                                                   "Tasten im Formular") != std::string::npos;
                                    });
@@ -407,8 +391,8 @@ TEST_F(ReceiptRun, F1ShowsTheFormsKeysAndAnyKeyGivesTheFormBack) {
     }
 
     // Back: the cells and the cursor as before F1, editing goes on in place.
-    const SnapshotPresenter::Shot& before = *(help - 1);
-    const SnapshotPresenter::Shot& after = *(help + 1);
+    const ShotPresenter::Shot& before = *(help - 1);
+    const ShotPresenter::Shot& after = *(help + 1);
     for (int row = 1; row <= screen_rows; ++row) {
         for (int col = 1; col <= screen_cols; ++col) {
             ASSERT_EQ(after.cells.at(row, col), before.cells.at(row, col)) << row << ", " << col;
@@ -459,7 +443,7 @@ TEST_F(ReceiptRun, PrinterOffDuringTheSecondOfThreeCopies) {
 
     const std::size_t shots = presenter.shots.size();
     ASSERT_GE(shots, 2u);
-    const SnapshotPresenter::Shot& error = presenter.shots[shots - 2];
+    const ShotPresenter::Shot& error = presenter.shots[shots - 2];
     EXPECT_EQ(error.cells.at(12, 6), (Cell{0xC9, 0xE4}));   // ╔
     EXPECT_EQ(error.cells.at(14, 45), (Cell{0xBC, 0xE4}));  // ╝
     EXPECT_EQ(text_at(error.cells, 13, 9, 31), "      ACHTUNG FEHLER! DRUCKER??");

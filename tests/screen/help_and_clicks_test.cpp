@@ -13,20 +13,8 @@ using test::text_at;
 constexpr std::uint8_t edit_attr = 0x1F;
 constexpr std::uint8_t help_attr = 0x7E;
 
-// The screen and the cursor as shown when each key was read.
-struct Shot {
-    ScreenBuffer cells;
-    Cursor cursor;
-};
-
-class ShotPresenter : public MemoryPresenter {
-public:
-    Key read_key() override {
-        shots.push_back({last_presented(), last_cursor()});
-        return MemoryPresenter::read_key();
-    }
-    std::vector<Shot> shots;
-};
+using test::ShotPresenter;
+using Shot = ShotPresenter::Shot;
 
 // Two fields on a patterned ground.
 class HelpAndClicks : public ::testing::Test {

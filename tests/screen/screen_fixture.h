@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,24 @@ std::vector<Key> key_script(std::string_view script);
 
 // The characters of `length` cells from (row, col).
 std::string text_at(const ScreenBuffer& cells, int row, int col, std::size_t length);
+
+// Keeps the screen and the cursor as they were shown when each key was read.
+class ShotPresenter : public MemoryPresenter {
+public:
+    struct Shot {
+        ScreenBuffer cells;
+        Cursor cursor;
+    };
+
+    Key read_key() override {
+        shots.push_back({last_presented(), last_cursor()});
+        if (on_key) on_key();
+        return MemoryPresenter::read_key();
+    }
+
+    std::vector<Shot> shots;
+    std::function<void()> on_key;  // runs as each key is read
+};
 
 // A toolkit on a memory screen.
 class ScreenTest : public ::testing::Test {
