@@ -1,6 +1,7 @@
 // Every way the printer can fail: the printer-error window, no payer
 // entry, and the program never hangs.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,12 @@ TEST_P(FailingPrinter, ShowsThePrinterErrorWindowAndAddsNoEntry) {
                                                            std::filesystem::perms::others_read);
     std::filesystem::create_directory_symlink("/dev", dir / "devices");
     std::filesystem::create_symlink(missing_device, dir / "printer.prn");
+    // A sleep's argument made this run's own (more decimals), so that a
+    // suite running beside this one on the machine is not taken for it.
+    const std::string target =
+        c.target.starts_with("|sleep ") ? c.target + std::to_string(::getpid()) : c.target;
     SessionOptions o = program_in(dir, velmora_program());
-    o.env["VELMORA_PRINTER"] = c.target;
+    o.env["VELMORA_PRINTER"] = target;
     if (!c.timeout_seconds.empty()) o.env["VELMORA_PRINTER_TIMEOUT"] = c.timeout_seconds;
     if (c.needs_unprivileged_user) {
         o = as_unprivileged(dir, o);
@@ -69,8 +74,8 @@ TEST_P(FailingPrinter, ShowsThePrinterErrorWindowAndAddsNoEntry) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(missing_device)))
         << "a file was made under /dev";
     std::filesystem::remove(missing_device);  // so that a failure here fails no later run
-    if (c.target.starts_with("|sleep ")) {
-        EXPECT_FALSE(process_with_argument(c.target.substr(1)))
+    if (target.starts_with("|sleep ")) {
+        EXPECT_FALSE(process_with_argument(target.substr(1)))
             << "the print command was left running";
     }
 }
