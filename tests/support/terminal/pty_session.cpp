@@ -72,6 +72,10 @@ PtySession::PtySession(SessionOptions options)
         {"TERM", options.term},
         {"LANG", options.lang},
     };
+    // A sanitized build's programs report as the test runner was told to.
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+        if (const char* value = std::getenv(name)) env[name] = value;
+    }
     for (const auto& [name, value] : options.env) env[name] = value;
     std::vector<std::string> env_strings;
     for (const auto& [name, value] : env) env_strings.push_back(name + "=" + value);
