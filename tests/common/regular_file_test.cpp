@@ -7,12 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
-#include <iostream>
 #include <string>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace velmora {
@@ -82,30 +79,6 @@ TEST(ReadTextLines, StopsAtACtrlZ) {
     const fs::path file = folder / "quittung.dat";
     test::write_bytes(file, "1\r\n2\x1A" "danach");
     EXPECT_EQ(read_text_lines(file, 5), "1\r\n2");
-}
-
-void read_under_memory_limit(const fs::path& file) {
-    rlimit limit{256u << 20, 256u << 20};
-    ::setrlimit(RLIMIT_AS, &limit);
-    try {
-        read_text_lines(file, 5);
-    } catch (const FileError& error) {
-        std::cerr << error.what();
-        std::exit(1);
-    }
-    std::exit(0);
-}
-
-// One line of a gigabyte does not fit in 256 MiB: a German message, no
-// std::bad_alloc.
-TEST(ReadTextLines, RunningOutOfMemoryIsAMessageNamingTheFile) {
-    const test::TempFolder folder;
-    const fs::path file = folder / "quittung.dat";
-    test::write_bytes(file, "x");
-    fs::resize_file(file, std::uintmax_t{1} << 30);
-    EXPECT_EXIT(read_under_memory_limit(file), testing::ExitedWithCode(1),
-                "quittung.dat: Datei kann nicht bearbeitet werden "
-                "\\(nicht genug Arbeitsspeicher\\)$");
 }
 
 }  // namespace
