@@ -9,7 +9,8 @@
 // for each, a length byte and that many bytes. The rest is the key script:
 // a byte is a character key, except 0x00, which takes the next byte as a
 // key without a character (below) or, beyond that table, a mouse click
-// at the two bytes after it. The script always ends with Esc.
+// at the two bytes after it. The script always ends with two Escs, as
+// the first may only close the help window that F1 opened.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -71,6 +72,7 @@ Input parse(const std::uint8_t* data, std::size_t size) {
             at += 2;
         }
     }
+    input.keys.push_back(Key::character(keys::esc));
     input.keys.push_back(Key::character(keys::esc));
     return input;
 }
