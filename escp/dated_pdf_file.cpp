@@ -2,7 +2,7 @@
 
 #include "common/errno_text.h"
 #include "common/file_descriptor.h"
-#include "platform/printer_port.h"
+#include "platform/printer/printer_port.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/printer_port.h"
+#include "platform/printer/printer_port.h"
 
 #include <memory>
 #include <string_view>

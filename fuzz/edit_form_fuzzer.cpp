@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/memory_presenter.h"
+#include "platform/console/memory_presenter.h"
 #include "receipt/main_loop.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/printer_port.h"
+#include "platform/printer/printer_port.h"
 
 namespace velmora::fuzz {
 

@@ -23,13 +23,13 @@
 
 #include "common/cp437.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/terminal_caps.h"
-#include "platform/terminal_colors.h"
-#include "platform/terminal_glyphs.h"
-#include "platform/terminal_writer.h"
+#include "platform/terminal/terminal_caps.h"
+#include "platform/terminal/terminal_colors.h"
+#include "platform/terminal/terminal_glyphs.h"
+#include "platform/terminal/terminal_writer.h"
 #include "tests/support/terminal/vterm_screen.h"
 // Last: curses and terminfo define macros with common names.
-#include "platform/curses_wide.h"
+#include "platform/terminal/curses_wide.h"
 #include <term.h>
 
 namespace {

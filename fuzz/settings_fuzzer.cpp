@@ -13,7 +13,7 @@
 #include "common/text_line_file.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/support/temp_folder.h"
-#include "platform/memory_presenter.h"
+#include "platform/console/memory_presenter.h"
 #include "receipt/settings.h"
 
 namespace {

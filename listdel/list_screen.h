@@ -1,7 +1,7 @@
 #pragma once
 
 #include "listdel/list_state.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace velmora {
 

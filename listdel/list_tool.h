@@ -7,7 +7,7 @@
 
 #include "listdel/list_state.h"
 #include "listdel/list_write.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace velmora {
 

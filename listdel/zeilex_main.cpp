@@ -11,8 +11,8 @@
 #include "common/list_marker.h"
 #include "listdel/command_tail.h"
 #include "listdel/list_tool.h"
-#include "platform/overlay_presenter.h"
-#include "platform/terminal_presenter.h"
+#include "platform/terminal/overlay_presenter.h"
+#include "platform/terminal/terminal_presenter.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "receipt/receipt_state.h"
 
 namespace velmora {

@@ -6,7 +6,7 @@
 
 #include "common/errno_text.h"
 #include "common/list_marker.h"
-#include "platform/program_runner.h"
+#include "platform/process/program_runner.h"
 #include "receipt/message_window.h"
 
 namespace velmora {

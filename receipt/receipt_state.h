@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/printer_port.h"
+#include "platform/printer/printer_port.h"
 #include "receipt/today.h"
 #include "screen/toolkit.h"
 

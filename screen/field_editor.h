@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key.h"
+#include "platform/console/key.h"
 
 namespace velmora {
 

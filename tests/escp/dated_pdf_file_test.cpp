@@ -1,6 +1,6 @@
 #include "escp/dated_pdf_file.h"
 
-#include "platform/printer_port.h"
+#include "platform/printer/printer_port.h"
 #include "tests/escp/pdf_tools.h"
 #include "tests/support/ordinary_user.h"
 

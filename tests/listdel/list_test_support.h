@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
-#include "platform/memory_presenter.h"
+#include "platform/console/console.h"
+#include "platform/console/memory_presenter.h"
 #include "tests/support/temp_folder.h"
 
 namespace velmora::test {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/terminal_presenter.h"
+#include "platform/terminal/terminal_presenter.h"
 
 namespace velmora {
 namespace {

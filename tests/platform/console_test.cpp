@@ -1,11 +1,11 @@
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 
-#include "platform/memory_presenter.h"
+#include "platform/console/memory_presenter.h"
 
 namespace velmora {
 namespace {

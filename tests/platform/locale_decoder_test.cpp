@@ -1,4 +1,4 @@
-#include "platform/locale_decoder.h"
+#include "platform/terminal/locale_decoder.h"
 
 #include <gtest/gtest.h>
 

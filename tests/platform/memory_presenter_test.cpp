@@ -1,4 +1,4 @@
-#include "platform/memory_presenter.h"
+#include "platform/console/memory_presenter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The notice's presenter on a terminal: drawn over what it showed.
-#include "platform/overlay_presenter.h"
+#include "platform/terminal/overlay_presenter.h"
 
 #include <gtest/gtest.h>
 

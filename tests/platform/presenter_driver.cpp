@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "platform/terminal_presenter.h"
+#include "platform/terminal/terminal_presenter.h"
 #include "tests/platform/shown_cells.h"
 
 int main() {

@@ -14,8 +14,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/child_groups.h"
-#include "platform/printer_port.h"
+#include "platform/process/child_groups.h"
+#include "platform/printer/printer_port.h"
 #include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/terminal/pty_pair.h"

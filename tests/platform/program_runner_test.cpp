@@ -1,4 +1,4 @@
-#include "platform/program_runner.h"
+#include "platform/process/program_runner.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/terminal/pty_pair.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/screen_buffer.h"
-#include "platform/terminal_colors.h"
+#include "platform/console/screen_buffer.h"
+#include "platform/terminal/terminal_colors.h"
 #include "tests/support/terminal/vterm_screen.h"
 
 namespace velmora {

@@ -1,8 +1,8 @@
-#include "platform/terminal_keys.h"
+#include "platform/terminal/terminal_keys.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/curses_wide.h"
+#include "platform/terminal/curses_wide.h"
 
 namespace velmora {
 namespace {

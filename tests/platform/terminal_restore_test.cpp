@@ -1,4 +1,4 @@
-#include "platform/terminal_restore.h"
+#include "platform/terminal/terminal_restore.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -14,7 +14,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/terminal_presenter.h"
+#include "platform/terminal/terminal_presenter.h"
 #include "tests/support/terminal/pty_pair.h"
 
 namespace velmora {

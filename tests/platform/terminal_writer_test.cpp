@@ -3,7 +3,7 @@
 // cursor, a colour. Exact bytes are pinned only where the emulator cannot
 // show the promise: capabilities made up by the test, the last cell, a
 // cursor position no longer known, and what must not be sent at all.
-#include "platform/terminal_writer.h"
+#include "platform/terminal/terminal_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "tests/support/terminal/vterm_screen.h"
 #include "tests/platform/shown_cells.h"
 // Last: curses and term.h define macros with common names.
-#include "platform/curses_wide.h"
+#include "platform/terminal/curses_wide.h"
 #include <term.h>
 
 namespace velmora {

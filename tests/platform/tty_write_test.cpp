@@ -1,4 +1,4 @@
-#include "platform/tty_write.h"
+#include "platform/terminal/tty_write.h"
 
 #include <fcntl.h>
 #include <unistd.h>

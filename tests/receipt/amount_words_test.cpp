@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/cp437.h"
-#include "platform/memory_presenter.h"
+#include "platform/console/memory_presenter.h"
 #include "receipt/amount_words.h"
 #include "receipt/amounts.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/memory_presenter.h"
+#include "platform/console/memory_presenter.h"
 #include "receipt/amounts.h"
 
 namespace velmora {

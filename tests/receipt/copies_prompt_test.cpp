@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/cp437.h"
-#include "platform/memory_presenter.h"
+#include "platform/console/memory_presenter.h"
 #include "receipt/copies_prompt.h"
 
 namespace velmora {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/memory_presenter.h"
+#include "platform/console/memory_presenter.h"
 #include "receipt/amount_words.h"
 #include "receipt/amounts.h"
 #include "receipt/printout.h"

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/memory_presenter.h"
-#include "platform/printer_port.h"
+#include "platform/console/console.h"
+#include "platform/console/memory_presenter.h"
+#include "platform/printer/printer_port.h"
 #include "receipt/receipt_state.h"
 #include "screen/toolkit.h"
 #include "tests/support/screen_golden.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/memory_presenter.h"
+#include "platform/console/console.h"
+#include "platform/console/memory_presenter.h"
 #include "screen/toolkit.h"
 
 namespace velmora::test {

@@ -1,0 +1,54 @@
+#include "platform/console/console.h"
+
+namespace velmora {
+
+void Console::put(int row, int col, std::uint8_t ch, std::uint8_t attr) {
+    if (ScreenBuffer::contains(row, col)) {
+        cells_.at(row, col) = Cell{ch, attr};
+    }
+}
+
+void Console::put_char(int row, int col, std::uint8_t ch) {
+    if (ScreenBuffer::contains(row, col)) {
+        cells_.at(row, col).ch = ch;
+    }
+}
+
+void Console::write(int row, int col, std::string_view text, std::uint8_t attr) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        put(row, col + static_cast<int>(i), static_cast<std::uint8_t>(text[i]), attr);
+    }
+}
+
+void Console::write_keep(int row, int col, std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        put_char(row, col + static_cast<int>(i), static_cast<std::uint8_t>(text[i]));
+    }
+}
+
+void Console::clear(std::uint8_t attr) {
+    for (int row = 1; row <= screen_rows; ++row) {
+        for (int col = 1; col <= screen_cols; ++col) {
+            cells_.at(row, col) = Cell{' ', attr};
+        }
+    }
+}
+
+Key Console::read_key() {
+    flush();
+    return presenter_.read_key();
+}
+
+bool Console::key_waiting() {
+    flush();
+    return presenter_.key_waiting();
+}
+
+void Console::flush() { presenter_.present(cells_, cursor_); }
+
+void Console::pause(std::chrono::milliseconds duration) {
+    flush();
+    presenter_.pause(duration);
+}
+
+}  // namespace velmora

@@ -1,0 +1,94 @@
+#include "platform/terminal/terminal_keys.h"
+
+#include "platform/terminal/curses_wide.h"
+
+#include <algorithm>
+#include <array>
+
+#include "common/cp437.h"
+#include "platform/console/screen_buffer.h"
+
+namespace velmora {
+
+namespace {
+
+struct KeyBinding {
+    int code;
+    Key key;
+};
+
+constexpr auto bindings = std::to_array<KeyBinding>({
+    {KEY_F(1), Key::scan(keys::f1)},
+    {KEY_F(2), Key::scan(60)},
+    {KEY_F(3), Key::scan(keys::f3)},
+    {KEY_F(4), Key::scan(keys::f4)},
+    {KEY_F(5), Key::scan(63)},
+    {KEY_F(6), Key::scan(64)},
+    {KEY_F(7), Key::scan(65)},
+    {KEY_F(8), Key::scan(66)},
+    {KEY_F(9), Key::scan(67)},
+    {KEY_F(10), Key::scan(keys::f10)},
+    {KEY_HOME, Key::scan(keys::home)},
+    {KEY_UP, Key::scan(keys::up)},
+    {KEY_PPAGE, Key::scan(keys::page_up)},
+    {KEY_LEFT, Key::scan(keys::left)},
+    {KEY_RIGHT, Key::scan(keys::right)},
+    {KEY_END, Key::scan(keys::end)},
+    {KEY_DOWN, Key::scan(keys::down)},
+    {KEY_NPAGE, Key::scan(keys::page_down)},
+    {KEY_IC, Key::scan(keys::insert)},
+    {KEY_DC, Key::scan(keys::del)},
+    {curses_ctrl_left, Key::scan(keys::ctrl_left)},
+    {curses_ctrl_right, Key::scan(keys::ctrl_right)},
+    // The keypad's corners where the terminal reports them as such.
+    {KEY_A1, Key::scan(keys::home)},
+    {KEY_A3, Key::scan(keys::page_up)},
+    {KEY_C1, Key::scan(keys::end)},
+    {KEY_C3, Key::scan(keys::page_down)},
+    {KEY_BACKSPACE, Key::character(keys::backspace)},
+    {KEY_ENTER, Key::character(keys::enter)},
+});
+
+constexpr char32_t line_feed = 10;
+constexpr char32_t delete_char = 127;
+
+}  // namespace
+
+std::optional<Key> key_from_key_code(int code) {
+    auto found = std::find_if(bindings.begin(), bindings.end(),
+                              [code](const KeyBinding& b) { return b.code == code; });
+    if (found == bindings.end()) {
+        return std::nullopt;
+    }
+    return found->key;
+}
+
+std::optional<Key> key_from_character(char32_t ch) {
+    if (ch == delete_char) {
+        return Key::character(keys::backspace);
+    }
+    if (ch == line_feed) {
+        return Key::character(keys::enter);
+    }
+    if (ch == 0) {
+        return std::nullopt;
+    }
+    if (ch < delete_char) {
+        return Key::character(static_cast<std::uint8_t>(ch));
+    }
+    // A typed glyph must not arrive as a control code (a typed smiley as Ctrl-A).
+    std::optional<std::uint8_t> code = unicode_to_cp437(ch);
+    if (!code || *code < 0x80) {
+        return std::nullopt;
+    }
+    return Key::character(*code);
+}
+
+std::optional<Key> key_from_mouse(bool first_button, int y, int x) {
+    if (!first_button || !ScreenBuffer::contains(y + 1, x + 1)) {
+        return std::nullopt;
+    }
+    return Key::click(y + 1, x + 1);
+}
+
+}  // namespace velmora

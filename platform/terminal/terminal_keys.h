@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/console/key.h"
+
+namespace velmora {
+
+// Key codes of our own for key strings the terminfo entry may name under
+// another code or not at all; far above the codes curses hands out.
+inline constexpr int curses_ctrl_left = 0x2000;
+inline constexpr int curses_ctrl_right = 0x2001;
+
+// A key that curses reports as a key code. Keys the PC keyboard has no
+// code for give nothing.
+std::optional<Key> key_from_key_code(int code);
+
+// A typed character, as the locale decodes it: control characters as the
+// PC gives them, other characters as their CP437 code if the code page
+// has them.
+std::optional<Key> key_from_character(char32_t ch);
+
+// A mouse event at a zero-based terminal position: a click of the first
+// button on the screen.
+std::optional<Key> key_from_mouse(bool first_button, int y, int x);
+
+}  // namespace velmora

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include "platform/console/presenter.h"
+
+namespace velmora {
+
+enum class ColorMode {
+    vga,   // fixed palette entries nearest the VGA colours, where the terminal has 256
+    ansi,  // the terminal's own 16 colours
+};
+
+// The real terminal through ncursesw. Only one may exist at a time; it
+// takes the terminal in its constructor and hands it back in its
+// destructor, on SIGTERM, SIGHUP, SIGINT and SIGQUIT, and in suspend().
+class TerminalPresenter : public Presenter {
+public:
+    // Takes the character encoding from the environment (LC_CTYPE); the
+    // other locale categories are left as the caller set them.
+    // std::runtime_error with a German message when standard input or
+    // output is no terminal, or the terminal type is unknown or unusable.
+    explicit TerminalPresenter(ColorMode mode);
+    ~TerminalPresenter() override;
+    TerminalPresenter(const TerminalPresenter&) = delete;
+    TerminalPresenter& operator=(const TerminalPresenter&) = delete;
+
+    void present(const ScreenBuffer& cells, const Cursor& cursor) override;
+    Key read_key() override;
+    bool key_waiting() override;
+    void beep() override;
+    void pause(std::chrono::milliseconds duration) override;
+    void suspend() override;
+    void resume() override;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// Hands the terminal back as it was before the presenter took it. Safe to
+// call at any time and more than once; async-signal-safe.
+void restore_terminal() noexcept;
+
+// VELMORA_COLORS=ansi selects ColorMode::ansi, anything else vga.
+ColorMode color_mode_from_environment();
+
+}  // namespace velmora
