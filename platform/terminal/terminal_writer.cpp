@@ -1,5 +1,7 @@
 #include "platform/terminal/terminal_writer.h"
 
+#include "platform/terminal/cursor_moves.h"
+
 #include "common/utf8.h"
 
 #include <algorithm>
@@ -35,14 +37,6 @@ std::size_t plain_sgr_start(std::string_view text) {
         }
     }
     return start;
-}
-
-std::string repeated(const std::string& sequence, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) {
-        out += sequence;
-    }
-    return out;
 }
 
 }  // namespace
@@ -321,84 +315,15 @@ void TerminalWriter::move_by_address(int row, int col) {
     col_ = col;
 }
 
-// The shortest way from where the cursor is: by address, or by a move up
-// or down followed by one along the line, or by writing again the cells in
-// between when the terminal shows them in the current colours already.
+// The shortest way from where the cursor is, or by writing again the cells
+// in between when the terminal shows them in the current colours already.
 std::string TerminalWriter::move_sequence(bool known, int from_row, int from_col, int row, int col,
                                           bool allow_rewrite) const {
-    std::string best = expand(caps_.cup, row - 1, col - 1);
-    auto consider = [&best](std::string candidate) {
-        if (candidate.size() < best.size()) {
-            best = std::move(candidate);
-        }
-    };
-    if (row == 1 && col == 1 && !caps_.home.empty()) {
-        consider(expand(caps_.home));
-    }
-    if (!known) {
-        return best;
-    }
-    if (row == from_row && col == from_col) {
-        return {};
-    }
-    std::array<std::string, 4> vertical;
-    std::size_t verticals = 0;
-    const int down = row - from_row;
-    if (down == 0) {
-        vertical[verticals++] = {};
-    } else {
-        if (!caps_.vpa.empty()) {
-            vertical[verticals++] = expand(caps_.vpa, row - 1);
-        }
-        if (down > 0 && !caps_.cud.empty()) {
-            vertical[verticals++] = expand(caps_.cud, down);
-        }
-        if (down < 0 && !caps_.cuu.empty()) {
-            vertical[verticals++] = expand(caps_.cuu, -down);
-        }
-        if (down < 0 && !caps_.cuu1.empty() && -down <= 4) {
-            vertical[verticals++] = repeated(expand(caps_.cuu1), -down);
-        }
-    }
-    std::array<std::string, 6> along;
-    std::size_t alongs = 0;
-    const int right = col - from_col;
-    if (right == 0) {
-        along[alongs++] = {};
-    } else {
-        if (!caps_.hpa.empty()) {
-            along[alongs++] = expand(caps_.hpa, col - 1);
-        }
-        if (right > 0 && !caps_.cuf.empty()) {
-            along[alongs++] = expand(caps_.cuf, right);
-        }
-        if (right > 0 && !caps_.cuf1.empty() && right <= 4) {
-            along[alongs++] = repeated(expand(caps_.cuf1), right);
-        }
-        if (right < 0 && !caps_.cub.empty()) {
-            along[alongs++] = expand(caps_.cub, -right);
-        }
-        if (right < 0 && !caps_.cub1.empty() && -right <= 4) {
-            along[alongs++] = repeated(expand(caps_.cub1), -right);
-        }
-        if (!caps_.cr.empty()) {
-            std::string from_start = expand(caps_.cr);
-            if (col > 1) {
-                const std::string step = expand(caps_.cuf, col - 1);
-                from_start += step.empty() ? repeated(expand(caps_.cuf1), col - 1) : step;
-            }
-            along[alongs++] = std::move(from_start);
-        }
-    }
-    for (std::size_t v = 0; v < verticals; ++v) {
-        for (std::size_t a = 0; a < alongs; ++a) {
-            consider(vertical[v] + along[a]);
-        }
-    }
-    if (allow_rewrite && down == 0 && right > 0) {
+    std::string best = cursor_move(caps_, known, from_row, from_col, row, col);
+    if (allow_rewrite && known && row == from_row && col > from_col) {
         std::string rewrite = rewrite_sequence(row, from_col, col);
-        if (!rewrite.empty()) {
-            consider(std::move(rewrite));
+        if (!rewrite.empty() && rewrite.size() < best.size()) {
+            best = std::move(rewrite);
         }
     }
     return best;
