@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "escp/pdf_printer_port.h"
+#include "platform/printer/printer_settings.h"
 #include "platform/terminal/terminal_presenter.h"
 #include "receipt/main_loop.h"
 

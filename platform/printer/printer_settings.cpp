@@ -1,4 +1,4 @@
-#include "platform/printer/printer_port.h"
+#include "platform/printer/printer_settings.h"
 
 #include <algorithm>
 #include <cstdint>

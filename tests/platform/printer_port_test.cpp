@@ -16,6 +16,7 @@
 
 #include "platform/process/child_groups.h"
 #include "platform/printer/printer_port.h"
+#include "platform/printer/printer_settings.h"
 #include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/terminal/pty_pair.h"

@@ -1,0 +1,53 @@
+#include "platform/printer/file_job.h"
+
+#include "common/file_descriptor.h"
+#include "platform/printer/timed_write.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace velmora {
+namespace {
+
+using std::chrono::milliseconds;
+
+// A print-to-file target: appended to, on disk when the job ends.
+class FileJob : public PrinterJob {
+public:
+    // The path is resolved: a link put in its place since is not followed.
+    FileJob(const std::string& target, const std::string& path, bool may_create,
+            milliseconds timeout)
+        : target_(target),
+          timeout_(timeout),
+          fd_(::open(path.c_str(),
+                     O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW |
+                         (may_create ? O_CREAT : 0),
+                     0666)) {
+        if (fd_.get() < 0) fail_printer(target_, printer_cause(errno));
+    }
+
+    void send(std::string_view bytes) override {
+        write_within_timeout(fd_.get(), bytes, timeout_, target_);
+    }
+
+    void finish() override {
+        if (::fsync(fd_.get()) != 0 && errno != EINVAL) fail_printer(target_, printer_cause(errno));
+        if (!fd_.close()) fail_printer(target_, printer_cause(errno));
+    }
+
+private:
+    std::string target_;
+    milliseconds timeout_;
+    FileDescriptor fd_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrinterJob> start_file_job(const std::string& target, const std::string& path,
+                                           bool may_create, milliseconds timeout) {
+    return std::make_unique<FileJob>(target, path, may_create, timeout);
+}
+
+}  // namespace velmora

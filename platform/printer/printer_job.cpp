@@ -1,0 +1,34 @@
+#include "platform/printer/printer_job.h"
+
+#include "common/errno_text.h"
+#include "platform/printer/printer_port.h"
+
+#include <cerrno>
+
+namespace velmora {
+
+std::string printer_cause(int error) {
+    switch (error) {
+        case EIO: return "Ein-/Ausgabefehler (Drucker aus oder nicht bereit?)";
+        case ENOSPC: return "kein Papier oder kein Platz mehr";
+        case ENODEV:
+        case ENXIO: return "Gerät nicht vorhanden oder nicht bereit";
+        case EPIPE: return "der Druckbefehl nimmt keine Daten mehr an";
+        case EACCES:
+        case EPERM: return "keine Berechtigung";
+        case ENOENT: return "nicht vorhanden";
+        case EISDIR: return "ist ein Ordner";
+        case EBUSY: return "Gerät belegt";
+        default: return errno_text(error);
+    }
+}
+
+[[noreturn]] void fail_printer(const std::string& target, const std::string& cause) {
+    throw PrinterFailure("Drucker " + target + ": " + cause);
+}
+
+[[noreturn]] void fail_printer_timeout(const std::string& target) {
+    fail_printer(target, "Zeitüberschreitung, der Drucker nimmt nichts an");
+}
+
+}  // namespace velmora

@@ -1,0 +1,40 @@
+#include "platform/printer/timed_write.h"
+
+#include "platform/printer/printer_job.h"
+#include "platform/printer/sigpipe_blocked.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+
+namespace velmora {
+
+void write_within_timeout(int fd, std::string_view bytes, std::chrono::milliseconds timeout,
+                          const std::string& target) {
+    SigpipeBlocked sigpipe_blocked;
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + timeout;
+    bool stalled = false;
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+            deadline = std::chrono::steady_clock::now() + timeout;
+            stalled = false;
+            continue;
+        }
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) fail_printer(target, printer_cause(errno));
+
+        if (stalled) std::this_thread::sleep_for(printer_retry_step);
+        const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+        if (now >= deadline) fail_printer_timeout(target);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+        pollfd ready{fd, POLLOUT, 0};
+        ::poll(&ready, 1, static_cast<int>(left.count()));
+        stalled = true;
+    }
+}
+
+}  // namespace velmora
