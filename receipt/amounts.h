@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/console/console.h"
+#include "receipt/receipt_amounts.h"
 #include "receipt/receipt_state.h"
 
 namespace velmora {

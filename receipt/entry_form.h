@@ -3,6 +3,7 @@
 #include <string>
 
 #include "receipt/receipt_state.h"
+#include "screen/toolkit.h"
 
 namespace velmora {
 

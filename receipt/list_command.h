@@ -1,6 +1,6 @@
 #pragma once
 
-#include "receipt/receipt_state.h"
+#include "receipt/receipt_context.h"
 
 namespace velmora {
 

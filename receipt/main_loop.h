@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "receipt/receipt_context.h"
 #include "receipt/receipt_state.h"
 
 namespace velmora {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "receipt/receipt_context.h"
 #include "receipt/receipt_state.h"
 
 namespace velmora {

@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "receipt/layout.h"
 #include "receipt/printer_channel.h"
+#include "receipt/receipt_context.h"
 #include "receipt/receipt_state.h"
 
 namespace velmora {

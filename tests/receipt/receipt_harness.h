@@ -8,6 +8,7 @@
 #include "platform/console/console.h"
 #include "platform/console/memory_presenter.h"
 #include "platform/printer/printer_port.h"
+#include "receipt/receipt_context.h"
 #include "receipt/receipt_state.h"
 #include "screen/toolkit.h"
 #include "tests/support/screen_golden.h"

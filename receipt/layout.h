@@ -1,0 +1,7 @@
+#pragma once
+
+namespace velmora {
+
+enum class Layout { a, b };
+
+}  // namespace velmora

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/printer/printer_port.h"
+#include "receipt/layout.h"
+#include "receipt/today.h"
+#include "screen/toolkit.h"
+
+namespace velmora {
+
+// What the receipt program's operations work with besides its state.
+struct ReceiptContext {
+    Toolkit& toolkit;
+    PrinterPort& printer;
+    Layout layout = Layout::a;
+    std::filesystem::path settings_file = "quittung.dat";
+    std::filesystem::path payer_list_file = "quittung.adr";
+    // Today's date as DD.MM.YYYY; the system clock unless a test sets it.
+    std::function<std::string()> today_text = system_today_text;
+    // Why the last print command failed: shown below the printer-error
+    // window, and told again after the screen is gone.
+    std::string last_printer_failure{};
+};
+
+}  // namespace velmora
