@@ -39,10 +39,6 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// Hands the terminal back as it was before the presenter took it. Safe to
-// call at any time and more than once; async-signal-safe.
-void restore_terminal() noexcept;
-
 // VELMORA_COLORS=ansi selects ColorMode::ansi, anything else vga.
 ColorMode color_mode_from_environment();
 

@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "platform/process/child_groups.h"
-#include "platform/terminal/terminal_presenter.h"
 #include "platform/terminal/tty_write.h"
 
 namespace velmora {

@@ -4,6 +4,10 @@
 
 namespace velmora {
 
+// Hands the terminal back as it was before the presenter took it. Safe to
+// call at any time and more than once; async-signal-safe.
+void restore_terminal() noexcept;
+
 // The hand-back that restore_terminal() does, in steps for the presenter.
 // There is one terminal, so this state is the process's own.
 
