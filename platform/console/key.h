@@ -30,8 +30,14 @@ inline constexpr std::uint8_t ctrl_r = 18;
 inline constexpr std::uint8_t ctrl_y = 25;
 
 inline constexpr std::uint8_t f1 = 59;
+inline constexpr std::uint8_t f2 = 60;
 inline constexpr std::uint8_t f3 = 61;
 inline constexpr std::uint8_t f4 = 62;
+inline constexpr std::uint8_t f5 = 63;
+inline constexpr std::uint8_t f6 = 64;
+inline constexpr std::uint8_t f7 = 65;
+inline constexpr std::uint8_t f8 = 66;
+inline constexpr std::uint8_t f9 = 67;
 inline constexpr std::uint8_t f10 = 68;
 inline constexpr std::uint8_t home = 71;
 inline constexpr std::uint8_t up = 72;
