@@ -11,19 +11,6 @@ namespace velmora {
 
 namespace {
 
-// The VT100 characters that name the line-drawing symbols in acsc.
-constexpr std::array<std::pair<LineSymbol, char>, 25> vt100_names = {{
-    {LineSymbol::hline, 'q'},    {LineSymbol::vline, 'x'},   {LineSymbol::ulcorner, 'l'},
-    {LineSymbol::urcorner, 'k'}, {LineSymbol::llcorner, 'm'}, {LineSymbol::lrcorner, 'j'},
-    {LineSymbol::ltee, 't'},     {LineSymbol::rtee, 'u'},    {LineSymbol::ttee, 'w'},
-    {LineSymbol::btee, 'v'},     {LineSymbol::plus, 'n'},    {LineSymbol::ckboard, 'a'},
-    {LineSymbol::block, '0'},    {LineSymbol::bullet, '~'},  {LineSymbol::degree, 'f'},
-    {LineSymbol::plminus, 'g'},  {LineSymbol::lequal, 'y'},  {LineSymbol::gequal, 'z'},
-    {LineSymbol::pi, '{'},       {LineSymbol::sterling, '}'}, {LineSymbol::diamond, '`'},
-    {LineSymbol::larrow, ','},   {LineSymbol::rarrow, '+'},  {LineSymbol::uarrow, '-'},
-    {LineSymbol::darrow, '.'},
-}};
-
 // Where a sequence of the form ESC [ digits and semicolons m starts at
 // the end of text; npos if text does not end so.
 std::size_t plain_sgr_start(std::string_view text) {
@@ -42,18 +29,12 @@ std::size_t plain_sgr_start(std::string_view text) {
 }  // namespace
 
 TerminalWriter::TerminalWriter(TerminalCaps caps, Palette palette, bool utf8)
-    : caps_(std::move(caps)), palette_(palette), utf8_(utf8) {
+    : caps_(std::move(caps)),
+      palette_(palette),
+      utf8_(utf8),
+      line_drawing_map_(terminal_line_drawing(caps_)) {
     can_insert_ = (!caps_.smir.empty() && !caps_.rmir.empty()) || !caps_.ich1.empty() ||
                   !caps_.ich.empty();
-    if (!caps_.smacs.empty() && !caps_.rmacs.empty()) {
-        for (std::size_t i = 0; i + 1 < caps_.acsc.size(); i += 2) {
-            for (auto [symbol, name] : vt100_names) {
-                if (caps_.acsc[i] == name && caps_.acsc[i + 1] != '\0') {
-                    line_drawing_map_[static_cast<std::size_t>(symbol)] = caps_.acsc[i + 1];
-                }
-            }
-        }
-    }
 }
 
 void TerminalWriter::set_size(int rows, int cols) {

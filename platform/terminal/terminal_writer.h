@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/console/screen_buffer.h"
+#include "platform/terminal/line_drawing.h"
 #include "platform/terminal/terminal_caps.h"
 #include "platform/terminal/terminal_colors.h"
 #include "platform/terminal/terminal_glyphs.h"
@@ -117,8 +118,8 @@ private:
     TerminalCaps caps_;
     Palette palette_;
     bool utf8_;
+    LineDrawingMap line_drawing_map_;
     bool can_insert_;
-    std::array<char, 32> line_drawing_map_{};  // by LineSymbol; 0 where the set lacks it
     int rows_ = screen_rows;
     int cols_ = screen_cols;
 
