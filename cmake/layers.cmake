@@ -1,0 +1,35 @@
+# The layers: each folder of our own code, then the folders its files may
+# include besides their own. A library folder sees only what lies below it;
+# a file named *_main.cpp is an executable, the composition root, and may
+# include every library folder. Test, fuzz and benchmark code may include
+# any library folder and the shared test code, but no other test folder's
+# own files unless named here. Each library target links what its folder
+# may include.
+set(velmora_library_layers
+  "common"
+  "platform/console   common"
+  "platform/process   common"
+  "platform/terminal  platform/console platform/process common"
+  "platform/printer   platform/process common"
+  "screen             platform/console common"
+  "receipt            screen platform/console platform/printer platform/process common"
+  "listdel            platform/console common"
+  "escp               platform/printer common"
+)
+
+set(velmora_shared_test_folders tests/support tests/e2e/harness)
+
+set(velmora_test_layers
+  "tests/support"
+  "tests/e2e/harness"
+  "tests/common"
+  "tests/platform"
+  "tests/screen"
+  "tests/receipt      tests/screen"
+  "tests/listdel      tests/receipt"
+  "tests/escp"
+  "tests/e2e"
+  "tests/faults"
+  "fuzz"
+  "bench"
+)
