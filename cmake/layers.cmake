@@ -30,6 +30,7 @@ set(velmora_test_layers
   "tests/escp"
   "tests/e2e"
   "tests/faults"
+  "tests/cups         tests/e2e tests/escp"
   "fuzz"
   "bench"
 )
