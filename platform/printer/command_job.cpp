@@ -21,6 +21,7 @@ extern char** environ;
 namespace velmora {
 namespace {
 
+using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 [[noreturn]] void fail_to_start(const std::string& target, int error) {
@@ -71,7 +72,9 @@ public:
         if (::pipe2(ends, O_CLOEXEC) != 0) fail_printer(target_, printer_cause(errno));
         FileDescriptor read_end(ends[0]);
         input_ = std::make_unique<FileDescriptor>(ends[1]);
-        if (::fcntl(input_->get(), F_SETFL, O_NONBLOCK) != 0) fail_printer(target_, printer_cause(errno));
+        if (::fcntl(input_->get(), F_SETFL, O_NONBLOCK) != 0) {
+            fail_printer(target_, printer_cause(errno));
+        }
 
         try {
             child_ = spawn_command(target.substr(1), read_end.get());
@@ -95,10 +98,10 @@ public:
 
     void finish() override {
         input_.reset();  // end of input: the command finishes its job
-        const std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + timeout_;
+        const Clock::time_point deadline = Clock::now() + timeout_;
         std::optional<int> ended;
         while (!(ended = reap(WNOHANG))) {
-            if (std::chrono::steady_clock::now() >= deadline) fail_printer_timeout(target_);
+            if (Clock::now() >= deadline) fail_printer_timeout(target_);
             std::this_thread::sleep_for(printer_retry_step);
         }
         const int status = *ended;

@@ -11,24 +11,28 @@
 
 namespace velmora {
 
+using Clock = std::chrono::steady_clock;
+
 void write_within_timeout(int fd, std::string_view bytes, std::chrono::milliseconds timeout,
                           const std::string& target) {
     SigpipeBlocked sigpipe_blocked;
-    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + timeout;
+    Clock::time_point deadline = Clock::now() + timeout;
     bool stalled = false;
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(written));
-            deadline = std::chrono::steady_clock::now() + timeout;
+            deadline = Clock::now() + timeout;
             stalled = false;
             continue;
         }
         if (written < 0 && errno == EINTR) continue;
-        if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) fail_printer(target, printer_cause(errno));
+        if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            fail_printer(target, printer_cause(errno));
+        }
 
         if (stalled) std::this_thread::sleep_for(printer_retry_step);
-        const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+        const Clock::time_point now = Clock::now();
         if (now >= deadline) fail_printer_timeout(target);
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
         pollfd ready{fd, POLLOUT, 0};
