@@ -17,16 +17,15 @@ set(velmora_library_layers
   "escp               platform/printer common"
 )
 
-set(velmora_shared_test_folders tests/support tests/e2e/harness)
+set(velmora_shared_test_folders tests/support)
 
 set(velmora_test_layers
   "tests/support"
-  "tests/e2e/harness"
   "tests/common"
   "tests/platform"
   "tests/screen"
   "tests/receipt      tests/screen"
-  "tests/listdel      tests/receipt"
+  "tests/listdel"
   "tests/escp"
   "tests/e2e"
   "tests/faults"
