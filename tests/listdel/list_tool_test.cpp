@@ -73,10 +73,10 @@ TEST(ListTool, NoOtherKeyEndsTheToolOrChangesTheList) {
     const std::vector<Key> others = {
         Key::character(keys::esc), Key::character(9),   Key::character(keys::backspace),
         Key::character(3),         Key::character(26),  Key::character('j'),
-        Key::character('J'),       Key::character('n'), Key::scan(59),
-        Key::scan(60),             Key::scan(keys::f3), Key::scan(63),
-        Key::scan(64),             Key::scan(65),       Key::scan(66),
-        Key::scan(67),             Key::scan(keys::insert), Key::scan(keys::del),
+        Key::character('J'),       Key::character('n'), Key::scan(keys::f1),
+        Key::scan(keys::f2),       Key::scan(keys::f3), Key::scan(keys::f5),
+        Key::scan(keys::f6),       Key::scan(keys::f7), Key::scan(keys::f8),
+        Key::scan(keys::f9),       Key::scan(keys::insert), Key::scan(keys::del),
     };
     const test::TempFolder folder;
     test::write_bytes(folder / "quittung.adr", bytes);

@@ -133,7 +133,7 @@ TEST(CommandLoop, EndsOnlyOnTheCommandKeys) {
         {{Key::scan(keys::f3)}, Command::print},
         {{Key::scan(keys::f4)}, Command::list},
         {{Key::character(keys::esc)}, Command::end},
-        {{Key::scan(60), Key::character('\t'), Key::scan(keys::f3)}, Command::print},
+        {{Key::scan(keys::f2), Key::character('\t'), Key::scan(keys::f3)}, Command::print},
     };
     for (const DispatchCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "first key code " << int(c.keys.front().code));

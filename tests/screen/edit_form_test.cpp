@@ -121,7 +121,7 @@ TEST(ExitKeys, OtherKeysDoNotEndTheForm) {
     Toolkit toolkit{console};
     toolkit.set_exit_keys({{0, keys::f3}, {0, keys::f4}});
     // "=" and ">" have the codes of F3 and F4 but are characters; F5 is not listed.
-    presenter.add_keys({Key::character('='), Key::character('>'), Key::scan(63),
+    presenter.add_keys({Key::character('='), Key::character('>'), Key::scan(keys::f5),
                         Key::character(keys::enter), Key::scan(keys::f4)});
     std::vector<std::string> values{"", ""};
     std::int16_t field = 1;
