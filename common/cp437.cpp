@@ -10,6 +10,7 @@ namespace {
 
 // The glyph the PC shows for each byte. 0x00 shows as a blank cell; the
 // bytes below 0x20 and 0x7F show their symbols, never act as controls.
+// clang-format off
 constexpr std::array<char32_t, 256> glyphs = {
     // 0x00
     U'\u0020', U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
@@ -55,6 +56,7 @@ constexpr std::array<char32_t, 256> glyphs = {
     U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
+// clang-format on
 
 constexpr char32_t greek_small_beta = U'\u03B2';  // typed for ß, which the PC draws alike
 constexpr std::uint8_t sharp_s = 0xE1;

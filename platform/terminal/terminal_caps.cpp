@@ -42,6 +42,7 @@ std::string without_delays(const char* text) {
 
 TerminalCaps terminal_caps_from_terminfo() {
     TerminalCaps t;
+    // clang-format off
     for (auto [field, name] : {
              std::pair{&t.cup, "cup"},     {&t.home, "home"},   {&t.hpa, "hpa"},
              {&t.vpa, "vpa"},              {&t.cuf, "cuf"},     {&t.cuf1, "cuf1"},
@@ -57,6 +58,7 @@ TerminalCaps terminal_caps_from_terminfo() {
              {&t.rmkx, "rmkx"},            {&t.xm, "XM"},       {&t.rmcup, "rmcup"},
              {&t.ss, "Ss"},                {&t.se, "Se"},
          }) {
+    // clang-format on
         *field = string_cap(name);
     }
     t.colors = tigetnum("colors");

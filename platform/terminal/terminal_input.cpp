@@ -28,6 +28,7 @@ struct KeyString {
 // nothing: cursor keys in either cursor mode, the VT220 forms of the
 // editing and function keys, and tmux's Home/End even under TERM=xterm.
 // A string the entry binds to one of our keys keeps its binding.
+// clang-format off
 constexpr auto fallback_strings = std::to_array<KeyString>({
     {"\x1b[A", KEY_UP},          {"\x1bOA", KEY_UP},          {"\x1b[B", KEY_DOWN},
     {"\x1bOB", KEY_DOWN},        {"\x1b[C", KEY_RIGHT},       {"\x1bOC", KEY_RIGHT},
@@ -43,6 +44,7 @@ constexpr auto fallback_strings = std::to_array<KeyString>({
     {"\x1b[17~", KEY_F(6)},      {"\x1b[18~", KEY_F(7)},      {"\x1b[19~", KEY_F(8)},
     {"\x1b[20~", KEY_F(9)},      {"\x1b[21~", KEY_F(10)},
 });
+// clang-format on
 
 void bind_terminfo_key(const char* name, int code) {
     const char* text = tigetstr(name);
