@@ -11,7 +11,7 @@ std::string velmora_program() { return VELMORA_PROGRAM; }
 std::string zeilex_program() { return ZEILEX_PROGRAM; }
 
 harness::SessionOptions program_in(const std::string& dir, const std::string& program,
-                               std::vector<std::string> args) {
+                                   std::vector<std::string> args) {
     harness::SessionOptions o;
     o.program = program;
     o.args = std::move(args);

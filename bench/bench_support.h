@@ -16,7 +16,7 @@ std::string zeilex_program();
 
 // The program in a 80x25 pty, its standard error kept apart.
 harness::SessionOptions program_in(const std::string& dir, const std::string& program,
-                               std::vector<std::string> args = {});
+                                   std::vector<std::string> args = {});
 
 double median(std::vector<double> values);
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/settings_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

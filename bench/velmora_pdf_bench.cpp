@@ -42,7 +42,8 @@ void write_printout(const std::filesystem::path& file, long bytes) {
     const std::string block = test::read_bytes(fixtures / "receipt_a.prn") +
                               test::read_bytes(fixtures / "receipt_b.prn") + command_sheet();
     std::ofstream out(file, std::ios::binary);
-    for (long written = 0; written < bytes; written += static_cast<long>(block.size())) out << block;
+    for (long written = 0; written < bytes; written += static_cast<long>(block.size()))
+        out << block;
 }
 
 struct Run {
@@ -101,8 +102,8 @@ int main(int argc, char** argv) {
         const double peak_mb = run.peak_kib / 1024.0;
         if (first_peak == 0) first_peak = peak_mb;
         std::printf("%10.1f %10.2f %10.2f %10.1f %12.1f %10.2f\n", input_mb, run.seconds,
-                    input_mb / run.seconds, std::filesystem::file_size(output) / 1048576.0,
-                    peak_mb, peak_mb / first_peak);
+                    input_mb / run.seconds, std::filesystem::file_size(output) / 1048576.0, peak_mb,
+                    peak_mb / first_peak);
         std::filesystem::remove(input);
         std::filesystem::remove(output);
     }

@@ -63,9 +63,7 @@ constexpr std::uint8_t sharp_s = 0xE1;
 
 }  // namespace
 
-char32_t cp437_to_unicode(std::uint8_t byte) {
-    return glyphs[byte];
-}
+char32_t cp437_to_unicode(std::uint8_t byte) { return glyphs[byte]; }
 
 std::optional<std::uint8_t> unicode_to_cp437(char32_t ch) {
     if (ch >= 0x20 && ch <= 0x7E) {

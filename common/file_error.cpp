@@ -21,8 +21,8 @@ void throw_folder_error(const std::filesystem::path& file_in_it, int error_numbe
     std::error_code ignored;
     const std::filesystem::path folder =
         std::filesystem::absolute(file_in_it, ignored).parent_path();
-    throw FileError(folder, "Verzeichnis kann nicht beschrieben werden (" +
-                                errno_text(error_number) + ")");
+    throw FileError(folder,
+                    "Verzeichnis kann nicht beschrieben werden (" + errno_text(error_number) + ")");
 }
 
 void throw_out_of_memory(const std::filesystem::path& file) {

@@ -12,13 +12,9 @@ namespace velmora {
 
 namespace {
 
-bool is_digit(char ch) {
-    return ch >= '0' && ch <= '9';
-}
+bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
-bool is_exponent_mark(char ch) {
-    return ch == 'E' || ch == 'e' || ch == 'D' || ch == 'd';
-}
+bool is_exponent_mark(char ch) { return ch == 'E' || ch == 'e' || ch == 'D' || ch == 'd'; }
 
 // strtod reads the point of the user's locale; ours is always ".".
 double c_strtod(const std::string& number) {
@@ -97,8 +93,7 @@ std::string format_amount(double value) {
     // third decimal alone decides whether the cent goes up.
     std::array<char, whole_digits + exact_decimals> buffer;
     const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                       std::fabs(value), std::chars_format::fixed,
-                                       exact_decimals);
+                                       std::fabs(value), std::chars_format::fixed, exact_decimals);
     const std::string_view exact(buffer.data(), written.ptr - buffer.data());
     const std::size_t point = exact.find('.');
 

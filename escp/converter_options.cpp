@@ -21,10 +21,8 @@ int parse_dpi(const std::string& text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), dpi);
     if (error != std::errc() || end != text.data() + text.size() || dpi < min_png_dpi ||
         dpi > max_png_dpi) {
-        throw std::invalid_argument("--png verlangt " +
-                                    std::to_string(min_png_dpi) + " bis " +
-                                    std::to_string(max_png_dpi) + " dpi, nicht \"" + text +
-                                    "\".");
+        throw std::invalid_argument("--png verlangt " + std::to_string(min_png_dpi) + " bis " +
+                                    std::to_string(max_png_dpi) + " dpi, nicht \"" + text + "\".");
     }
     return dpi;
 }
@@ -84,7 +82,8 @@ ConverterOptions parse_converter_options(const std::vector<std::string>& argumen
     }
     options.input = files[0];
     options.output = files[1];
-    if (!options.png_dpi && has_extension(options.output, ".png")) options.png_dpi = default_png_dpi;
+    if (!options.png_dpi && has_extension(options.output, ".png"))
+        options.png_dpi = default_png_dpi;
     if (options.png_dpi && has_extension(options.output, ".pdf")) {
         throw std::invalid_argument("--png schreibt PNG, die Ausgabedatei endet aber auf .pdf.");
     }

@@ -23,21 +23,23 @@ struct ImageMode {
 // ESC * m: the horizontal density and the bytes of one dot column.
 ImageMode image_mode(std::uint8_t m) {
     switch (m) {
-    case 0: return {60, 1};
-    case 1: case 2: return {120, 1};
-    case 3: return {240, 1};
-    case 4: return {80, 1};
-    case 5: return {72, 1};
-    case 6: return {90, 1};
-    case 7: return {144, 1};
-    case 32: return {60, 3};
-    case 33: return {120, 3};
-    case 38: return {90, 3};
-    case 39: return {180, 3};
-    case 40: return {360, 3};
-    case 71: return {180, 6};
-    case 72: case 73: return {360, 6};
-    default: break;
+        case 0: return {60, 1};
+        case 1:
+        case 2: return {120, 1};
+        case 3: return {240, 1};
+        case 4: return {80, 1};
+        case 5: return {72, 1};
+        case 6: return {90, 1};
+        case 7: return {144, 1};
+        case 32: return {60, 3};
+        case 33: return {120, 3};
+        case 38: return {90, 3};
+        case 39: return {180, 3};
+        case 40: return {360, 3};
+        case 71: return {180, 6};
+        case 72:
+        case 73: return {360, 6};
+        default: break;
     }
     // Not a density of the reference: the data is still read past.
     return {60, m < 32 ? 1 : m < 64 ? 3 : 6};
@@ -107,15 +109,15 @@ void relative_position(PrintHead& head, Parameters p) {
 }
 
 constexpr ControlCode control_codes[] = {
-    {0x08, [](PrintHead& head) { head.backspace(); }},                   // BS
-    {0x09, [](PrintHead& head) { head.tab(); }},                         // HT
-    {0x0A, [](PrintHead& head) { head.line_feed(); }},                   // LF
-    {0x0C, [](PrintHead& head) { head.form_feed(); }},                   // FF
-    {0x0D, [](PrintHead& head) { head.carriage_return(); }},             // CR
-    {0x0E, [](PrintHead& head) { head.type.one_line_wide = true; }},     // SO
-    {0x0F, [](PrintHead& head) { head.type.condensed = true; }},         // SI
-    {0x12, [](PrintHead& head) { head.type.condensed = false; }},        // DC2
-    {0x14, [](PrintHead& head) { head.type.one_line_wide = false; }},    // DC4
+    {0x08, [](PrintHead& head) { head.backspace(); }},                 // BS
+    {0x09, [](PrintHead& head) { head.tab(); }},                       // HT
+    {0x0A, [](PrintHead& head) { head.line_feed(); }},                 // LF
+    {0x0C, [](PrintHead& head) { head.form_feed(); }},                 // FF
+    {0x0D, [](PrintHead& head) { head.carriage_return(); }},           // CR
+    {0x0E, [](PrintHead& head) { head.type.one_line_wide = true; }},   // SO
+    {0x0F, [](PrintHead& head) { head.type.condensed = true; }},       // SI
+    {0x12, [](PrintHead& head) { head.type.condensed = false; }},      // DC2
+    {0x14, [](PrintHead& head) { head.type.one_line_wide = false; }},  // DC4
 };
 
 // Line spacings and feeds in 1/216 inch, the 9-pin printers' unit.

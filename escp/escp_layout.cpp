@@ -78,10 +78,10 @@ private:
 
     void take(std::uint8_t byte) {
         switch (state_) {
-        case State::text: return text(byte);
-        case State::escape: return begin_command(byte);
-        case State::parameters: return parameter(byte);
-        case State::data: break;
+            case State::text: return text(byte);
+            case State::escape: return begin_command(byte);
+            case State::parameters: return parameter(byte);
+            case State::data: break;
         }
     }
 
@@ -153,8 +153,8 @@ const std::map<std::string, int>& EscpInterpreter::ignored() const { return pars
 
 EscpLayout lay_out_escp(std::string_view stream, const PageGeometry& page) {
     EscpLayout layout;
-    EscpInterpreter interpreter(page,
-                                [&layout](const EscpPage& sheet) { layout.pages.push_back(sheet); });
+    EscpInterpreter interpreter(
+        page, [&layout](const EscpPage& sheet) { layout.pages.push_back(sheet); });
     interpreter.feed(stream);
     interpreter.finish();
     layout.ignored = interpreter.ignored();

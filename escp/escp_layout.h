@@ -16,11 +16,11 @@ namespace velmora {
 // pitch and every bit-image density is a whole number, so a line can mix
 // them without drift.
 inline constexpr int units_per_inch = 720;
-inline constexpr int normal_width = 72;     // 10 characters per inch
-inline constexpr int elite_width = 60;      // 12 per inch
-inline constexpr int micron_width = 48;     // 15 per inch
-inline constexpr int condensed_width = 42;  // 720/42, about 17.14 per inch
-inline constexpr int condensed_elite_width = 36;  // 20 per inch
+inline constexpr int normal_width = 72;                // 10 characters per inch
+inline constexpr int elite_width = 60;                 // 12 per inch
+inline constexpr int micron_width = 48;                // 15 per inch
+inline constexpr int condensed_width = 42;             // 720/42, about 17.14 per inch
+inline constexpr int condensed_elite_width = 36;       // 20 per inch
 inline constexpr int line_units = 8 * units_per_inch;  // 80 normal columns
 
 // How a character is printed beyond its cell; double width is in the cell.

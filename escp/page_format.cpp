@@ -20,8 +20,8 @@ PageGeometry cut_sheet(double width, double height) {
     // Centred, so A4's narrow sheet still takes all 80 columns.
     page.left = (width - line_width) / 2;
     page.top = vertical_margin;
-    const int lines = static_cast<int>(
-        std::floor((height - 2 * vertical_margin) / feed_points(line_pitch)));
+    const int lines =
+        static_cast<int>(std::floor((height - 2 * vertical_margin) / feed_points(line_pitch)));
     page.form_length = lines * line_pitch;
     page.longest_form = page.form_length;
     return page;
@@ -49,12 +49,9 @@ std::optional<PaperSize> paper_size_from_name(std::string_view name) {
 
 PageGeometry page_geometry(PaperSize size) {
     switch (size) {
-    case PaperSize::letter:
-        return cut_sheet(8.5 * points_per_inch, 11 * points_per_inch);
-    case PaperSize::fanfold:
-        return continuous(8.5 * points_per_inch, 12);
-    case PaperSize::a4:
-        break;
+        case PaperSize::letter: return cut_sheet(8.5 * points_per_inch, 11 * points_per_inch);
+        case PaperSize::fanfold: return continuous(8.5 * points_per_inch, 12);
+        case PaperSize::a4: break;
     }
     return cut_sheet(210 / 25.4 * points_per_inch, 297 / 25.4 * points_per_inch);
 }

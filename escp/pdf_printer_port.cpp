@@ -28,9 +28,9 @@ public:
           destination_(target_.substr(folder_prefix.size())),
           timeout_(settings.timeout) {
         if (destination_.find_first_not_of(' ') == std::string::npos) {
-            throw std::invalid_argument("Druckerziel \"" + target_ + "\": " +
-                                        (to_folder_ ? "nach pdf: fehlt der Ordner"
-                                                    : "nach pdf| fehlt der Befehl"));
+            throw std::invalid_argument(
+                "Druckerziel \"" + target_ + "\": " +
+                (to_folder_ ? "nach pdf: fehlt der Ordner" : "nach pdf| fehlt der Befehl"));
         }
     }
 

@@ -12,9 +12,9 @@ PrintHead::PrintHead(const PageGeometry& page, EscpInterpreter::PageSink sink)
 
 int PrintHead::pitch_width() const {
     switch (type.pitch) {
-    case Pitch::elite: return type.condensed ? condensed_elite_width : elite_width;
-    case Pitch::micron: return micron_width;  // no condensed print at 15 cpi
-    case Pitch::pica: break;
+        case Pitch::elite: return type.condensed ? condensed_elite_width : elite_width;
+        case Pitch::micron: return micron_width;  // no condensed print at 15 cpi
+        case Pitch::pica: break;
     }
     return type.condensed ? condensed_width : normal_width;
 }

@@ -13,8 +13,8 @@ enum class Pitch { pica, elite, micron };  // 10, 12 and 15 characters per inch
 struct TypeSettings {
     Pitch pitch = Pitch::pica;
     bool condensed = false;
-    bool double_width = false;    // ESC W, ESC !: until cancelled
-    bool one_line_wide = false;   // SO: until the line ends
+    bool double_width = false;   // ESC W, ESC !: until cancelled
+    bool one_line_wide = false;  // SO: until the line ends
     bool emphasised = false;
     bool double_strike = false;
     bool italic = false;

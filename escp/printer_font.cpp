@@ -33,7 +33,8 @@ Pattern match_font(const std::string& family, bool bold) {
     FcResult result = FcResultNoMatch;
     Pattern found(FcFontMatch(nullptr, wanted.get(), &result));
     if (!found) {
-        throw std::runtime_error("Die Schrift \"" + family + "\" ist nicht zu finden "
+        throw std::runtime_error("Die Schrift \"" + family +
+                                 "\" ist nicht zu finden "
                                  "(fontconfig kennt keine Schrift).");
     }
     return found;
@@ -76,7 +77,8 @@ cairo_font_face_t* load_face(const std::string& family, bool bold) {
     if (spacing != FC_MONO) {
         throw std::runtime_error("Die Schrift \"" + family +
                                  "\" hat keine festen Zeichenbreiten; der Ausdruck braucht eine "
-                                 "Schrift wie \"" + default_printer_font + "\".");
+                                 "Schrift wie \"" +
+                                 default_printer_font + "\".");
     }
     FcCharSet* characters = nullptr;
     if (FcPatternGetCharSet(font.get(), FC_CHARSET, 0, &characters) != FcResultMatch) {
@@ -136,8 +138,8 @@ void PrinterFont::measure(Weight& weight, const std::string& family) {
         cairo_glyph_t* glyphs = nullptr;
         int count = 0;
         cairo_scaled_font_text_to_glyphs(scaled.get(), 0, 0, text.data(),
-                                         static_cast<int>(text.size()), &glyphs, &count,
-                                         nullptr, nullptr, nullptr);
+                                         static_cast<int>(text.size()), &glyphs, &count, nullptr,
+                                         nullptr, nullptr);
         if (count == 1) {
             weight.glyphs[byte] = glyphs[0].index;
             cairo_text_extents_t extents;

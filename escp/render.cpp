@@ -135,8 +135,8 @@ void draw_run(cairo_t* cr, const Run& run, const PrinterFont& font, const Vertic
 
 double line_top(const PageGeometry& page, int y) { return page.top + feed_points(y); }
 
-void draw_underlines(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs,
-                     const PageGeometry& page, const VerticalFit& fit) {
+void draw_underlines(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs, const PageGeometry& page,
+                     const VerticalFit& fit) {
     for (const PlacedGlyph& glyph : glyphs) {
         if (!(glyph.style & style_underline)) continue;
         cairo_rectangle(cr, page.left + glyph.x * points_per_unit,
@@ -197,8 +197,7 @@ PdfRenderer::PdfRenderer(const PageGeometry& page, const PrinterFont& font, Writ
     surface_->surface.reset(cairo_pdf_surface_create_for_stream(
         write_piece, &write_, page.width, sheet_height(page, page.form_length)));
     check(cairo_surface_status(surface_->surface.get()));
-    cairo_pdf_surface_set_metadata(surface_->surface.get(), CAIRO_PDF_METADATA_CREATOR,
-                                   "VELMORA");
+    cairo_pdf_surface_set_metadata(surface_->surface.get(), CAIRO_PDF_METADATA_CREATOR, "VELMORA");
     surface_->cr.reset(cairo_create(surface_->surface.get()));
 }
 

@@ -43,8 +43,7 @@ std::string render_png(const EscpPage& sheet, const PageGeometry& page, const Pr
                        int dots_per_inch);
 
 // A whole layout at once: the PDF, and one PNG per sheet (at least one).
-std::string render_pdf(const EscpLayout& layout, const PageGeometry& page,
-                       const PrinterFont& font);
+std::string render_pdf(const EscpLayout& layout, const PageGeometry& page, const PrinterFont& font);
 std::vector<std::string> render_png(const EscpLayout& layout, const PageGeometry& page,
                                     const PrinterFont& font, int dots_per_inch);
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "common/capitals.h"
-#include "fuzz/fuzz_support.h"
 #include "common/list_marker.h"
+#include "fuzz/fuzz_support.h"
 #include "listdel/command_tail.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "tests/support/temp_folder.h"
 #include "listdel/list_tool.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

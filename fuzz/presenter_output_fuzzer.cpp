@@ -29,8 +29,8 @@
 #include "platform/terminal/terminal_writer.h"
 #include "tests/support/terminal/vterm_screen.h"
 // Last: curses and terminfo define macros with common names.
-#include "platform/terminal/curses_wide.h"
 #include <term.h>
+#include "platform/terminal/curses_wide.h"
 
 namespace {
 
@@ -141,12 +141,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 3) return 0;
     const std::uint8_t flags = data[0];
     const TerminalCaps& caps = xterm_caps();
-    const Setup setup{
-        choose_palette((flags & 4) ? ColorMode::ansi : ColorMode::vga, caps.has_colors(),
-                       caps.colors),
-        (flags & 16) == 0, (flags & 8) ? 30 : screen_rows, (flags & 8) ? 100 : screen_cols};
-    const auto unknown = (flags & 32) ? TerminalWriter::Unknown::draw_unless_blank
-                                      : TerminalWriter::Unknown::draw;
+    const Setup setup{choose_palette((flags & 4) ? ColorMode::ansi : ColorMode::vga,
+                                     caps.has_colors(), caps.colors),
+                      (flags & 16) == 0, (flags & 8) ? 30 : screen_rows,
+                      (flags & 8) ? 100 : screen_cols};
+    const auto unknown =
+        (flags & 32) ? TerminalWriter::Unknown::draw_unless_blank : TerminalWriter::Unknown::draw;
 
     TerminalWriter writer(caps, setup.palette, setup.utf8);
     writer.set_size(setup.rows, setup.cols);
@@ -185,9 +185,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             present();
             continue;
         }
-        const int position =
-            static_cast<int>((high << 8 | static_cast<unsigned char>(rest[at + 1])) %
-                             (screen_rows * screen_cols));
+        const int position = static_cast<int>(
+            (high << 8 | static_cast<unsigned char>(rest[at + 1])) % (screen_rows * screen_cols));
         Cell& cell = cells.at(1 + position / screen_cols, 1 + position % screen_cols);
         cell.ch = static_cast<std::uint8_t>(rest[at + 2]);
         cell.attr = static_cast<std::uint8_t>(rest[at + 3]);

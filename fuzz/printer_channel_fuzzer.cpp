@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "receipt/printer_channel.h"
 #include "fuzz/fuzz_support.h"
+#include "receipt/printer_channel.h"
 
 namespace {
 

@@ -20,7 +20,6 @@
 namespace velmora {
 namespace {
 
-
 // Fills the buffer or reads to the end of the file; how much it got.
 std::size_t read_into(int fd, char* buffer, std::size_t size, const std::filesystem::path& file) {
     const ssize_t got = read_up_to(fd, buffer, size);
@@ -45,7 +44,8 @@ ByteBlock read_whole_file(int fd, const std::filesystem::path& file,
     if (got == part.size() && beginning) {
         beginning(std::string_view(part.data(), got));
     }
-    const std::size_t given = S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : 0;
+    const std::size_t given =
+        S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : 0;
     ByteBlock bytes(std::max(given, got));
     if (got > 0) {
         std::memcpy(bytes.data(), part.data(), got);
@@ -95,8 +95,9 @@ std::string_view LineList::line(std::size_t index) const noexcept {
     const auto start = static_cast<std::size_t>(starts_[index]);
     const char* const first = bytes_.data() + start;
     const void* const cr = std::memchr(first, '\r', end_ - start);
-    const std::size_t length =
-        cr == nullptr ? end_ - start : static_cast<std::size_t>(static_cast<const char*>(cr) - first);
+    const std::size_t length = cr == nullptr
+                                   ? end_ - start
+                                   : static_cast<std::size_t>(static_cast<const char*>(cr) - first);
     return {first, length};
 }
 

@@ -47,16 +47,11 @@ constexpr std::array<std::string_view, 6> read_again_text = {
 };
 
 constexpr std::array<std::string_view, 11> notice_text = {
-    "┌───────────────────────────────────┐",
-    "│  ZEILEX ■ LISTENPROGRAMM VELMORA  │",
-    "│                                   │",
-    "│     FINGER WEG !!!                │",
-    "│                                   │",
-    "│                                   │",
-    "│                                   │",
-    "│     Morvex-SOFTWARE               │",
-    "│     Postfach 17 33                │",
-    "│     41733 LINDHAFEN/W.            │",
+    "┌───────────────────────────────────┐", "│  ZEILEX ■ LISTENPROGRAMM VELMORA  │",
+    "│                                   │", "│     FINGER WEG !!!                │",
+    "│                                   │", "│                                   │",
+    "│                                   │", "│     Morvex-SOFTWARE               │",
+    "│     Postfach 17 33                │", "│     41733 LINDHAFEN/W.            │",
     "└───────────────────────────────────┘",
 };
 

@@ -64,7 +64,6 @@ void end_screen(Console& console) {
 
 }  // namespace
 
-
 void toggle_mark(Console& console, ListState& state) {
     state.list.flip_mark(state.top_offset);
     show_list(console, state);

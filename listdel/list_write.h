@@ -7,8 +7,7 @@ namespace velmora {
 // Reads the state's file into its list under the file's lock and notes
 // how the file was then; the beginning of a long file goes to `beginning`
 // first. FileError if it cannot.
-void load_list(ListState& state,
-               const std::function<void(std::string_view bytes)>& beginning = {});
+void load_list(ListState& state, const std::function<void(std::string_view bytes)>& beginning = {});
 
 // What write_list did.
 enum class ListWrite {

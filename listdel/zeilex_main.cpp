@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
         }
     } catch (const std::bad_alloc&) {
         // Where a file was being read or written, its FileError says which.
-        std::cerr << "zeilex: " << "nicht genug Arbeitsspeicher\n";
+        std::cerr << "zeilex: "
+                  << "nicht genug Arbeitsspeicher\n";
         return 1;
     } catch (const std::exception& error) {
         // The presenter is gone by now, so the terminal is ours again.

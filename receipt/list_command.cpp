@@ -37,8 +37,8 @@ void run_list_tool(ReceiptContext& context) {
     int status = 0;
     console.suspend();
     try {
-        status = run_program(*program,
-                             {context.payer_list_file.string(), std::string(list_marker)});
+        status =
+            run_program(*program, {context.payer_list_file.string(), std::string(list_marker)});
     } catch (const std::system_error& error) {
         console.resume();
         show_tool_message(toolkit, "Das Listenprogramm zeilex kann nicht gestartet werden:",

@@ -21,11 +21,9 @@ constexpr std::uint8_t edit_attr = 0x1F;
 constexpr std::uint8_t help_attr = 0x7E;  // the form window's colours
 constexpr std::uint8_t final_attr = 0x07;
 
-
 constexpr std::string_view title_line = "   VELMORA ■ Morvex-SOFTWARE  ■  41733 LINDHAFEN/W.";
 constexpr int menu_row = 25;
-constexpr std::string_view menu_line =
-    "       <F3> DRUCKEN  ■  <F4> LISTE  ■  <ESC> ENDE ";
+constexpr std::string_view menu_line = "       <F3> DRUCKEN  ■  <F4> LISTE  ■  <ESC> ENDE ";
 constexpr std::string_view printer_error_text = "      ACHTUNG FEHLER! DRUCKER??";
 constexpr int cause_row = 16;
 
@@ -50,8 +48,8 @@ std::vector<ClickArea> menu_click_areas() {
     std::vector<ClickArea> areas;
     for (const Command& command : commands) {
         const int first = static_cast<int>(menu.find(command.text)) + 1;
-        areas.push_back({menu_row, first, first + static_cast<int>(command.text.size()) - 1,
-                         command.key});
+        areas.push_back(
+            {menu_row, first, first + static_cast<int>(command.text.size()) - 1, command.key});
     }
     return areas;
 }
@@ -79,8 +77,7 @@ void build_main_screen(ReceiptState& state, ReceiptContext& context) {
     setup_receipt_form(state, toolkit, today);
     // Without a settings file this is the first start: the user fills in
     // the letterhead first.
-    state.current_field =
-        Toolkit::file_exists(context.settings_file) ? amount_text : issuer_line1;
+    state.current_field = Toolkit::file_exists(context.settings_file) ? amount_text : issuer_line1;
     load_settings(state, context);
     toolkit.set_exit_keys({{0, keys::f3}, {0, keys::f4}});
     toolkit.set_click_areas(menu_click_areas());
@@ -118,8 +115,7 @@ void end_program(ReceiptContext& context) {
 void show_printer_error(ReceiptContext& context) {
     Toolkit& toolkit = context.toolkit;
     wait_key(toolkit.console(), [&] {
-        toolkit.open_window(12, 6, 3, 40, printer_error_attr, double_frame,
-                            shadow_right_and_below);
+        toolkit.open_window(12, 6, 3, 40, printer_error_attr, double_frame, shadow_right_and_below);
         toolkit.print_keep(13, 9, printer_error_text);
         // The cause below the window and its shadow, in the window's colours;
         // the rebuild after the key draws over it.

@@ -18,8 +18,7 @@ namespace {
 #ifdef VELMORA_LAYOUT_B
 constexpr velmora::Layout layout = velmora::Layout::b;
 constexpr std::string_view program_name = "velmora-b";
-constexpr std::string_view layout_text =
-    "Drucklayout B: Normalschrift, am Ende ein Seitenvorschub";
+constexpr std::string_view layout_text = "Drucklayout B: Normalschrift, am Ende ein Seitenvorschub";
 #else
 constexpr velmora::Layout layout = velmora::Layout::a;
 constexpr std::string_view program_name = "velmora";
@@ -30,32 +29,33 @@ constexpr std::string_view layout_text =
 constexpr std::string_view version = VELMORA_VERSION;
 
 void print_help() {
-    std::cout << "Aufruf: " << program_name << " [--printer ZIEL]\n"
-              << "Schreibt und druckt Quittungen.\n"
-              << layout_text << ".\n"
-              << "\n"
-              << "Im Formular: F1 die Tasten, F3 drucken, F4 Liste, Esc Ende. Ein Mausklick auf\n"
-              << "<F3> DRUCKEN, <F4> LISTE oder <ESC> ENDE wirkt wie die Taste. Esc während des\n"
-              << "Drucks hält ihn nach der Quittung an, die gerade gedruckt wird.\n"
-              << "Betrag und Datum: . , / gehen zum nächsten Teil; 125.5 ist 125.50,\n"
-              << "1.234,56 ist 1234.56, 7.3.95 ist 07.03.1995. Ein Datum, das es nicht gibt\n"
-              << "(31.02.), wird nicht gedruckt.\n"
-              << "\n"
-              << "  --printer ZIEL  Drucker: ein Gerät (/dev/usb/lp0), eine Datei (quittung.prn)\n"
-              << "                  oder |BEFEHL (zum Beispiel \"|lp -o raw\");\n"
-              << "                  pdf:ORDNER legt je Druckauftrag eine PDF-Datei an,\n"
-              << "                  pdf|BEFEHL gibt sie an einen Befehl (zum Beispiel \"pdf|lp\").\n"
-              << "                  Vorrang vor VELMORA_PRINTER; ohne beides /dev/lp0.\n"
-              << "  -h, --help      diese Hilfe\n"
-              << "  --version       die Version\n"
-              << "\n"
-              << "Umgebung:\n"
-              << "  VELMORA_PRINTER          Drucker wie --printer\n"
-              << "  VELMORA_PRINTER_TIMEOUT  Sekunden, die der Drucker für ein Byte hat (20)\n"
-              << "  VELMORA_COLORS=ansi      die 16 Farben des Terminals statt der VGA-Farben\n"
-              << "\n"
-              << "Dateien im aktuellen Ordner: quittung.dat (Briefkopf, Titel, Ort),\n"
-              << "quittung.adr (eine Zeile je Druckauftrag).\n";
+    std::cout
+        << "Aufruf: " << program_name << " [--printer ZIEL]\n"
+        << "Schreibt und druckt Quittungen.\n"
+        << layout_text << ".\n"
+        << "\n"
+        << "Im Formular: F1 die Tasten, F3 drucken, F4 Liste, Esc Ende. Ein Mausklick auf\n"
+        << "<F3> DRUCKEN, <F4> LISTE oder <ESC> ENDE wirkt wie die Taste. Esc während des\n"
+        << "Drucks hält ihn nach der Quittung an, die gerade gedruckt wird.\n"
+        << "Betrag und Datum: . , / gehen zum nächsten Teil; 125.5 ist 125.50,\n"
+        << "1.234,56 ist 1234.56, 7.3.95 ist 07.03.1995. Ein Datum, das es nicht gibt\n"
+        << "(31.02.), wird nicht gedruckt.\n"
+        << "\n"
+        << "  --printer ZIEL  Drucker: ein Gerät (/dev/usb/lp0), eine Datei (quittung.prn)\n"
+        << "                  oder |BEFEHL (zum Beispiel \"|lp -o raw\");\n"
+        << "                  pdf:ORDNER legt je Druckauftrag eine PDF-Datei an,\n"
+        << "                  pdf|BEFEHL gibt sie an einen Befehl (zum Beispiel \"pdf|lp\").\n"
+        << "                  Vorrang vor VELMORA_PRINTER; ohne beides /dev/lp0.\n"
+        << "  -h, --help      diese Hilfe\n"
+        << "  --version       die Version\n"
+        << "\n"
+        << "Umgebung:\n"
+        << "  VELMORA_PRINTER          Drucker wie --printer\n"
+        << "  VELMORA_PRINTER_TIMEOUT  Sekunden, die der Drucker für ein Byte hat (20)\n"
+        << "  VELMORA_COLORS=ansi      die 16 Farben des Terminals statt der VGA-Farben\n"
+        << "\n"
+        << "Dateien im aktuellen Ordner: quittung.dat (Briefkopf, Titel, Ort),\n"
+        << "quittung.adr (eine Zeile je Druckauftrag).\n";
 }
 
 int usage_error(std::string_view message) {
@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
         printer_failure = context.last_printer_failure;
     } catch (const std::bad_alloc&) {
         // Where a file was being read or written, its FileError says which.
-        std::cerr << program_name << ": " << "nicht genug Arbeitsspeicher\n";
+        std::cerr << program_name << ": "
+                  << "nicht genug Arbeitsspeicher\n";
         return 1;
     } catch (const std::exception& error) {
         // The presenter is gone by now, so the terminal is ours again.

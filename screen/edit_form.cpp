@@ -91,9 +91,9 @@ void Toolkit::edit_form(int count, std::int16_t& field, const std::vector<std::i
                         const std::vector<std::int16_t>& cols,
                         const std::vector<std::string>& masks, std::vector<std::string>& values,
                         std::uint8_t attr) {
-    const int fields = std::min({count, static_cast<int>(rows.size()),
-                                 static_cast<int>(cols.size()), static_cast<int>(masks.size()),
-                                 static_cast<int>(values.size())});
+    const int fields =
+        std::min({count, static_cast<int>(rows.size()), static_cast<int>(cols.size()),
+                  static_cast<int>(masks.size()), static_cast<int>(values.size())});
     if (fields <= 0) return;
     const Form form(fields, rows, cols, masks);
     for (int f = 1; f <= fields; ++f) {

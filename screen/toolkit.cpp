@@ -98,9 +98,12 @@ void Toolkit::draw_box(int row, int col, int height, int width, std::uint8_t att
             const bool side = c == col || c == right;
             std::uint8_t ch = ' ';
             if (top_edge || bottom_edge) {
-                if (c == col) ch = top_edge ? glyphs.top_left : glyphs.bottom_left;
-                else if (c == right) ch = top_edge ? glyphs.top_right : glyphs.bottom_right;
-                else ch = glyphs.horizontal;
+                if (c == col)
+                    ch = top_edge ? glyphs.top_left : glyphs.bottom_left;
+                else if (c == right)
+                    ch = top_edge ? glyphs.top_right : glyphs.bottom_right;
+                else
+                    ch = glyphs.horizontal;
             } else if (side) {
                 ch = glyphs.vertical;
             } else if (!fill) {
@@ -124,8 +127,7 @@ void Toolkit::print_keep(int row, int col, std::string_view text) {
     console_.write_keep(row, col, text);
 }
 
-void Toolkit::status_line(int row, std::string_view text, std::uint8_t attr1,
-                          std::uint8_t attr2) {
+void Toolkit::status_line(int row, std::string_view text, std::uint8_t attr1, std::uint8_t attr2) {
     bool second = false;
     std::uint8_t attr = attr1;
     int col = 1;

@@ -49,8 +49,8 @@ public:
     void close_window();
     std::size_t open_windows() const { return windows_.size(); }
     // As open_window without saving; fill 0 leaves the interior as it is.
-    void frame_box(int row, int col, int height, int width, std::uint8_t attr, int style, int shadow,
-                   int fill);
+    void frame_box(int row, int col, int height, int width, std::uint8_t attr, int style,
+                   int shadow, int fill);
     void print_attr(int row, int col, std::string_view text, std::uint8_t attr);
     void print_keep(int row, int col, std::string_view text);
     // Each "^" switches between attr1 and attr2 and is not shown.
@@ -89,8 +89,8 @@ private:
     // What one window covered, shadow included.
     using SavedWindow = std::vector<SavedCell>;
 
-    void draw_box(int row, int col, int height, int width, std::uint8_t attr, int style,
-                  int shadow, bool fill);
+    void draw_box(int row, int col, int height, int width, std::uint8_t attr, int style, int shadow,
+                  bool fill);
     bool ends_form(const Key& key) const;
     Key clicked_key(const Key& key) const;  // the key of a click area, else key itself
     void show_help();

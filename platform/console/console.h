@@ -25,14 +25,17 @@ public:
     const ScreenBuffer& cells() const { return cells_; }
 
     void show_cursor(bool visible) { cursor_.visible = visible; }
-    void move_cursor(int row, int col) { cursor_.row = row; cursor_.col = col; }
+    void move_cursor(int row, int col) {
+        cursor_.row = row;
+        cursor_.col = col;
+    }
     void shape_cursor(CursorShape shape) { cursor_.shape = shape; }
     const Cursor& cursor() const { return cursor_; }
 
     Key read_key();      // presents first
     bool key_waiting();  // presents first
     void beep() { presenter_.beep(); }
-    void flush();        // presents without waiting
+    void flush();                                    // presents without waiting
     void pause(std::chrono::milliseconds duration);  // presents first
     void suspend() { presenter_.suspend(); }
     void resume() { presenter_.resume(); }

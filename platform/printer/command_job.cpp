@@ -28,17 +28,15 @@ using std::chrono::milliseconds;
     fail_printer(target, "der Druckbefehl startet nicht: " + printer_cause(error));
 }
 
-
 // Starts /bin/sh -c command in a process group of its own, reading input,
 // its output discarded, every signal at its default. std::system_error
 // when it cannot start.
 pid_t spawn_command(std::string command, int input) {
     SpawnActions actions;
     check_spawn(posix_spawn_file_actions_adddup2(actions.get(), input, STDIN_FILENO));
-    check_spawn(posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO,
-                                                         "/dev/null", O_WRONLY, 0));
-    check_spawn(posix_spawn_file_actions_adddup2(actions.get(), STDOUT_FILENO,
-                                                         STDERR_FILENO));
+    check_spawn(
+        posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0));
+    check_spawn(posix_spawn_file_actions_adddup2(actions.get(), STDOUT_FILENO, STDERR_FILENO));
     SpawnAttributes attributes;
     sigset_t all;
     sigfillset(&all);
@@ -108,11 +106,11 @@ public:
         if (status == status_lost) fail_printer(target_, "der Druckbefehl endete ohne Status");
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
         if (WIFEXITED(status)) {
-            fail_printer(target_,
-                 "der Druckbefehl endete mit Status " + std::to_string(WEXITSTATUS(status)));
+            fail_printer(target_, "der Druckbefehl endete mit Status " +
+                                      std::to_string(WEXITSTATUS(status)));
         }
-        fail_printer(target_,
-             "der Druckbefehl wurde durch Signal " + std::to_string(WTERMSIG(status)) + " beendet");
+        fail_printer(target_, "der Druckbefehl wurde durch Signal " +
+                                  std::to_string(WTERMSIG(status)) + " beendet");
     }
 
 private:

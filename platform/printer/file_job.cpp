@@ -21,10 +21,10 @@ public:
             milliseconds timeout)
         : target_(target),
           timeout_(timeout),
-          fd_(::open(path.c_str(),
-                     O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW |
-                         (may_create ? O_CREAT : 0),
-                     0666)) {
+          fd_(::open(
+              path.c_str(),
+              O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW | (may_create ? O_CREAT : 0),
+              0666)) {
         if (fd_.get() < 0) fail_printer(target_, printer_cause(errno));
     }
 

@@ -125,8 +125,8 @@ int run_program(const fs::path& program, const std::vector<std::string>& argumen
         start_signals(attributes, passed_on.program_mask());
         pid_t child = 0;
         // The path is run as it is: no shell, no search.
-        const int error = ::posix_spawn(&child, program.c_str(), nullptr, attributes.get(),
-                                        argv.data(), environ);
+        const int error =
+            ::posix_spawn(&child, program.c_str(), nullptr, attributes.get(), argv.data(), environ);
         if (error != 0) {
             throw std::system_error(error, std::generic_category(), program.string());
         }

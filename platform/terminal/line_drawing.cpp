@@ -10,14 +10,14 @@ namespace {
 
 // The VT100 characters that name the line-drawing symbols in acsc.
 constexpr std::array<std::pair<LineSymbol, char>, 25> vt100_names = {{
-    {LineSymbol::hline, 'q'},    {LineSymbol::vline, 'x'},   {LineSymbol::ulcorner, 'l'},
+    {LineSymbol::hline, 'q'},    {LineSymbol::vline, 'x'},    {LineSymbol::ulcorner, 'l'},
     {LineSymbol::urcorner, 'k'}, {LineSymbol::llcorner, 'm'}, {LineSymbol::lrcorner, 'j'},
-    {LineSymbol::ltee, 't'},     {LineSymbol::rtee, 'u'},    {LineSymbol::ttee, 'w'},
-    {LineSymbol::btee, 'v'},     {LineSymbol::plus, 'n'},    {LineSymbol::ckboard, 'a'},
-    {LineSymbol::block, '0'},    {LineSymbol::bullet, '~'},  {LineSymbol::degree, 'f'},
-    {LineSymbol::plminus, 'g'},  {LineSymbol::lequal, 'y'},  {LineSymbol::gequal, 'z'},
+    {LineSymbol::ltee, 't'},     {LineSymbol::rtee, 'u'},     {LineSymbol::ttee, 'w'},
+    {LineSymbol::btee, 'v'},     {LineSymbol::plus, 'n'},     {LineSymbol::ckboard, 'a'},
+    {LineSymbol::block, '0'},    {LineSymbol::bullet, '~'},   {LineSymbol::degree, 'f'},
+    {LineSymbol::plminus, 'g'},  {LineSymbol::lequal, 'y'},   {LineSymbol::gequal, 'z'},
     {LineSymbol::pi, '{'},       {LineSymbol::sterling, '}'}, {LineSymbol::diamond, '`'},
-    {LineSymbol::larrow, ','},   {LineSymbol::rarrow, '+'},  {LineSymbol::uarrow, '-'},
+    {LineSymbol::larrow, ','},   {LineSymbol::rarrow, '+'},   {LineSymbol::uarrow, '-'},
     {LineSymbol::darrow, '.'},
 }};
 

@@ -51,7 +51,8 @@ std::vector<std::wstring> size_notice(int rows, int cols, bool utf8) {
                         std::to_wstring(rows) + L".";
     std::vector<std::wstring> lines = wrap(text, static_cast<std::size_t>(cols));
     // The notice hides the program's own keys; this one needs no screen.
-    for (std::wstring& line : wrap(L"Strg+C beendet das Programm.", static_cast<std::size_t>(cols))) {
+    for (std::wstring& line :
+         wrap(L"Strg+C beendet das Programm.", static_cast<std::size_t>(cols))) {
         lines.push_back(std::move(line));
     }
     if (lines.size() > static_cast<std::size_t>(rows)) {

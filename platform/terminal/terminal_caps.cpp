@@ -58,7 +58,7 @@ TerminalCaps terminal_caps_from_terminfo() {
              {&t.rmkx, "rmkx"},            {&t.xm, "XM"},       {&t.rmcup, "rmcup"},
              {&t.ss, "Ss"},                {&t.se, "Se"},
          }) {
-    // clang-format on
+        // clang-format on
         *field = string_cap(name);
     }
     t.colors = tigetnum("colors");

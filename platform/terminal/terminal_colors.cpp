@@ -50,37 +50,37 @@ CellColors cell_colors(std::uint8_t attr, Palette palette) {
     int bg = attr >> 4;
     CellColors out;
     switch (palette) {
-    case Palette::vga256:
-    case Palette::ansi16:
-        out.hidden = fg == 0 && bg == 0;
-        if (out.hidden) {
-            // A blank in 0x07 looks the same and needs no colour change beside 0x07 cells.
-            fg = light_grey;
-        }
-        out.fg = palette == Palette::vga256 ? vga_in_256[fg] : swap_red_blue(fg);
-        out.bg = palette == Palette::vga256 ? vga_in_256[bg] : swap_red_blue(bg);
-        break;
-    case Palette::ansi8:
-        // Where folding a bright colour onto its dark one would draw the
-        // glyph in its background's colour, it is drawn bright instead.
-        out.bold = fg >= 8 || ((fg & 7) == (bg & 7) && fg != bg);
-        fg &= 7;
-        bg &= 7;
-        if (fg == 0 && bg == 0) {
-            // Bold black is black on many terminals, so these take light grey
-            // on black, the nearest grey that shows: only black on black
-            // stays hidden.
-            out.hidden = attr == 0x00;
-            out.bold = false;
-            fg = light_grey;
-        }
-        out.fg = swap_red_blue(fg);
-        out.bg = swap_red_blue(bg);
-        break;
-    case Palette::mono:
-        out.bold = fg >= 8;
-        out.reverse = bg == light_grey || bg > dark_grey;
-        break;
+        case Palette::vga256:
+        case Palette::ansi16:
+            out.hidden = fg == 0 && bg == 0;
+            if (out.hidden) {
+                // A blank in 0x07 looks the same and needs no colour change beside 0x07 cells.
+                fg = light_grey;
+            }
+            out.fg = palette == Palette::vga256 ? vga_in_256[fg] : swap_red_blue(fg);
+            out.bg = palette == Palette::vga256 ? vga_in_256[bg] : swap_red_blue(bg);
+            break;
+        case Palette::ansi8:
+            // Where folding a bright colour onto its dark one would draw the
+            // glyph in its background's colour, it is drawn bright instead.
+            out.bold = fg >= 8 || ((fg & 7) == (bg & 7) && fg != bg);
+            fg &= 7;
+            bg &= 7;
+            if (fg == 0 && bg == 0) {
+                // Bold black is black on many terminals, so these take light grey
+                // on black, the nearest grey that shows: only black on black
+                // stays hidden.
+                out.hidden = attr == 0x00;
+                out.bold = false;
+                fg = light_grey;
+            }
+            out.fg = swap_red_blue(fg);
+            out.bg = swap_red_blue(bg);
+            break;
+        case Palette::mono:
+            out.bold = fg >= 8;
+            out.reverse = bg == light_grey || bg > dark_grey;
+            break;
     }
     return out;
 }

@@ -88,13 +88,9 @@ std::optional<TerminalInput::Event> TerminalInput::next(bool wait) {
     int code = read_code(0);
     if (code == ERR && wait) {
         switch (wait_for_input()) {
-        case Waited::resized:
-            return resized();
-        case Waited::interrupted:
-            return std::nullopt;
-        case Waited::input:
-            code = read_code(-1);
-            break;
+            case Waited::resized: return resized();
+            case Waited::interrupted: return std::nullopt;
+            case Waited::input: code = read_code(-1); break;
         }
     }
     if (code == ERR) {

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "platform/terminal/curses_wide.h"
 #include "platform/console/key.h"
+#include "platform/terminal/curses_wide.h"
 #include "platform/terminal/locale_decoder.h"
 
 namespace velmora {

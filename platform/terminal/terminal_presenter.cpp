@@ -197,8 +197,7 @@ void TerminalPresenter::resume() {
 
 ColorMode color_mode_from_environment() {
     const char* value = std::getenv("VELMORA_COLORS");
-    return value != nullptr && std::string_view(value) == "ansi" ? ColorMode::ansi
-                                                                  : ColorMode::vga;
+    return value != nullptr && std::string_view(value) == "ansi" ? ColorMode::ansi : ColorMode::vga;
 }
 
 }  // namespace velmora

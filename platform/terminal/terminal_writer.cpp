@@ -33,8 +33,8 @@ TerminalWriter::TerminalWriter(TerminalCaps caps, Palette palette, bool utf8)
       palette_(palette),
       utf8_(utf8),
       line_drawing_map_(terminal_line_drawing(caps_)) {
-    can_insert_ = (!caps_.smir.empty() && !caps_.rmir.empty()) || !caps_.ich1.empty() ||
-                  !caps_.ich.empty();
+    can_insert_ =
+        (!caps_.smir.empty() && !caps_.rmir.empty()) || !caps_.ich1.empty() || !caps_.ich.empty();
 }
 
 void TerminalWriter::set_size(int rows, int cols) {
@@ -95,8 +95,7 @@ TerminalWriter::Piece TerminalWriter::glyph_piece(Rendition rendition, Glyph gly
     return piece;
 }
 
-bool TerminalWriter::must_draw(const ScreenBuffer& cells, int row, int col,
-                               Unknown unknown) const {
+bool TerminalWriter::must_draw(const ScreenBuffer& cells, int row, int col, Unknown unknown) const {
     const Cell& cell = cells.at(row, col);
     if (known_[index(row, col)]) {
         return shown_.at(row, col) != cell;
@@ -200,8 +199,7 @@ void TerminalWriter::text(int row, int col, std::wstring_view text) {
     }
 }
 
-TerminalWriter::Drawn TerminalWriter::put(int row, int col, const Piece& piece,
-                                          const Piece* left) {
+TerminalWriter::Drawn TerminalWriter::put(int row, int col, const Piece& piece, const Piece* left) {
     if (row == rows_ && col == cols_ && wraps()) {
         return put_corner(row, col, piece, left);
     }

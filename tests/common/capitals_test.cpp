@@ -11,17 +11,16 @@ namespace {
 
 // Every byte that changes, with its capital; all others stay.
 const std::map<std::uint8_t, std::uint8_t> changed = {
-    {'a', 'A'}, {'b', 'B'}, {'c', 'C'}, {'d', 'D'}, {'e', 'E'}, {'f', 'F'}, {'g', 'G'},
-    {'h', 'H'}, {'i', 'I'}, {'j', 'J'}, {'k', 'K'}, {'l', 'L'}, {'m', 'M'}, {'n', 'N'},
-    {'o', 'O'}, {'p', 'P'}, {'q', 'Q'}, {'r', 'R'}, {'s', 'S'}, {'t', 'T'}, {'u', 'U'},
-    {'v', 'V'}, {'w', 'W'}, {'x', 'X'}, {'y', 'Y'}, {'z', 'Z'},
-    {0x84, 0x8E},  // ä Ä
-    {0x94, 0x99},  // ö Ö
-    {0x81, 0x9A},  // ü Ü
-    {0x82, 0x90},  // é É
-    {0xA4, 0xA5},  // ñ Ñ
-    {0x86, 0x8F},  // å Å
-    {0x87, 0x80},  // ç Ç
+    {'a', 'A'},   {'b', 'B'}, {'c', 'C'}, {'d', 'D'}, {'e', 'E'}, {'f', 'F'},   {'g', 'G'},
+    {'h', 'H'},   {'i', 'I'}, {'j', 'J'}, {'k', 'K'}, {'l', 'L'}, {'m', 'M'},   {'n', 'N'},
+    {'o', 'O'},   {'p', 'P'}, {'q', 'Q'}, {'r', 'R'}, {'s', 'S'}, {'t', 'T'},   {'u', 'U'},
+    {'v', 'V'},   {'w', 'W'}, {'x', 'X'}, {'y', 'Y'}, {'z', 'Z'}, {0x84, 0x8E},  // ä Ä
+    {0x94, 0x99},                                                                // ö Ö
+    {0x81, 0x9A},                                                                // ü Ü
+    {0x82, 0x90},                                                                // é É
+    {0xA4, 0xA5},                                                                // ñ Ñ
+    {0x86, 0x8F},                                                                // å Å
+    {0x87, 0x80},                                                                // ç Ç
 };
 
 TEST(Capitals, EveryByte) {
@@ -38,8 +37,7 @@ TEST(Capitals, EveryByte) {
 
 TEST(Capitals, WordsKeepSharpSAndEverythingElse) {
     // "dreiundfünfzig Mark, süß" -> "DREIUNDFÜNFZIG MARK, SÜß"
-    EXPECT_EQ(capitals("dreiundf\x81nfzig Mark, s\x81\xE1"),
-              "DREIUNDF\x9ANFZIG MARK, S\x9A\xE1");
+    EXPECT_EQ(capitals("dreiundf\x81nfzig Mark, s\x81\xE1"), "DREIUNDF\x9ANFZIG MARK, S\x9A\xE1");
     EXPECT_EQ(capitals(""), "");
     EXPECT_EQ(capitals(std::string("a\0b", 3)), std::string("A\0B", 3));
 }

@@ -12,22 +12,10 @@ namespace {
 // The PC character chart, 16 glyphs a row, as UTF-8. Row 0 starts with the
 // blank that 0x00 shows; row 15 ends with a no-break space.
 const std::array<std::string, 16> chart_rows = {
-    " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼",
-    "►◄↕‼¶§▬↨↑↓→←∟↔▲▼",
-    " !\"#$%&'()*+,-./",
-    "0123456789:;<=>?",
-    "@ABCDEFGHIJKLMNO",
-    "PQRSTUVWXYZ[\\]^_",
-    "`abcdefghijklmno",
-    "pqrstuvwxyz{|}~⌂",
-    "ÇüéâäàåçêëèïîìÄÅ",
-    "ÉæÆôöòûùÿÖÜ¢£¥₧ƒ",
-    "áíóúñÑªº¿⌐¬½¼¡«»",
-    "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐",
-    "└┴┬├─┼╞╟╚╔╩╦╠═╬╧",
-    "╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀",
-    "αßΓπΣσµτΦΘΩδ∞φε∩",
-    "≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0",
+    " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼", "►◄↕‼¶§▬↨↑↓→←∟↔▲▼",  " !\"#$%&'()*+,-./", "0123456789:;<=>?",
+    "@ABCDEFGHIJKLMNO", "PQRSTUVWXYZ[\\]^_", "`abcdefghijklmno",  "pqrstuvwxyz{|}~⌂",
+    "ÇüéâäàåçêëèïîìÄÅ", "ÉæÆôöòûùÿÖÜ¢£¥₧ƒ",  "áíóúñÑªº¿⌐¬½¼¡«»",  "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐",
+    "└┴┬├─┼╞╟╚╔╩╦╠═╬╧", "╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀",  "αßΓπΣσµτΦΘΩδ∞φε∩",  "≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0",
 };
 
 std::string chart_row_bytes(int row) {
@@ -92,7 +80,9 @@ TEST(Cp437, SpotChecks) {
 
 TEST(Cp437, TypedBetaIsSharpS) {
     EXPECT_EQ(unicode_to_cp437(U'\u03B2'), 0xE1);
-    EXPECT_EQ(utf8_to_cp437("Stra\u03B2e"), "Stra\xE1" "e");  // Straße
+    EXPECT_EQ(utf8_to_cp437("Stra\u03B2e"),
+              "Stra\xE1"
+              "e");  // Straße
 }
 
 TEST(Cp437, OutputHoldsNoControlCharacter) {
@@ -128,13 +118,23 @@ TEST(Cp437, MalformedUtf8LosesOnlyTheBadBytes) {
         std::string bytes;
     };
     const Case cases[] = {
-        {"a\x80" "b", "ab"},                     // stray continuation byte
-        {"a\xC3", "a"},                          // cut off at the end
-        {"\xC3" "a\xC3\xA4", "a\x84"},           // lead byte without continuation, then ä
-        {"\xC0\xAF" "x", "x"},                   // overlong form of "/"
-        {"\xED\xA0\x80" "x", "x"},               // UTF-16 surrogate
-        {"\xF4\x90\x80\x80" "x", "x"},           // beyond U+10FFFF
-        {"\xE2\x94\x80\xE2\x95", "\xC4"},        // ─ then a cut-off sequence
+        {"a\x80"
+         "b",
+         "ab"},          // stray continuation byte
+        {"a\xC3", "a"},  // cut off at the end
+        {"\xC3"
+         "a\xC3\xA4",
+         "a\x84"},  // lead byte without continuation, then ä
+        {"\xC0\xAF"
+         "x",
+         "x"},  // overlong form of "/"
+        {"\xED\xA0\x80"
+         "x",
+         "x"},  // UTF-16 surrogate
+        {"\xF4\x90\x80\x80"
+         "x",
+         "x"},                             // beyond U+10FFFF
+        {"\xE2\x94\x80\xE2\x95", "\xC4"},  // ─ then a cut-off sequence
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));

@@ -1,5 +1,5 @@
-#include "common/errno_text.h"
 #include "common/file_error.h"
+#include "common/errno_text.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,8 @@ namespace {
 
 TEST(FileError, MessageNamesTheFileAndTheCause) {
     const FileError error("quittung.dat", "Datei kann nicht gelesen werden (Keine Berechtigung)");
-    EXPECT_STREQ(error.what(), "quittung.dat: Datei kann nicht gelesen werden (Keine Berechtigung)");
+    EXPECT_STREQ(error.what(),
+                 "quittung.dat: Datei kann nicht gelesen werden (Keine Berechtigung)");
     EXPECT_EQ(error.file(), "quittung.dat");
 }
 
@@ -21,12 +22,9 @@ TEST(FileError, CausesOfFileFailuresAreGerman) {
         std::string text;
     };
     const Case cases[] = {
-        {EACCES, "Keine Berechtigung"},
-        {ENOENT, "Datei oder Verzeichnis nicht gefunden"},
-        {EISDIR, "Ist ein Verzeichnis"},
-        {ENOSPC, "Kein Platz mehr auf dem Datentr\u00E4ger"},
-        {EFBIG, "Datei zu gro\u00DF"},
-        {EROFS, "Nur lesbares Dateisystem"},
+        {EACCES, "Keine Berechtigung"},  {ENOENT, "Datei oder Verzeichnis nicht gefunden"},
+        {EISDIR, "Ist ein Verzeichnis"}, {ENOSPC, "Kein Platz mehr auf dem Datentr\u00E4ger"},
+        {EFBIG, "Datei zu gro\u00DF"},   {EROFS, "Nur lesbares Dateisystem"},
         {EIO, "Ein-/Ausgabefehler"},
     };
     for (const Case& c : cases) {
@@ -35,9 +33,7 @@ TEST(FileError, CausesOfFileFailuresAreGerman) {
     }
 }
 
-TEST(FileError, OtherCausesAsTheSystemWordsThem) {
-    EXPECT_FALSE(errno_text(EXDEV).empty());
-}
+TEST(FileError, OtherCausesAsTheSystemWordsThem) { EXPECT_FALSE(errno_text(EXDEV).empty()); }
 
 }  // namespace
 }  // namespace velmora

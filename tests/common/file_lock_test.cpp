@@ -1,6 +1,6 @@
 // The lock both programs take on the payer list.
-#include "common/file_error.h"
 #include "common/file_lock.h"
+#include "common/file_error.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -41,9 +41,9 @@ TEST(FileLock, AHeldLockIsAClearMessageAfterThePatienceNotAHang) {
         open_locked_file(file, O_RDWR, 0, FileAccess::write, 2s);
         FAIL() << "no FileError";
     } catch (const FileError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  file.string() +
-                      ": Datei ist seit 2 Sekunden von einem anderen Programm gesperrt");
+        EXPECT_EQ(
+            std::string(error.what()),
+            file.string() + ": Datei ist seit 2 Sekunden von einem anderen Programm gesperrt");
     }
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, 2s);

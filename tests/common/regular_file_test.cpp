@@ -77,7 +77,9 @@ TEST(ReadTextLines, StopsAfterTheLinesAskedFor) {
 TEST(ReadTextLines, StopsAtACtrlZ) {
     const test::TempFolder folder;
     const fs::path file = folder / "quittung.dat";
-    test::write_bytes(file, "1\r\n2\x1A" "danach");
+    test::write_bytes(file,
+                      "1\r\n2\x1A"
+                      "danach");
     EXPECT_EQ(read_text_lines(file, 5), "1\r\n2");
 }
 

@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 
 constexpr uid_t nobody = 65534;
 constexpr gid_t nogroup = 65534;
-constexpr uid_t stranger = 12345;  // no user of the system
+constexpr uid_t stranger = 12345;   // no user of the system
 constexpr gid_t strangers = 12345;  // a group nobody is in
 
 struct stat status_of(const fs::path& file) {

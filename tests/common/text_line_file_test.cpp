@@ -1,5 +1,5 @@
-#include "common/file_error.h"
 #include "common/text_line_file.h"
+#include "common/file_error.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/settings_fixture.h"
 
@@ -41,19 +41,23 @@ TEST(TextLineCursor, ReadingRules) {
     const Case cases[] = {
         {"", {}},
         {"Morvex\r\nSOFTWARE\r\n", {"Morvex", "SOFTWARE"}},
-        {"a\rb\r", {"a", "b"}},                      // CR alone ends a line
-        {"a\r\n\r\n", {"a", ""}},                    // empty last line, ended
+        {"a\rb\r", {"a", "b"}},    // CR alone ends a line
+        {"a\r\n\r\n", {"a", ""}},  // empty last line, ended
         {"\r\n", {""}},
         {"\r\r", {"", ""}},
-        {"a\r\nlast", {"a", "last"}},                // last line needs no CR LF
-        {"a\nb\nc\n", {"a\nb\nc\n"}},                // lone LF is an ordinary byte
+        {"a\r\nlast", {"a", "last"}},  // last line needs no CR LF
+        {"a\nb\nc\n", {"a\nb\nc\n"}},  // lone LF is an ordinary byte
         {"\n", {"\n"}},
-        {"a\r\n\nb", {"a", "\nb"}},                  // only one LF is skipped
+        {"a\r\n\nb", {"a", "\nb"}},  // only one LF is skipped
         {"a\n\rb", {"a\n", "b"}},
-        {"a\r\nb\x1A" "c\r\n", {"a", "b"}},          // Ctrl-Z ends the file
+        {"a\r\nb\x1A"
+         "c\r\n",
+         {"a", "b"}},  // Ctrl-Z ends the file
         {"a\r\n\x1A", {"a"}},
-        {"\x1A" "a\r\n", {}},
-        {"  x, \"y\"  \r\n", {"  x, \"y\"  "}},      // blanks, commas, quotes kept
+        {"\x1A"
+         "a\r\n",
+         {}},
+        {"  x, \"y\"  \r\n", {"  x, \"y\"  "}},  // blanks, commas, quotes kept
         {std::string("\0\xFF\x84\r\n", 5), {std::string("\0\xFF\x84", 3)}},
     };
     for (const Case& c : cases) {
@@ -182,7 +186,9 @@ TEST_F(TextLineFile, WritesTheDefaultSettingsFile) {
 }
 
 TEST_F(TextLineFile, RewriteReplacesTheWholeOldContent) {
-    put("quittung.adr", "old line one\r\nold line two\r\n\x1A" "junk");
+    put("quittung.adr",
+        "old line one\r\nold line two\r\n\x1A"
+        "junk");
     write_text_line_file("quittung.adr", {"  kept  ", "", "x,\"y\""});
     EXPECT_EQ(get("quittung.adr"), "  kept  \r\n\r\nx,\"y\"\r\n");
     write_text_line_file("quittung.adr", {});
@@ -333,16 +339,29 @@ TEST_F(TextLineFile, AppendGoesWhereAReaderFindsItOnALineOfItsOwn) {
     const Case cases[] = {
         {"a\r\n", "a\r\nnew\r\n"},
         {"", "new\r\n"},
-        {"a", "a\r\nnew\r\n"},                                 // never glued onto a last line
-        {"a\r", "a\rnew\r\n"},                                 // a CR alone ends a line
-        {"a\n", "a\n\r\nnew\r\n"},                             // a lone LF does not
-        {"a\r\n\x1A", "a\r\nnew\r\n"},                         // a mark with nothing after goes
-        {"a\r\n\x1A" "kept\r\n", "a\r\nnew\r\n\x1A" "kept\r\n"},  // what follows it stays
-        {"a\x1A" "b", "a\r\nnew\r\n\x1A" "b"},
-        {"a\r\n\x1A" "b\x1A", "a\r\nnew\r\n\x1A" "b\x1A"},     // the first mark counts
-        {"\x1A" + y300, "new\r\n\x1A" + y300},                 // however far from the end
-        {"a\r\n" + std::string(70000, 'x') + "\r\n\x1A" "z",   // beyond the first block
-         "a\r\n" + std::string(70000, 'x') + "\r\nnew\r\n\x1A" "z"},
+        {"a", "a\r\nnew\r\n"},          // never glued onto a last line
+        {"a\r", "a\rnew\r\n"},          // a CR alone ends a line
+        {"a\n", "a\n\r\nnew\r\n"},      // a lone LF does not
+        {"a\r\n\x1A", "a\r\nnew\r\n"},  // a mark with nothing after goes
+        {"a\r\n\x1A"
+         "kept\r\n",
+         "a\r\nnew\r\n\x1A"
+         "kept\r\n"},  // what follows it stays
+        {"a\x1A"
+         "b",
+         "a\r\nnew\r\n\x1A"
+         "b"},
+        {"a\r\n\x1A"
+         "b\x1A",
+         "a\r\nnew\r\n\x1A"
+         "b\x1A"},                              // the first mark counts
+        {"\x1A" + y300, "new\r\n\x1A" + y300},  // however far from the end
+        {"a\r\n" + std::string(70000, 'x') +
+             "\r\n\x1A"
+             "z",  // beyond the first block
+         "a\r\n" + std::string(70000, 'x') +
+             "\r\nnew\r\n\x1A"
+             "z"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.before.substr(0, 40)));
@@ -367,7 +386,8 @@ TEST_F(TextLineFile, AppendToAFolderFails) {
         append_text_line("quittung.adr", "x");
         FAIL() << "no FileError";
     } catch (const FileError& error) {
-        EXPECT_STREQ(error.what(), "quittung.adr: keine gewöhnliche Datei, sondern ein Verzeichnis");
+        EXPECT_STREQ(error.what(),
+                     "quittung.adr: keine gewöhnliche Datei, sondern ein Verzeichnis");
     }
 }
 
@@ -380,7 +400,10 @@ TEST_F(TextLineFile, AppendThatDoesNotFitLeavesTheLinesAsTheyWere) {
     const Case cases[] = {
         {full + "\r\n", full + "\r\n"},
         {full + "\r\n\x1A", full + "\r\n\x1A"},
-        {full + "\x1A" "z", full + "\x1A" "z"},  // what follows the mark comes back
+        {full + "\x1A"
+                "z",
+         full + "\x1A"
+                "z"},  // what follows the mark comes back
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before.size());

@@ -79,10 +79,10 @@ TEST_F(CupsPrinting, APdfJobCarriesTheReceiptsText) {
     TempFolder dir;
     dir.write("receipt.prn", fixture_bytes(read_fixture("receipt_a_two_copies.txt")));
     int status = 0;
-    const std::string said = test::run_command(std::string(VELMORA_PDF_PROGRAM) + " " +
-                                                   (dir / "receipt.prn").string() + " " +
-                                                   (dir / "receipt.pdf").string() + " 2>&1",
-                                               &status);
+    const std::string said =
+        test::run_command(std::string(VELMORA_PDF_PROGRAM) + " " + (dir / "receipt.prn").string() +
+                              " " + (dir / "receipt.pdf").string() + " 2>&1",
+                          &status);
     ASSERT_EQ(status, 0) << said;
     const std::string expected = test::pdf_layout_text(dir.read("receipt.pdf"));
     EXPECT_NE(expected.find("EINHUNDERTFÜNFUNDZWANZIG"), std::string::npos) << expected;

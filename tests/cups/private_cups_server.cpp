@@ -44,7 +44,8 @@ PrivateCupsServer::PrivateCupsServer() {
     fs::permissions(folder_.path(), fs::perms::owner_all | fs::perms::group_read |
                                         fs::perms::group_exec | fs::perms::others_read |
                                         fs::perms::others_exec);
-    for (const char* sub : {"spool", "tmp", "cache", "state", "log"}) fs::create_directory(folder_ / sub);
+    for (const char* sub : {"spool", "tmp", "cache", "state", "log"})
+        fs::create_directory(folder_ / sub);
     const std::string root = folder_.path().string();
     folder_.write("cupsd.conf", "Listen " + socket_path() +
                                     "\n"
@@ -52,19 +53,20 @@ PrivateCupsServer::PrivateCupsServer() {
                                     "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                     "<Location /admin>\n  Order allow,deny\n  Allow all\n"
                                     "</Location>\n");
-    folder_.write("cups-files.conf", "ServerRoot " + root + "\nRequestRoot " + root +
-                                         "/spool\nTempDir " + root + "/tmp\nCacheDir " + root + "/cache\nStateDir " +
-                                         root + "/state\nServerBin /usr/lib/cups\n"
-                                         "AccessLog " + root + "/log/access_log\nErrorLog " +
-                                         root + "/log/error_log\nPageLog " + root +
-                                         "/log/page_log\nUser lp\nGroup lp\n");
+    folder_.write("cups-files.conf",
+                  "ServerRoot " + root + "\nRequestRoot " + root + "/spool\nTempDir " + root +
+                      "/tmp\nCacheDir " + root + "/cache\nStateDir " + root +
+                      "/state\nServerBin /usr/lib/cups\n"
+                      "AccessLog " +
+                      root + "/log/access_log\nErrorLog " + root + "/log/error_log\nPageLog " +
+                      root + "/log/page_log\nUser lp\nGroup lp\n");
     const std::string conf = (folder_ / "cupsd.conf").string();
     const std::string files = (folder_ / "cups-files.conf").string();
 
     int status = 0;
-    const std::string check = run_command(std::string(CUPSD_PROGRAM) + " -t -c " + quoted(conf) +
-                                              " -s " + quoted(files) + " 2>&1",
-                                          &status);
+    const std::string check = run_command(
+        std::string(CUPSD_PROGRAM) + " -t -c " + quoted(conf) + " -s " + quoted(files) + " 2>&1",
+        &status);
     if (status != 0) throw std::runtime_error("cupsd -t rejects the configuration:\n" + check);
 
     posix_spawn_file_actions_t actions;
@@ -102,8 +104,8 @@ PrivateCupsServer::~PrivateCupsServer() { stop(); }
 std::string PrivateCupsServer::socket_path() const { return (folder_ / "cups.sock").string(); }
 
 void PrivateCupsServer::add_raw_queue(const std::string& name, int port) const {
-    run_client(std::string(LPADMIN_PROGRAM) + " -p " + quoted(name) + " -E -v socket://127.0.0.1:" +
-               std::to_string(port) + " -m raw");
+    run_client(std::string(LPADMIN_PROGRAM) + " -p " + quoted(name) +
+               " -E -v socket://127.0.0.1:" + std::to_string(port) + " -m raw");
 }
 
 bool PrivateCupsServer::wait_until_no_job_left(std::chrono::milliseconds timeout) const {
@@ -114,7 +116,9 @@ bool PrivateCupsServer::wait_until_no_job_left(std::chrono::milliseconds timeout
     return false;
 }
 
-std::string PrivateCupsServer::error_log() const { return read_or_empty(folder_ / "log/error_log"); }
+std::string PrivateCupsServer::error_log() const {
+    return read_or_empty(folder_ / "log/error_log");
+}
 
 std::string PrivateCupsServer::run_client(const std::string& command) const {
     int status = 0;

@@ -8,17 +8,12 @@
 
 namespace velmora::e2e {
 
-std::string velmora_program() {
-    return VELMORA_PROGRAM;
-}
-std::string velmora_b_program() {
-    return VELMORA_B_PROGRAM;
-}
-std::string zeilex_program() {
-    return ZEILEX_PROGRAM;
-}
+std::string velmora_program() { return VELMORA_PROGRAM; }
+std::string velmora_b_program() { return VELMORA_B_PROGRAM; }
+std::string zeilex_program() { return ZEILEX_PROGRAM; }
 
-SessionOptions program_in(const TempFolder& dir, std::string program, std::vector<std::string> args) {
+SessionOptions program_in(const TempFolder& dir, std::string program,
+                          std::vector<std::string> args) {
     SessionOptions o;
     o.program = std::move(program);
     o.args = std::move(args);

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/terminal/pty_session.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/settings_fixture.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/terminal/pty_session.h"
 
 namespace velmora::e2e {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/velmora_screens.h"
 #include "tests/support/terminal/pc_colors.h"
 #include "tests/support/terminal/vterm_golden.h"
-#include "tests/e2e/velmora_screens.h"
 
 namespace velmora::e2e {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "common/list_marker.h"
 #include "tests/e2e/e2e_support.h"
-#include "tests/support/terminal/pc_colors.h"
 #include "tests/e2e/velmora_screens.h"
 #include "tests/support/latin1_locale.h"
+#include "tests/support/terminal/pc_colors.h"
 
 namespace velmora::e2e {
 namespace {
@@ -90,12 +90,14 @@ TEST_P(ZeilexStrayBytes, AreDroppedTheNextKeysActAndF10Ends) {
     s.press(Key::down);
     ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) {
         return v.text(2, 1, 13) == "zweite Zeile ";
-    })) << s.stderr_text() << s.screen().dump();
+    })) << s.stderr_text()
+        << s.screen().dump();
     s.send(GetParam().bytes);
     s.press(Key::up);
     ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) {
         return v.text(2, 1, 12) == "erste Zeile ";
-    })) << s.stderr_text() << s.screen().dump();
+    })) << s.stderr_text()
+        << s.screen().dump();
     s.send(GetParam().bytes);
     s.press(Key::f10);
     expect_ended_well(s, "F10");

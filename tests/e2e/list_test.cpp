@@ -7,8 +7,8 @@
 
 #include "common/list_marker.h"
 #include "tests/e2e/e2e_support.h"
-#include "tests/support/terminal/pc_colors.h"
 #include "tests/e2e/velmora_screens.h"
+#include "tests/support/terminal/pc_colors.h"
 
 namespace velmora::e2e {
 namespace {
@@ -18,9 +18,7 @@ constexpr std::string_view header =
 constexpr std::string_view status =
     "  ALLE ROT MARKIERTEN ZEILEN WERDEN AUS DER LISTE GELÖSCHT!        <F10>=Ende   ";
 
-bool list_shown(const VtermScreen& s) {
-    return s.text(1) == header && s.text(25) == status;
-}
+bool list_shown(const VtermScreen& s) { return s.text(1) == header && s.text(25) == status; }
 
 bool row_is(const VtermScreen& s, int row, std::string_view text, int attr) {
     std::string padded(text);
@@ -40,9 +38,7 @@ const std::string lines[4] = {
 };
 
 // The lines as the file holds them, in code page 437.
-std::string file_line(const std::string& line) {
-    return fixture_bytes(line) + "\r\n";
-}
+std::string file_line(const std::string& line) { return fixture_bytes(line) + "\r\n"; }
 
 std::string payer_list() {
     std::string out;

@@ -3,15 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/e2e_support.h"
-#include "tests/support/terminal/pc_colors.h"
 #include "tests/e2e/velmora_screens.h"
+#include "tests/support/terminal/pc_colors.h"
 
 namespace velmora::e2e {
 namespace {
 
-bool copies_prompt_up(const VtermScreen& s) {
-    return s.text(19, 46, 19) == "Wieviele Quittungen";
-}
+bool copies_prompt_up(const VtermScreen& s) { return s.text(19, 46, 19) == "Wieviele Quittungen"; }
 
 bool list_shown(const VtermScreen& s) {
     return s.text(1).find("MARKIEREN SIE HIER") != std::string::npos &&

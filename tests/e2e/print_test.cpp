@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/e2e_support.h"
-#include "tests/support/terminal/pc_colors.h"
 #include "tests/e2e/velmora_screens.h"
+#include "tests/support/terminal/pc_colors.h"
 
 namespace velmora::e2e {
 namespace {

@@ -70,8 +70,7 @@ TEST(ConverterOptions, AFileNameAfterDoubleDashMayStartWithADash) {
 TEST(PngPageFiles, OneSheetKeepsTheNameMoreAreNumbered) {
     using Files = std::vector<std::filesystem::path>;
     EXPECT_EQ(png_page_files("out/r.png", 1), (Files{"out/r.png"}));
-    EXPECT_EQ(png_page_files("out/r.png", 3),
-              (Files{"out/r-1.png", "out/r-2.png", "out/r-3.png"}));
+    EXPECT_EQ(png_page_files("out/r.png", 3), (Files{"out/r-1.png", "out/r-2.png", "out/r-3.png"}));
 }
 
 // The program itself, as a user runs it.
@@ -90,8 +89,11 @@ ProgramRun velmora_pdf(const std::string& arguments) {
 TEST(VelmoraPdf, ConvertsAPrinterFileToPdf) {
     const test::TempFolder temp_folder;
     const std::filesystem::path& folder = temp_folder.path();
-    test::write_bytes(folder / "r.prn", "\x0F" "Erhalten f\x81r:\x12\r\n\x0C\r\n");
-    const ProgramRun run = velmora_pdf((folder / "r.prn").string() + " " + (folder / "r.pdf").string());
+    test::write_bytes(folder / "r.prn",
+                      "\x0F"
+                      "Erhalten f\x81r:\x12\r\n\x0C\r\n");
+    const ProgramRun run =
+        velmora_pdf((folder / "r.prn").string() + " " + (folder / "r.pdf").string());
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, "");
     const std::string pdf = test::read_bytes(folder / "r.pdf");
@@ -103,8 +105,8 @@ TEST(VelmoraPdf, WritesOnePngPerSheet) {
     const test::TempFolder temp_folder;
     const std::filesystem::path& folder = temp_folder.path();
     test::write_bytes(folder / "r.prn", "ONE\x0CTWO\x0C");
-    const ProgramRun run = velmora_pdf("--png 40 " + (folder / "r.prn").string() + " " +
-                                (folder / "r.png").string());
+    const ProgramRun run =
+        velmora_pdf("--png 40 " + (folder / "r.prn").string() + " " + (folder / "r.png").string());
     EXPECT_EQ(run.status, 0) << run.output;
     for (const char* name : {"r-1.png", "r-2.png"}) {
         SCOPED_TRACE(name);
@@ -117,8 +119,12 @@ TEST(VelmoraPdf, WritesOnePngPerSheet) {
 TEST(VelmoraPdf, ListsTheControlBytesItIgnored) {
     const test::TempFolder temp_folder;
     const std::filesystem::path& folder = temp_folder.path();
-    test::write_bytes(folder / "r.prn", "A\x1B" "x\x01" "B\x07\r\n");
-    const ProgramRun run = velmora_pdf((folder / "r.prn").string() + " " + (folder / "r.pdf").string());
+    test::write_bytes(folder / "r.prn",
+                      "A\x1B"
+                      "x\x01"
+                      "B\x07\r\n");
+    const ProgramRun run =
+        velmora_pdf((folder / "r.prn").string() + " " + (folder / "r.pdf").string());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output,
               "velmora-pdf: Nicht ausgewertete Steuerzeichen: BEL (0x07) 1-mal, "
@@ -144,7 +150,8 @@ TEST(VelmoraPdf, AnUnwritableOutputFailsAndKeepsNoTemporaryFile) {
     const ProgramRun run =
         velmora_pdf((folder / "r.prn").string() + " " + (folder / "r.pdf").string());
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("r.pdf: keine gewöhnliche Datei, sondern ein Verzeichnis"), std::string::npos)
+    EXPECT_NE(run.output.find("r.pdf: keine gewöhnliche Datei, sondern ein Verzeichnis"),
+              std::string::npos)
         << run.output;
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -163,10 +170,10 @@ TEST(VelmoraPdf, RefusesToWriteOverItsInput) {
         const char* refused;  // the file that would be written over the input
         const char* made_by;  // how that name comes to be the input
     };
-    for (const Case& c : {Case{"r.prn", "r.prn", "the same name"},
-                          Case{"hard.pdf", "hard.pdf", "a hard link"},
-                          Case{"soft.pdf", "soft.pdf", "a symbolic link"},
-                          Case{"page.png", "page-1.png", "a link as the first PNG page"}}) {
+    for (const Case& c :
+         {Case{"r.prn", "r.prn", "the same name"}, Case{"hard.pdf", "hard.pdf", "a hard link"},
+          Case{"soft.pdf", "soft.pdf", "a symbolic link"},
+          Case{"page.png", "page-1.png", "a link as the first PNG page"}}) {
         SCOPED_TRACE(c.made_by);
         const test::TempFolder temp_folder;
         const std::filesystem::path& folder = temp_folder.path();

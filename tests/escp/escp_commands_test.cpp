@@ -36,13 +36,17 @@ void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.what; }
 
 const CommandCase command_cases[] = {
     // Type styles
-    {"ESC E and ESC F: bold", "A" + esc("E") + "B" + esc("F") + "C",
+    {"ESC E and ESC F: bold",
+     "A" + esc("E") + "B" + esc("F") + "C",
      {{'A', 0, 0, n}, {'B', 0, n, n, bold}, {'C', 0, 2 * n, n}}},
-    {"ESC G and ESC H: double-strike, drawn as bold", esc("G") + "A" + esc("H") + "B",
+    {"ESC G and ESC H: double-strike, drawn as bold",
+     esc("G") + "A" + esc("H") + "B",
      {{'A', 0, 0, n, bold}, {'B', 0, n, n}}},
-    {"ESC 4 and ESC 5: italic", esc("4") + "A" + esc("5") + "B",
+    {"ESC 4 and ESC 5: italic",
+     esc("4") + "A" + esc("5") + "B",
      {{'A', 0, 0, n, italic}, {'B', 0, n, n}}},
-    {"ESC - 1 and ESC - 0: underline", esc("-\x01") + "A" + esc("-0") + "B" + esc("-1") + "C",
+    {"ESC - 1 and ESC - 0: underline",
+     esc("-\x01") + "A" + esc("-0") + "B" + esc("-1") + "C",
      {{'A', 0, 0, n, underline}, {'B', 0, n, n}, {'C', 0, 2 * n, n, underline}}},
     {"ESC ! sets every style at once",
      esc("!\xC8") + "A" + esc(std::string("!\x00", 2)) + "B",
@@ -50,41 +54,66 @@ const CommandCase command_cases[] = {
     // Pitch and width
     {"ESC M, ESC g, ESC P: 12, 15 and 10 cpi",
      esc("M") + "A" + esc("g") + "B" + esc("P") + "C",
-     {{'A', 0, 0, elite_width}, {'B', 0, elite_width, micron_width},
+     {{'A', 0, 0, elite_width},
+      {'B', 0, elite_width, micron_width},
       {'C', 0, elite_width + micron_width, n}}},
-    {"SI at 12 cpi: 20 cpi", esc("M") + "\x0F" "AB",
+    {"SI at 12 cpi: 20 cpi",
+     esc("M") + "\x0F"
+                "AB",
      {{'A', 0, 0, condensed_elite_width}, {'B', 0, condensed_elite_width, condensed_elite_width}}},
-    {"ESC W 1 and ESC W 0: double width", esc("W\x01") + "A" + esc(std::string("W\x00", 2)) + "B",
+    {"ESC W 1 and ESC W 0: double width",
+     esc("W\x01") + "A" + esc(std::string("W\x00", 2)) + "B",
      {{'A', 0, 0, 2 * n}, {'B', 0, 2 * n, n}}},
-    {"SO is double width until DC4", "\x0E" "A\x14" "B", {{'A', 0, 0, 2 * n}, {'B', 0, 2 * n, n}}},
-    {"SO ends with the line", "\x0E" "A\r\nB", {{'A', 0, 0, 2 * n}, {'B', line, 0, n}}},
+    {"SO is double width until DC4",
+     "\x0E"
+     "A\x14"
+     "B",
+     {{'A', 0, 0, 2 * n}, {'B', 0, 2 * n, n}}},
+    {"SO ends with the line",
+     "\x0E"
+     "A\r\nB",
+     {{'A', 0, 0, 2 * n}, {'B', line, 0, n}}},
     {"double-width condensed", "\x0F" + esc("W1") + "A", {{'A', 0, 0, 2 * condensed_width}}},
-    {"ESC ! pitch and width bits", esc("!\x01") + "A" + esc("!\x04") + "B" + esc("!\x20") + "C",
-     {{'A', 0, 0, elite_width}, {'B', 0, elite_width, condensed_width},
+    {"ESC ! pitch and width bits",
+     esc("!\x01") + "A" + esc("!\x04") + "B" + esc("!\x20") + "C",
+     {{'A', 0, 0, elite_width},
+      {'B', 0, elite_width, condensed_width},
       {'C', 0, elite_width + condensed_width, 2 * n}}},
     // Line spacing and paper feed (1/216 inch)
     {"ESC 0: 1/8 inch", esc("0") + "A\r\nB", {{'A', 0, 0, n}, {'B', 27, 0, n}}},
-    {"ESC 3 n: n/216 inch", esc("3\x10") + "A\nB\nC",
+    {"ESC 3 n: n/216 inch",
+     esc("3\x10") + "A\nB\nC",
      {{'A', 0, 0, n}, {'B', 16, 0, n}, {'C', 32, 0, n}}},
     {"ESC A n: n/72 inch", esc("A\x06") + "A\nB", {{'A', 0, 0, n}, {'B', 18, 0, n}}},
     {"ESC 2: back to 1/6 inch", esc("0") + esc("2") + "A\nB", {{'A', 0, 0, n}, {'B', line, 0, n}}},
-    {"ESC J n feeds n/216 inch and keeps the column", "AB" + esc("J\x09") + "C",
+    {"ESC J n feeds n/216 inch and keeps the column",
+     "AB" + esc("J\x09") + "C",
      {{'A', 0, 0, n}, {'B', 0, n, n}, {'C', 9, 2 * n, n}}},
     // Margins and the print position (1/720 inch)
     {"ESC l n: left margin, where CR and LF return",
-     esc("l\x05") + "A\r\nB\nC", {{'A', 0, 5 * n, n}, {'B', line, 5 * n, n}, {'C', 2 * line, 5 * n, n}}},
-    {"ESC Q n: right margin, where lines wrap", esc("Q\x02") + "ABC",
+     esc("l\x05") + "A\r\nB\nC",
+     {{'A', 0, 5 * n, n}, {'B', line, 5 * n, n}, {'C', 2 * line, 5 * n, n}}},
+    {"ESC Q n: right margin, where lines wrap",
+     esc("Q\x02") + "ABC",
      {{'A', 0, 0, n}, {'B', 0, n, n}, {'C', line, 0, n}}},
-    {"BS steps back one character", "AB\x08" "C", {{'A', 0, 0, n}, {'B', 0, n, n}, {'C', 0, n, n}}},
-    {"HT goes to the next of the tabs every 8 columns", "A\tB\tC",
+    {"BS steps back one character",
+     "AB\x08"
+     "C",
+     {{'A', 0, 0, n}, {'B', 0, n, n}, {'C', 0, n, n}}},
+    {"HT goes to the next of the tabs every 8 columns",
+     "A\tB\tC",
      {{'A', 0, 0, n}, {'B', 0, 8 * n, n}, {'C', 0, 16 * n, n}}},
-    {"ESC $ nL nH: 1/60 inch from the left margin", esc("$\x2C\x01") + "A",
+    {"ESC $ nL nH: 1/60 inch from the left margin",
+     esc("$\x2C\x01") + "A",
      {{'A', 0, 300 * 12, n}}},
     {"ESC \\ nL nH: 1/120 inch from here, either way",
      "AB" + esc(std::string("\\\xFA\xFF", 3)) + "C" + esc(std::string("\\\x0C\x00", 3)) + "D",
      {{'A', 0, 0, n}, {'B', 0, n, n}, {'C', 0, 2 * n - 6 * 6, n}, {'D', 0, 3 * n - 36 + 72, n}}},
     {"ESC @ brings back every default",
-     esc("E") + esc("l\x03") + esc("0") + "\x0E" "A" + esc("@") + "\r\nB",
+     esc("E") + esc("l\x03") + esc("0") +
+         "\x0E"
+         "A" +
+         esc("@") + "\r\nB",
      {{'A', 0, 3 * n, 2 * n, bold}, {'B', line, 0, n}}},
     // Read past: the printout goes on where it would on paper
     {"ESC x, k, t, R, U take one byte; ESC 6 and 7 none",
@@ -95,7 +124,8 @@ const CommandCase command_cases[] = {
      "A" + esc(std::string("*\x00\x03\x00", 4)) + "xyz" + "B",
      {{'A', 0, 0, n}, {'B', 0, n + 3 * 12, n}}},
     {"ESC * 39: three bytes a column at 180 dpi",
-     esc(std::string("*\x27\x02\x00", 4)) + "ABCDEF" + "G", {{'G', 0, 2 * 4, n}}},
+     esc(std::string("*\x27\x02\x00", 4)) + "ABCDEF" + "G",
+     {{'G', 0, 2 * 4, n}}},
     {"ESC K, L, Y, Z: 60, 120, 120 and 240 dpi",
      esc(std::string("K\x01\x00", 3)) + "k" + esc(std::string("L\x01\x00", 3)) + "l" +
          esc(std::string("Y\x01\x00", 3)) + "y" + esc(std::string("Z\x01\x00", 3)) + "z" + "A",
@@ -121,14 +151,13 @@ TEST_P(Commands, AreReadTheSameWhereverTheInputIsCut) {
     EXPECT_EQ(pages, lay_out_escp(c.stream, a4).pages);
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, Commands, testing::ValuesIn(command_cases),
-                         [](const auto& info) {
-                             std::string name = info.param.what;
-                             for (char& ch : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Groups, Commands, testing::ValuesIn(command_cases), [](const auto& info) {
+    std::string name = info.param.what;
+    for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    }
+    return name;
+});
 
 TEST(Commands, TheIgnoredOnesAreCountedTheRenderedOnesNot) {
     const EscpLayout layout = lay_out_escp(
@@ -137,7 +166,8 @@ TEST(Commands, TheIgnoredOnesAreCountedTheRenderedOnesNot) {
             esc(std::string("K\x01\x00", 3)) + "." + esc(std::string("L\x01\x00", 3)) + "." +
             esc(std::string("Y\x01\x00", 3)) + "." + esc(std::string("Z\x01\x00", 3)) + "." +
             esc("e") + esc("E") + esc("-1") + esc("W1") + esc("!\x01") + esc("3\x10") +
-            esc(std::string("C\x00\x0B", 3)) + esc("l\x01") + esc(std::string("$\x01\x00", 3)) + "A",
+            esc(std::string("C\x00\x0B", 3)) + esc("l\x01") + esc(std::string("$\x01\x00", 3)) +
+            "A",
         a4);
     const std::map<std::string, int> expected = {
         {"ESC x (0x1B 0x78)", 2}, {"ESC k (0x1B 0x6B)", 1}, {"ESC t (0x1B 0x74)", 1},
@@ -155,7 +185,8 @@ TEST(Commands, TheIgnoredOnesAreCountedTheRenderedOnesNot) {
 TEST(Commands, ACommandCutOffByTheEndOfTheInputIsCounted) {
     EXPECT_EQ(lay_out_escp(std::string("A") + esc("x"), a4).ignored,
               (std::map<std::string, int>{{"ESC x (0x1B 0x78)", 1}}));
-    EXPECT_EQ(lay_out_escp(std::string("A") + esc(std::string("*\x00\x10\x00", 4)) + "abc", a4).pages.at(0)
+    EXPECT_EQ(lay_out_escp(std::string("A") + esc(std::string("*\x00\x10\x00", 4)) + "abc", a4)
+                  .pages.at(0)
                   .glyphs.size(),
               1u);
 }
@@ -216,12 +247,13 @@ INSTANTIATE_TEST_SUITE_P(Commands, FormLengths, testing::ValuesIn(form_cases),
 
 TEST(Streaming, EachSheetIsHandedOnWhenItIsDone) {
     std::vector<std::size_t> sheets;
-    EscpInterpreter interpreter(a4, [&sheets](const EscpPage& sheet) {
-        sheets.push_back(sheet.glyphs.size());
-    });
+    EscpInterpreter interpreter(
+        a4, [&sheets](const EscpPage& sheet) { sheets.push_back(sheet.glyphs.size()); });
     interpreter.feed("AB\x0C");
     EXPECT_EQ(sheets, (std::vector<std::size_t>{2}));
-    interpreter.feed("\x0C\x0C" "C");
+    interpreter.feed(
+        "\x0C\x0C"
+        "C");
     // The two blank sheets wait for the printed one behind them.
     EXPECT_EQ(sheets, (std::vector<std::size_t>{2}));
     interpreter.feed("\x0C");

@@ -42,18 +42,33 @@ struct PositionCase {
 // Positions in 1/720 inch across, 1/216 inch down.
 const PositionCase position_cases[] = {
     {"10 cpi", "AB", {{'A', 0, 0, n}, {'B', 0, n, n}}},
-    {"condensed", "\x0F" "AB", {{'A', 0, 0, c}, {'B', 0, c, c}}},
-    {"mixed line", "A\x0F" "BC\x12" "D",
+    {"condensed",
+     "\x0F"
+     "AB",
+     {{'A', 0, 0, c}, {'B', 0, c, c}}},
+    {"mixed line",
+     "A\x0F"
+     "BC\x12"
+     "D",
      {{'A', 0, 0, n}, {'B', 0, n, c}, {'C', 0, n + c, c}, {'D', 0, n + 2 * c, n}}},
     {"CR LF", "AB\r\nC", {{'A', 0, 0, n}, {'B', 0, n, n}, {'C', line, 0, n}}},
-    {"LF returns to the left margin", "AB\nC",
-     {{'A', 0, 0, n}, {'B', 0, n, n}, {'C', line, 0, n}}},
+    {"LF returns to the left margin", "AB\nC", {{'A', 0, 0, n}, {'B', 0, n, n}, {'C', line, 0, n}}},
     {"CR prints over the line", "AB\rC", {{'A', 0, 0, n}, {'B', 0, n, n}, {'C', 0, 0, n}}},
     {"empty lines", "\r\n\r\n\r\nA", {{'A', 3 * line, 0, n}}},
-    {"ESC @ ends condensed", "\x0F" "A\x1B@B", {{'A', 0, 0, c}, {'B', 0, c, n}}},
-    {"DC2 without SI", "\x12" "A", {{'A', 0, 0, n}}},
-    {"ignored bytes take no room", "A\x07\x1B" "6B", {{'A', 0, 0, n}, {'B', 0, n, n}}},
-    {"CP437 bytes above 0x7F", "\x84\xC4\xFF",
+    {"ESC @ ends condensed",
+     "\x0F"
+     "A\x1B@B",
+     {{'A', 0, 0, c}, {'B', 0, c, n}}},
+    {"DC2 without SI",
+     "\x12"
+     "A",
+     {{'A', 0, 0, n}}},
+    {"ignored bytes take no room",
+     "A\x07\x1B"
+     "6B",
+     {{'A', 0, 0, n}, {'B', 0, n, n}}},
+    {"CP437 bytes above 0x7F",
+     "\x84\xC4\xFF",
      {{0x84, 0, 0, n}, {0xC4, 0, n, n}, {0xFF, 0, 2 * n, n}}},
 };
 
@@ -95,7 +110,9 @@ TEST(Layout, ACondensedLineHolds137Characters) {
 }
 
 TEST(Layout, FormFeedStartsTheNextSheet) {
-    const EscpLayout layout = lay_out("A\r\n\x0C" "B");
+    const EscpLayout layout = lay_out(
+        "A\r\n\x0C"
+        "B");
     ASSERT_EQ(layout.pages.size(), 2u);
     EXPECT_EQ(layout.pages[0].glyphs, (Glyphs{{'A', 0, 0, n}}));
     EXPECT_EQ(layout.pages[1].glyphs, (Glyphs{{'B', 0, 0, n}}));
@@ -109,13 +126,17 @@ TEST(Layout, FormFeedAtTheEndMakesNoEmptySheet) {
 }
 
 TEST(Layout, FormFeedGoesToTheTopLeftOfTheSheet) {
-    const EscpLayout layout = lay_out("\r\nAB\x0C" "C");
+    const EscpLayout layout = lay_out(
+        "\r\nAB\x0C"
+        "C");
     ASSERT_EQ(layout.pages.size(), 2u);
     EXPECT_EQ(layout.pages[1].glyphs, (Glyphs{{'C', 0, 0, n}}));
 }
 
 TEST(Layout, TwoFormFeedsLeaveABlankSheetBetween) {
-    const EscpLayout layout = lay_out("A\x0C\x0C" "B");
+    const EscpLayout layout = lay_out(
+        "A\x0C\x0C"
+        "B");
     ASSERT_EQ(layout.pages.size(), 3u);
     EXPECT_TRUE(layout.pages[1].glyphs.empty());
     EXPECT_EQ(layout.pages[2].glyphs, (Glyphs{{'B', 0, 0, n}}));
@@ -130,8 +151,8 @@ TEST(Layout, ALineBelowTheLastOfASheetGoesToTheNext) {
 }
 
 TEST(Layout, NothingPrintableMakesNoSheet) {
-    for (const std::string& stream : {std::string(), std::string("\x1B@\r\n"),
-                                     std::string("\x0C\r\n")}) {
+    for (const std::string& stream :
+         {std::string(), std::string("\x1B@\r\n"), std::string("\x0C\r\n")}) {
         SCOPED_TRACE(testing::PrintToString(stream));
         EXPECT_TRUE(lay_out(stream).pages.empty());
     }
@@ -139,7 +160,10 @@ TEST(Layout, NothingPrintableMakesNoSheet) {
 
 TEST(Layout, CountsWhatItIgnores) {
     const EscpLayout layout =
-        lay_out(std::string("A\x07\x07\x1B" "e\x00" "B\x1B", 8));
+        lay_out(std::string("A\x07\x07\x1B"
+                            "e\x00"
+                            "B\x1B",
+                            8));
     const std::map<std::string, int> expected = {
         {"BEL (0x07)", 2}, {"ESC e (0x1B 0x65)", 1}, {"NUL (0x00)", 1}, {"ESC (0x1B)", 1}};
     EXPECT_EQ(layout.ignored, expected);
@@ -151,7 +175,10 @@ TEST(Layout, CountsWhatItIgnores) {
 }
 
 TEST(Layout, TheCodesOfOurPrintoutsAreNotIgnored) {
-    const EscpLayout layout = lay_out("\r\n\x0F" "A\x12\x1B@\x0C" "B\r\n");
+    const EscpLayout layout = lay_out(
+        "\r\n\x0F"
+        "A\x12\x1B@\x0C"
+        "B\r\n");
     EXPECT_TRUE(layout.ignored.empty());
     EXPECT_EQ(ignored_summary(layout.ignored), "");
 }

@@ -19,8 +19,8 @@ using test::PdfWord;
 
 constexpr double a4_left = 9.638;  // points: the 8-inch line centred on A4
 constexpr double a4_top = 36;
-constexpr double cell = 7.2;       // points, 1/10 inch
-constexpr double line = 12;        // points, 1/6 inch
+constexpr double cell = 7.2;  // points, 1/10 inch
+constexpr double line = 12;   // points, 1/6 inch
 constexpr double tolerance = 0.05;
 
 std::string esc(const std::string& command) { return "\x1B" + command; }
@@ -113,8 +113,8 @@ TEST(PdfCommands, BoldDoubleStrikeAndMasterSelectDrawHeavierInk) {
     const std::string pdf = render("PLAIN\r\n" + esc("E") + "EMPHASISED" + esc("F") + "\r\n" +
                                    esc("G") + "STRUCK" + esc("H") + "\r\n" + esc("!\x08") +
                                    "MASTER" + esc(std::string("!\x00", 2)) + " PLAIN");
-    EXPECT_EQ(layout_lines(pdf), (std::vector<std::string>{"PLAIN", "EMPHASISED", "STRUCK",
-                                                            "MASTER PLAIN"}));
+    EXPECT_EQ(layout_lines(pdf),
+              (std::vector<std::string>{"PLAIN", "EMPHASISED", "STRUCK", "MASTER PLAIN"}));
     constexpr int dpi = 300;
     const GrayImage image = test::pdf_raster(pdf, dpi);
     const auto words = test::pdf_words(pdf);
@@ -137,8 +137,8 @@ TEST(PdfCommands, UnderlineAndItalic) {
     // The band below the capitals' baseline and above the next line.
     const int below_from = pixel(a4_top + 9.3, dpi);
     const int below_to = pixel(a4_top + line, dpi);
-    const long under = image.ink(pixel(a4_left, dpi), below_from, pixel(a4_left + 5 * cell, dpi),
-                                 below_to);
+    const long under =
+        image.ink(pixel(a4_left, dpi), below_from, pixel(a4_left + 5 * cell, dpi), below_to);
     const long plain = image.ink(pixel(a4_left + 5 * cell, dpi), below_from,
                                  pixel(a4_left + 10 * cell, dpi), below_to);
     EXPECT_GT(under, 5 * cell * dpi / 72 * 100);  // a line under every cell
@@ -149,7 +149,8 @@ TEST(PdfCommands, UnderlineAndItalic) {
         const auto centre = [&](double from, double to) {
             double sum = 0;
             double weighted = 0;
-            for (int y = pixel(a4_top + line + from, dpi); y < pixel(a4_top + line + to, dpi); ++y) {
+            for (int y = pixel(a4_top + line + from, dpi); y < pixel(a4_top + line + to, dpi);
+                 ++y) {
                 for (int x = pixel(a4_left + first_column * cell, dpi);
                      x < pixel(a4_left + (first_column + 5) * cell, dpi); ++x) {
                     sum += image.darkness(x, y);
@@ -165,16 +166,20 @@ TEST(PdfCommands, UnderlineAndItalic) {
 }
 
 TEST(PdfCommands, PitchAndDoubleWidthSetTheCellWidth) {
-    const std::string pdf = render(
-        esc("W1") + "WIDE" + esc("W0") + "\r\n" + "\x0E" "SO\x14" "X\r\n" + esc("M") + "ELITE\r\n" +
-        esc("g") + "MICRON\r\n" + esc("P") + "\x0F" "CONDENSED\x12\r\n" + esc("!\x21") +
-        "MASTER\r\n" + esc("@") + "RESET");
+    const std::string pdf = render(esc("W1") + "WIDE" + esc("W0") + "\r\n" +
+                                   "\x0E"
+                                   "SO\x14"
+                                   "X\r\n" +
+                                   esc("M") + "ELITE\r\n" + esc("g") + "MICRON\r\n" + esc("P") +
+                                   "\x0F"
+                                   "CONDENSED\x12\r\n" +
+                                   esc("!\x21") + "MASTER\r\n" + esc("@") + "RESET");
     const auto words = test::pdf_words(pdf);
     const struct {
         const char* text;
         double width;  // points
     } expected[] = {{"WIDE", 4 * 2 * cell}, {"SOX", 2 * 2 * cell + cell}, {"ELITE", 5 * 6.0},
-                    {"MICRON", 6 * 4.8},    {"CONDENSED", 9 * 4.2},    {"MASTER", 6 * 12.0},
+                    {"MICRON", 6 * 4.8},    {"CONDENSED", 9 * 4.2},       {"MASTER", 6 * 12.0},
                     {"RESET", 5 * cell}};
     ASSERT_EQ(words.size(), std::size(expected));
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -189,9 +194,8 @@ TEST(PdfCommands, PitchAndDoubleWidthSetTheCellWidth) {
 TEST(PdfCommands, LineSpacingAndPaperFeed) {
     // 1/8 inch, LF alone at 1/8, 72/216 inch, then 1/6 again and a
     // 108/216 inch feed that keeps the column.
-    const std::string pdf =
-        render(std::string("A") + esc("0") + "\r\nB\nC" + esc("3\x48") + "\nD" + esc("2") + "\nE" +
-               esc("J\x6C") + "F" + esc("A\x03") + "\nG");
+    const std::string pdf = render(std::string("A") + esc("0") + "\r\nB\nC" + esc("3\x48") + "\nD" +
+                                   esc("2") + "\nE" + esc("J\x6C") + "F" + esc("A\x03") + "\nG");
     const auto words = test::pdf_words(pdf);
     ASSERT_EQ(words.size(), 7u);
     const double expected_y[] = {0, 9, 18, 42, 54, 90, 93};
@@ -209,19 +213,26 @@ TEST(PdfCommands, LfAloneStartsTheNextLineAtTheLeftMargin) {
 }
 
 TEST(PdfCommands, MarginsTabsAndPositions) {
-    const std::string pdf = render(esc("l\x0A") + "LEFT\r\nNEXT\nLF" + esc(std::string("l\x00", 2)) + "\r\n" +
-                                   "A\tTAB\r\n" + esc(std::string("$\x3C\x00", 3)) + "INCH\r\n" + "AB" +
-                                   esc(std::string("\\\x78\x00", 3)) + "FAR" +
-                                   esc(std::string("\\\xA0\xFF", 3)) + "BACK\r\n" + esc("Q\x0C") +
-                                   "WRAPPED AT123");
+    const std::string pdf = render(
+        esc("l\x0A") + "LEFT\r\nNEXT\nLF" + esc(std::string("l\x00", 2)) + "\r\n" + "A\tTAB\r\n" +
+        esc(std::string("$\x3C\x00", 3)) + "INCH\r\n" + "AB" + esc(std::string("\\\x78\x00", 3)) +
+        "FAR" + esc(std::string("\\\xA0\xFF", 3)) + "BACK\r\n" + esc("Q\x0C") + "WRAPPED AT123");
     const auto words = test::pdf_words(pdf);
     const struct {
         const char* text;
         double x;  // points from the start of the line
         int line;
-    } expected[] = {{"LEFT", 72, 0}, {"NEXT", 72, 1}, {"LF", 72, 2},   {"A", 0, 3},
-                    {"TAB", 8 * cell, 3}, {"INCH", 72, 4}, {"AB", 0, 5}, {"BACK", 2 * cell + 72 + 3 * cell - 57.6, 5},
-                    {"FAR", 2 * cell + 72, 5}, {"WRAPPED", 0, 6}, {"AT12", 8 * cell, 6},
+    } expected[] = {{"LEFT", 72, 0},
+                    {"NEXT", 72, 1},
+                    {"LF", 72, 2},
+                    {"A", 0, 3},
+                    {"TAB", 8 * cell, 3},
+                    {"INCH", 72, 4},
+                    {"AB", 0, 5},
+                    {"BACK", 2 * cell + 72 + 3 * cell - 57.6, 5},
+                    {"FAR", 2 * cell + 72, 5},
+                    {"WRAPPED", 0, 6},
+                    {"AT12", 8 * cell, 6},
                     {"3", 0, 7}};
     for (std::size_t i = 0; i < words.size(); ++i) {
         SCOPED_TRACE(expected[i].text);
@@ -232,10 +243,10 @@ TEST(PdfCommands, MarginsTabsAndPositions) {
 }
 
 TEST(PdfCommands, ParameterBytesAreNeverPrinted) {
-    const std::string pdf = render(std::string("A") + esc("x1") + "B" + esc("-1") + "C" + esc("-0") + "D" +
-                                   esc("31") + "E" + esc(std::string("*\x00\x02\x00", 4)) + "12" +
-                                   "F" + esc("k0") + esc("t1") + esc("R2") + esc("U1") + esc("W0") +
-                                   esc("C\x30") + esc(std::string("C\x00\x0C", 3)) + "G");
+    const std::string pdf = render(
+        std::string("A") + esc("x1") + "B" + esc("-1") + "C" + esc("-0") + "D" + esc("31") + "E" +
+        esc(std::string("*\x00\x02\x00", 4)) + "12" + "F" + esc("k0") + esc("t1") + esc("R2") +
+        esc("U1") + esc("W0") + esc("C\x30") + esc(std::string("C\x00\x0C", 3)) + "G");
     const std::vector<std::string> lines = layout_lines(pdf);
     ASSERT_EQ(lines.size(), 1u);
     std::string letters;
@@ -274,7 +285,8 @@ TEST(PdfCommands, FanfoldIsA72LineForm) {
 
 TEST(PdfCommands, TheFormLengthCommandsSetTheFanfoldSheet) {
     const std::string pdf = render(esc(std::string("C\x00\x0B", 3)) + "ELEVEN\x0C" + esc("C\x21") +
-                                       "THIRTY-THREE\x0C" "THIRTY-THREE",
+                                       "THIRTY-THREE\x0C"
+                                       "THIRTY-THREE",
                                    PaperSize::fanfold);
     EXPECT_EQ(test::pdf_page_heights(pdf), (std::vector<double>{792, 396, 396}));
 }

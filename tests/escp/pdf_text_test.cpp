@@ -24,9 +24,7 @@ std::string render(const std::string& stream, PaperSize paper = PaperSize::a4) {
     return render_pdf(lay_out_escp(stream, page), page, font);
 }
 
-std::vector<PdfWord> words_of(const std::string& stream) {
-    return test::pdf_words(render(stream));
-}
+std::vector<PdfWord> words_of(const std::string& stream) { return test::pdf_words(render(stream)); }
 
 struct WordPlace {
     std::string text;
@@ -55,14 +53,18 @@ TEST(PdfText, CondensedCharacters) {
 
 TEST(PdfText, ALineMixingBothPitches) {
     // "AB " at 10 cpi, "CD " condensed, "EF" at 10 cpi again.
-    expect_words(words_of("AB \x0F" "CD \x12" "EF"),
+    expect_words(words_of("AB \x0F"
+                          "CD \x12"
+                          "EF"),
                  {{"AB", a4_left, 2 * normal_cell},
                   {"CD", a4_left + 3 * normal_cell, 2 * condensed_cell},
                   {"EF", a4_left + 3 * normal_cell + 3 * condensed_cell, 2 * normal_cell}});
 }
 
 TEST(PdfText, EscAtResetsCondensedPrint) {
-    expect_words(words_of("\x0F" "AB \x1B@" "CD"),
+    expect_words(words_of("\x0F"
+                          "AB \x1B@"
+                          "CD"),
                  {{"AB", a4_left, 2 * condensed_cell},
                   {"CD", a4_left + 3 * condensed_cell, 2 * normal_cell}});
 }

@@ -32,9 +32,9 @@ std::string pdftotext(const std::string& pdf, const std::string& mode) {
     const TempFolder folder;
     write_bytes(folder / "in.pdf", pdf);
     int status = 0;
-    std::string text = run_command(std::string(VELMORA_PDFTOTEXT) + " " + mode + " " +
-                                       (folder / "in.pdf").string() + " -",
-                                   &status);
+    std::string text = run_command(
+        std::string(VELMORA_PDFTOTEXT) + " " + mode + " " + (folder / "in.pdf").string() + " -",
+        &status);
     if (status != 0) throw std::runtime_error("pdftotext failed");
     return text;
 }

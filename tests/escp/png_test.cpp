@@ -75,7 +75,12 @@ TEST(Png, SheetSizeFollowsPaperAndResolution) {
 }
 
 TEST(Png, OneImagePerSheet) {
-    EXPECT_EQ(render("A\x0C" "B\x0C" "C\x0C", PaperSize::a4, 50).size(), 3u);
+    EXPECT_EQ(render("A\x0C"
+                     "B\x0C"
+                     "C\x0C",
+                     PaperSize::a4, 50)
+                  .size(),
+              3u);
     EXPECT_EQ(render("", PaperSize::a4, 50).size(), 1u);
 }
 
@@ -106,8 +111,8 @@ TEST(Png, RulesJoinWithoutSeams) {
     // the cell edges fall between pixels.
     const std::string run_single(30, '\xC4');
     const std::string run_double(30, '\xCD');
-    const std::string stream = run_single + "\r\n" + run_double + "\r\n\x0F" + run_single +
-                               "\r\n" + run_double + "\x12\r\n";
+    const std::string stream = run_single + "\r\n" + run_double + "\r\n\x0F" + run_single + "\r\n" +
+                               run_double + "\x12\r\n";
     constexpr int dpi = 97;
     const Image image = decode_png(render(stream, PaperSize::a4, dpi).at(0));
     const double pixels_per_point = dpi / 72.0;

@@ -24,8 +24,7 @@ TEST(PrinterFont, RefusesAProportionalFont) {
         PrinterFont font("DejaVu Sans");
         FAIL() << "a proportional font was accepted";
     } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("keine festen Zeichenbreiten"),
-                  std::string::npos)
+        EXPECT_NE(std::string(error.what()).find("keine festen Zeichenbreiten"), std::string::npos)
             << error.what();
     }
 }

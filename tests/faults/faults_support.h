@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/terminal/pty_session.h"
 #include "tests/support/processes.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/settings_fixture.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/terminal/pty_session.h"
 
 namespace velmora::faults {
 
@@ -19,10 +19,10 @@ using harness::ExitStatus;
 using harness::Key;
 using harness::PtySession;
 using harness::SessionOptions;
-using test::TempFolder;
+using harness::VtermScreen;
 using test::live_processes_in_group;
 using test::process_alive;
-using harness::VtermScreen;
+using test::TempFolder;
 using namespace std::chrono_literals;
 
 // The programs under test, from the build, and our preloaded killer.
@@ -44,12 +44,12 @@ bool running_as_root();
 using test::default_settings;
 
 // Screens the tests wait for.
-bool main_screen_up(const VtermScreen& s);        // title and menu line
+bool main_screen_up(const VtermScreen& s);                // title and menu line
 bool editing_at(const VtermScreen& s, int row, int col);  // cursor in the field there
-bool editing_amount(const VtermScreen& s);        // main screen, editing field 5
+bool editing_amount(const VtermScreen& s);                // main screen, editing field 5
 bool copies_prompt_up(const VtermScreen& s);
 bool printer_error_up(const VtermScreen& s);
-bool list_tool_up(const VtermScreen& s);          // zeilex's header and status rows
+bool list_tool_up(const VtermScreen& s);  // zeilex's header and status rows
 
 // F3, the copies prompt, the count and Enter. False when a screen did not come.
 bool start_print(PtySession& s, std::string_view copies);

@@ -29,7 +29,6 @@ std::unique_ptr<PtySession> start_limited(SessionOptions o, rlim_t bytes) {
 
 const std::string& settings = test::letterhead_settings;
 
-
 void expect_failed_on(PtySession& s, const std::string& file) {
     const auto status = s.wait_exit(10s);
     ASSERT_TRUE(status) << "the program did not end\n" << s.screen().dump();
@@ -78,8 +77,8 @@ TEST(FullDisk, RewritingTheListEndsTheToolAndKeepsTheOldList) {
     TempFolder dir;
     const std::string list = payer_list_of(40);
     dir.write("quittung.adr", list);
-    auto s = start_limited(program_in(dir, zeilex_program(), {"quittung.adr", "//Q"}),
-                           list.size() / 2);
+    auto s =
+        start_limited(program_in(dir, zeilex_program(), {"quittung.adr", "//Q"}), list.size() / 2);
     ASSERT_TRUE(s->wait_for([](const VtermScreen& v) {
         return list_tool_up(v) && v.text(2, 15, 7) == "Kunde 0";
     })) << s->screen().dump();

@@ -164,7 +164,6 @@ TEST(KillWhileSaving, AListEndingInCtrlZReadsOldOrNewAfterAKillAtAnyCall) {
     }
 }
 
-
 // A kill during the settings save can leave the temporary file behind; the
 // next save of the same file, a minute later, removes it.
 TEST(KillWhileSaving, TheTemporaryFileLeftByAKillGoesAtTheNextSave) {
@@ -177,7 +176,9 @@ TEST(KillWhileSaving, TheTemporaryFileLeftByAKillGoesAtTheNextSave) {
         ASSERT_TRUE(run.completed()) << run.screen << run.errors;
         calls = read_count(dir / "calls");
     }
-    const auto is_leftover = [](const std::string& name) { return name.starts_with(".quittung.dat."); };
+    const auto is_leftover = [](const std::string& name) {
+        return name.starts_with(".quittung.dat.");
+    };
     for (long k = 1; k <= calls; ++k) {
         TempFolder dir;
         dir.write("quittung.dat", old_settings);
@@ -189,8 +190,9 @@ TEST(KillWhileSaving, TheTemporaryFileLeftByAKillGoesAtTheNextSave) {
         if (leftover == names.end()) continue;
 
         SCOPED_TRACE("killed at call " + std::to_string(k) + ", leaving " + *leftover);
-        std::filesystem::last_write_time(dir / *leftover, std::filesystem::file_time_type::clock::now() -
-                                                              std::chrono::minutes(2));
+        std::filesystem::last_write_time(
+            dir / *leftover,
+            std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
         const ProgramRun run = print_with_new_letterhead(program_in(dir, velmora_program()));
         ASSERT_TRUE(run.completed()) << run.screen << run.errors;
         names = folder_names(dir);

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/terminal/pc_colors.h"
 #include "tests/faults/faults_support.h"
+#include "tests/support/terminal/pc_colors.h"
 
 namespace velmora::faults {
 namespace {
@@ -36,8 +36,9 @@ bool read_again_box_up(const VtermScreen& v) {
 std::string delete_current_line(PtySession& tool, const TempFolder& dir) {
     const std::string line = trimmed(tool.screen().text(2));
     tool.press(Key::enter);
-    EXPECT_TRUE(tool.wait_for([](const VtermScreen& v) { return harness::pc_attribute(v, 2, 1) == 0x40; }))
-        << tool.screen().dump();
+    EXPECT_TRUE(tool.wait_for([](const VtermScreen& v) {
+        return harness::pc_attribute(v, 2, 1) == 0x40;
+    })) << tool.screen().dump();
     tool.press(Key::f4);
     const auto gone = [&dir, &line] {
         const std::vector<std::string> lines = lines_of(dir.read("quittung.adr"));
@@ -66,7 +67,8 @@ TEST(SharedListStress, ThreePrintersAndADeletingToolLoseNoEntry) {
     ASSERT_TRUE(tool.wait_settled(list_tool_up)) << tool.screen().dump();
     // Started here, before any thread runs, and each then driven by its own.
     std::vector<std::unique_ptr<PtySession>> sessions;
-    for (int p = 0; p < printers; ++p) sessions.push_back(std::make_unique<PtySession>(velmora_in(dir)));
+    for (int p = 0; p < printers; ++p)
+        sessions.push_back(std::make_unique<PtySession>(velmora_in(dir)));
 
     std::atomic<int> printed{0};
     std::vector<std::vector<std::string>> entries(printers);
@@ -109,7 +111,8 @@ TEST(SharedListStress, ThreePrintersAndADeletingToolLoseNoEntry) {
     std::vector<std::string> lines = lines_of(dir.read("quittung.adr"));
     std::sort(lines.begin(), lines.end());
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(deleted.size(), static_cast<std::size_t>(printers * receipts_each / appends_per_deletion));
+    EXPECT_EQ(deleted.size(),
+              static_cast<std::size_t>(printers * receipts_each / appends_per_deletion));
     EXPECT_EQ(lines, expected);
 }
 

@@ -18,8 +18,9 @@ namespace velmora::faults {
 namespace {
 
 const std::string& settings = test::letterhead_settings;
-const std::string list = "01.03.2026    Otto Meier                                125.50 DM\r\n"
-                         "02.03.2026    Anna Schulz                                12.00 DM\r\n";
+const std::string list =
+    "01.03.2026    Otto Meier                                125.50 DM\r\n"
+    "02.03.2026    Anna Schulz                                12.00 DM\r\n";
 
 struct SignalCase {
     const char* name;

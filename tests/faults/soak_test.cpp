@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "tests/support/terminal/pc_colors.h"
 #include "tests/faults/faults_support.h"
 #include "tests/support/settings_fixture.h"
+#include "tests/support/terminal/pc_colors.h"
 
 namespace velmora::faults {
 namespace {
@@ -99,9 +99,9 @@ TEST(Soak, ManyPrintAndListCommandsInOneRun) {
 
     // Generous: the allocator may keep a little; a leak per command would
     // show as hundreds of KiB over the run.
-    std::cout << "velmora resident memory: " << warm_kib << " KiB after "
-              << std::min(prints, 10) << " prints, " << after_prints_kib << " KiB after "
-              << prints << ", " << end_kib << " KiB after " << lists << " list commands\n";
+    std::cout << "velmora resident memory: " << warm_kib << " KiB after " << std::min(prints, 10)
+              << " prints, " << after_prints_kib << " KiB after " << prints << ", " << end_kib
+              << " KiB after " << lists << " list commands\n";
     ASSERT_GT(warm_kib, 0) << "resident memory could not be read";
     ASSERT_GT(end_kib, 0) << "resident memory could not be read";
     EXPECT_LE(end_kib, warm_kib + std::max(1024L, warm_kib / 5));

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/terminal/pc_colors.h"
 #include "tests/faults/faults_support.h"
+#include "tests/support/terminal/pc_colors.h"
 
 namespace velmora::faults {
 namespace {
@@ -123,7 +123,8 @@ TEST(TwoTerminals, AListChangedByAnotherToolIsReadAgainWithTheMarksKept) {
     first.send(" ");
     // The list as it is now: Bernd Bauer first, still marked (black on red).
     ASSERT_TRUE(first.wait_settled([](const VtermScreen& v) {
-        return list_tool_up(v) && v.text(2, 1, 64) == old_lines[1] && v.text(11, 16, 10) != "Die Liste ";
+        return list_tool_up(v) && v.text(2, 1, 64) == old_lines[1] &&
+               v.text(11, 16, 10) != "Die Liste ";
     })) << first.screen().dump();
     EXPECT_EQ(harness::pc_attribute(first.screen(), 2, 1), 0x40);
     EXPECT_EQ(first.screen().text(3, 1, 64), old_lines[2]);

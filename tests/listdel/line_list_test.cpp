@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
-#include <string>
 #include <vector>
 
 #include "common/file_error.h"
@@ -47,8 +47,12 @@ TEST(LineList, SplitsAsATextLineFileIsRead) {
         {"a\nb\r\nc", {"a\nb", "c"}},
         {"a\r\r\n", {"a", ""}},
         // Ctrl-Z ends the file.
-        {"a\r\nb\x1A" "c\r\n", {"a", "b"}},
-        {"\x1A" "a\r\n", {}},
+        {"a\r\nb\x1A"
+         "c\r\n",
+         {"a", "b"}},
+        {"\x1A"
+         "a\r\n",
+         {}},
         {"a\r\n\x1A", {"a"}},
         // Every other byte is kept: ESC, NUL, CP437 letters.
         {std::string("\x1B[2Jx\0y\x84\r\n", 10), {std::string("\x1B[2Jx\0y\x84", 8)}},

@@ -14,7 +14,6 @@ using test::row_attrs;
 using test::row_text;
 using namespace test::list_keys;
 
-
 struct MoveCase {
     const char* name;
     int lines;
@@ -47,15 +46,19 @@ TEST(ListKeys, MovementKeysMoveTheCurrentLine) {
         {"Home", 30, {page_down, down, home}, 1},
         {"End", 30, {end}, 30},
         {"End, then Down", 30, {end, down}, 30},
-        {"other keys", 30,
-         {Key::character('x'), Key::scan(keys::left), Key::scan(keys::f3), Key::click(2, 5)}, 1},
+        {"other keys",
+         30,
+         {Key::character('x'), Key::scan(keys::left), Key::scan(keys::f3), Key::click(2, 5)},
+         1},
         {"click on row 5", 30, {Key::click(5, 5)}, 4},
         {"click on row 24", 30, {Key::click(24, 80)}, 23},
         {"click after moving", 30, {down, down, Key::click(3, 1)}, 4},
         {"click below the last line", 3, {Key::click(10, 5)}, 1},
         {"click on the last line", 3, {Key::click(4, 5)}, 3},
-        {"click on the header and the status row", 30,
-         {Key::click(1, 5), Key::click(25, 10), Key::click(25, 67), Key::click(25, 78)}, 1},
+        {"click on the header and the status row",
+         30,
+         {Key::click(1, 5), Key::click(25, 10), Key::click(25, 67), Key::click(25, 78)},
+         1},
         {"Down in an empty list", 0, {down}, 0},
         {"PgDn in an empty list", 0, {page_down}, 0},
         {"End in an empty list", 0, {end}, 0},

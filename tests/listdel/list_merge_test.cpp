@@ -57,12 +57,18 @@ TEST_F(ListMerge, AppendsBetweenTwoWritesAreKeptAndAMarkTakenBackStillReturnsIts
 }
 
 TEST_F(ListMerge, ALastLineWithoutCrLfAndBytesAfterTheMarkSurviveTheMerge) {
-    ListState state = loaded("eins\r\nzwei\x1A" "danach");
+    ListState state = loaded(
+        "eins\r\nzwei\x1A"
+        "danach");
     append_text_line(file_, "neu");
-    ASSERT_EQ(file_bytes(), "eins\r\nzwei\r\nneu\r\n\x1A" "danach");
+    ASSERT_EQ(file_bytes(),
+              "eins\r\nzwei\r\nneu\r\n\x1A"
+              "danach");
     state.list.flip_mark(0);
     EXPECT_EQ(write_list(state), ListWrite::written);
-    EXPECT_EQ(file_bytes(), "zwei\r\nneu\r\n\x1A" "danach");
+    EXPECT_EQ(file_bytes(),
+              "zwei\r\nneu\r\n\x1A"
+              "danach");
 }
 
 TEST_F(ListMerge, AnEmptyListTakesTheAppendedLines) {

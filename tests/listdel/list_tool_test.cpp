@@ -18,7 +18,6 @@ using test::row_attrs;
 using test::row_text;
 using namespace test::list_keys;
 
-
 constexpr char current_attr = '\x7A';  // light green on light grey
 constexpr char line_attr = '\x17';     // light grey on blue
 constexpr char marked_attr = '\x40';   // black on red
@@ -71,11 +70,11 @@ TEST(ListTool, NoOtherKeyEndsTheToolOrChangesTheList) {
     // Esc, Tab, Backspace, Ctrl-C and Ctrl-Z as characters; letters of the
     // confirmation's answers; F1, F2, F3, F5 to F9, Ins and Del.
     const std::vector<Key> others = {
-        Key::character(keys::esc), Key::character(9),   Key::character(keys::backspace),
-        Key::character(3),         Key::character(26),  Key::character('j'),
-        Key::character('J'),       Key::character('n'), Key::scan(keys::f1),
-        Key::scan(keys::f2),       Key::scan(keys::f3), Key::scan(keys::f5),
-        Key::scan(keys::f6),       Key::scan(keys::f7), Key::scan(keys::f8),
+        Key::character(keys::esc), Key::character(9),       Key::character(keys::backspace),
+        Key::character(3),         Key::character(26),      Key::character('j'),
+        Key::character('J'),       Key::character('n'),     Key::scan(keys::f1),
+        Key::scan(keys::f2),       Key::scan(keys::f3),     Key::scan(keys::f5),
+        Key::scan(keys::f6),       Key::scan(keys::f7),     Key::scan(keys::f8),
         Key::scan(keys::f9),       Key::scan(keys::insert), Key::scan(keys::del),
     };
     const test::TempFolder folder;

@@ -18,7 +18,6 @@ using test::row_attrs;
 using test::row_text;
 using namespace test::list_keys;
 
-
 class ListWrite : public testing::Test {
 protected:
     // Runs the tool on a file with these bytes; true when it ended.
@@ -44,7 +43,9 @@ protected:
 
 // Bytes that any rewrite would change: a lone CR, a lone LF, no CR LF at
 // the end, bytes after a Ctrl-Z.
-const std::string untidy = "eins\rzwei\nzwei\r\ndrei\x1A" "danach";
+const std::string untidy =
+    "eins\rzwei\nzwei\r\ndrei\x1A"
+    "danach";
 
 TEST_F(ListWrite, F10WithNothingMarkedEndsAtOnceAndLeavesEveryByte) {
     EXPECT_TRUE(run(untidy, {down, f10}));
@@ -75,7 +76,8 @@ TEST_F(ListWrite, F10WithMarksAsksInTheConfirmationBox) {
         EXPECT_EQ(row_text(cells, row).substr(11, 54), box[static_cast<std::size_t>(i)]);
         EXPECT_EQ(row_attrs(cells, row).substr(11, 54), std::string(54, '\x31'));
         // The list stays around the box.
-        EXPECT_EQ(row_text(cells, row).substr(0, 11), padded("Zeile " + std::to_string(row - 1)).substr(0, 11));
+        EXPECT_EQ(row_text(cells, row).substr(0, 11),
+                  padded("Zeile " + std::to_string(row - 1)).substr(0, 11));
         EXPECT_EQ(row_attrs(cells, row).substr(65), std::string(15, '\x17'));
     }
     EXPECT_FALSE(presenter_.last_cursor().visible);
@@ -94,9 +96,14 @@ TEST_F(ListWrite, AnswerJWritesTheUnmarkedLinesInOrder) {
 }
 
 TEST_F(ListWrite, OtherAnswersLeaveTheFile) {
-    const std::vector<Key> answers = {Key::character('N'), Key::character('n'),
-                                      Key::character(keys::esc), Key::character(keys::enter),
-                                      Key::character('y'), f10, f4, Key::click(13, 50)};
+    const std::vector<Key> answers = {Key::character('N'),
+                                      Key::character('n'),
+                                      Key::character(keys::esc),
+                                      Key::character(keys::enter),
+                                      Key::character('y'),
+                                      f10,
+                                      f4,
+                                      Key::click(13, 50)};
     for (const Key& answer : answers) {
         SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(answer.kind) << " code "
                                         << static_cast<int>(answer.code));
@@ -135,7 +142,9 @@ TEST_F(ListWrite, EveryLineEndsWithCrLfAndEmptyLinesStay) {
 // What follows the mark is no line of the list, but may be the user's.
 TEST_F(ListWrite, LinesAreWrittenAsReadAndTheBytesAfterTheMarkStay) {
     EXPECT_TRUE(run(untidy, {enter, f10, Key::character('j')}));
-    EXPECT_EQ(file_bytes(), "zwei\nzwei\r\ndrei\r\n\x1A" "danach");
+    EXPECT_EQ(file_bytes(),
+              "zwei\nzwei\r\ndrei\r\n\x1A"
+              "danach");
 }
 
 TEST_F(ListWrite, AMarkWithNothingAfterItGoes) {
@@ -151,7 +160,9 @@ TEST_F(ListWrite, LongLinesAndControlBytesAreWrittenBackWhole) {
 
 TEST_F(ListWrite, F4WithNothingMarkedWritesEveryLine) {
     EXPECT_FALSE(run(untidy, {f4}));
-    EXPECT_EQ(file_bytes(), "eins\r\nzwei\nzwei\r\ndrei\r\n\x1A" "danach");
+    EXPECT_EQ(file_bytes(),
+              "eins\r\nzwei\nzwei\r\ndrei\r\n\x1A"
+              "danach");
 }
 
 TEST_F(ListWrite, ManyLinesKeepTheirOrder) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/listdel/list_test_support.h"
 #include "listdel/list_tool.h"
+#include "tests/listdel/list_test_support.h"
 
 namespace velmora {
 namespace {
@@ -26,16 +26,11 @@ public:
 
 // ┌───┐, │...│, └───┘ with "FINGER WEG !!!", 37 columns from column 28.
 const std::vector<std::string> notice_box = {
-    "\xDA" + std::string(35, '\xC4') + "\xBF",
-    "\xB3  ZEILEX \xFE LISTENPROGRAMM VELMORA  \xB3",
-    "\xB3                                   \xB3",
-    "\xB3     FINGER WEG !!!                \xB3",
-    "\xB3                                   \xB3",
-    "\xB3                                   \xB3",
-    "\xB3                                   \xB3",
-    "\xB3     Morvex-SOFTWARE               \xB3",
-    "\xB3     Postfach 17 33                \xB3",
-    "\xB3     41733 LINDHAFEN/W.            \xB3",
+    "\xDA" + std::string(35, '\xC4') + "\xBF",     "\xB3  ZEILEX \xFE LISTENPROGRAMM VELMORA  \xB3",
+    "\xB3                                   \xB3", "\xB3     FINGER WEG !!!                \xB3",
+    "\xB3                                   \xB3", "\xB3                                   \xB3",
+    "\xB3                                   \xB3", "\xB3     Morvex-SOFTWARE               \xB3",
+    "\xB3     Postfach 17 33                \xB3", "\xB3     41733 LINDHAFEN/W.            \xB3",
     "\xC0" + std::string(35, '\xC4') + "\xD9",
 };
 
@@ -61,7 +56,8 @@ TEST(Notice, BoxIsDrawnOverTheScreenForTwoSecondsThenTheScreenIsCleared) {
             EXPECT_EQ(row_attrs(shown, row), std::string(80, '\x1E'));
             continue;
         }
-        EXPECT_EQ(row_text(shown, row).substr(27, 37), notice_box[static_cast<std::size_t>(row - 9)]);
+        EXPECT_EQ(row_text(shown, row).substr(27, 37),
+                  notice_box[static_cast<std::size_t>(row - 9)]);
         EXPECT_EQ(row_attrs(shown, row).substr(27, 37), std::string(37, '\x5F'));
         EXPECT_EQ(row_text(shown, row).substr(0, 27), before.substr(0, 27));
         EXPECT_EQ(row_text(shown, row).substr(64), before.substr(64));

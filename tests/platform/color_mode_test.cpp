@@ -14,11 +14,8 @@ struct ColorSetting {
 
 TEST(ColorModeFromEnvironment, AnsiOnlyWhenAskedFor) {
     const ColorSetting cases[] = {
-        {"ansi", ColorMode::ansi},
-        {"vga", ColorMode::vga},
-        {"", ColorMode::vga},
-        {"256", ColorMode::vga},
-        {nullptr, ColorMode::vga},
+        {"ansi", ColorMode::ansi}, {"vga", ColorMode::vga},   {"", ColorMode::vga},
+        {"256", ColorMode::vga},   {nullptr, ColorMode::vga},
     };
     for (const ColorSetting& c : cases) {
         SCOPED_TRACE(c.value ? c.value : "(unset)");

@@ -84,13 +84,19 @@ TEST_F(LocaleDecoderTest, TypedBytesBecomeTheLocalesCharactersAndTheRestIsDroppe
         {"C.UTF-8", "Latin-1 ä, then a letter", "\xE4x", U"x"},
         {"C.UTF-8", "0xFF, then a letter", "\xFFx", U"x"},
         {"C.UTF-8", "two of three bytes, then a letter", "\xE2\x82x", U"x"},
-        {"C.UTF-8", "a lone continuation byte", "a\xBC" "b", U"ab"},
+        {"C.UTF-8", "a lone continuation byte",
+         "a\xBC"
+         "b",
+         U"ab"},
         {"C.UTF-8", "an overlong form", "\xC0\x80z", U"z"},
         {"C.UTF-8", "Latin-1 ä, then Esc", "\xE4\x1B", U"\x1B"},
         {"C.UTF-8", "Latin-1 ä, then a UTF-8 ö", "\xE4\xC3\xB6", U"ö"},
         {"C", "Müller in UTF-8, what terminals send", "M\xC3\xBCller", U"Müller"},
         {"C", "a cut-off UTF-8 character, then a letter", "\xC3x", U"x"},
-        {"C", "Latin-1 ä and 0xFF", "a\xE4\xFF" "b", U"ab"},
+        {"C", "Latin-1 ä and 0xFF",
+         "a\xE4\xFF"
+         "b",
+         U"ab"},
         {"C", "plain letters and controls", "Ab1\r\x7F", U"Ab1\r\x7F"},
         {test::latin1_locale_name, "Müller in Latin-1", "M\xFCller", U"Müller"},
         {test::latin1_locale_name, "ä and ÿ", "\xE4\xFF", U"äÿ"},
@@ -109,7 +115,10 @@ TEST_F(LocaleDecoderTest, AKeyBetweenTheBytesOfACharacterDropsThem) {
     LocaleDecoder decoder;
     EXPECT_EQ(decoded("\xC3", decoder), U"");
     decoder.reset();
-    EXPECT_EQ(decoded("\xA4" "a", decoder), U"a");
+    EXPECT_EQ(decoded("\xA4"
+                      "a",
+                      decoder),
+              U"a");
     EXPECT_EQ(decoded("\xC3\xA4", decoder), U"ä");
 }
 

@@ -36,7 +36,9 @@ TEST(MemoryPresenter, KeysAfterAWaitAreNotWaitingBeforeTheProgramWaits) {
 
 TEST(MemoryPresenter, TextBecomesOneCharacterKeyPerByte) {
     MemoryPresenter presenter;
-    presenter.add_text("Ma\x84" "e\r");  // Maäe, Enter
+    presenter.add_text(
+        "Ma\x84"
+        "e\r");  // Maäe, Enter
     const Key expected[] = {Key::character('M'), Key::character('a'), Key::character(0x84),
                             Key::character('e'), Key::character(13)};
     for (const Key& key : expected) {

@@ -14,9 +14,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/process/child_groups.h"
 #include "platform/printer/printer_port.h"
 #include "platform/printer/printer_settings.h"
+#include "platform/process/child_groups.h"
 #include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/terminal/pty_pair.h"
@@ -26,8 +26,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-using test::TempFolder;
 using test::read_bytes;
+using test::TempFolder;
 
 std::unique_ptr<PrinterPort> port_for(const std::string& target,
                                       std::chrono::milliseconds timeout = 20s) {

@@ -64,9 +64,7 @@ protected:
         return make_program(beside_);
     }
 
-    std::string unique_name() const {
-        return "runner-test-program-" + std::to_string(::getpid());
-    }
+    std::string unique_name() const { return "runner-test-program-" + std::to_string(::getpid()); }
 
     Folder first_, second_, current_;
     fs::path old_folder_;
@@ -98,8 +96,7 @@ TEST_F(FindProgram, PassesOverFilesThatCannotRunAndFolders) {
     Folder third;
     make_program(third.path() / name);
     ::setenv("PATH",
-             (first_.path().string() + ":" + second_.path().string() + ":" +
-              third.path().string())
+             (first_.path().string() + ":" + second_.path().string() + ":" + third.path().string())
                  .c_str(),
              1);
     EXPECT_EQ(find_program(name), third.path() / name);
@@ -112,8 +109,9 @@ TEST_F(FindProgram, NeverInTheCurrentFolder) {
     make_program(current_.path() / "bin" / name);
     fs::current_path(current_.path());
     // Empty entries and "." mean the current folder, relative ones depend on it.
-    for (const std::string& path : std::vector<std::string>{"", ":", ".", "./", "bin", ":" + first_.path().string(),
-                                   first_.path().string() + "::", "./bin:.:"}) {
+    for (const std::string& path :
+         std::vector<std::string>{"", ":", ".", "./", "bin", ":" + first_.path().string(),
+                                  first_.path().string() + "::", "./bin:.:"}) {
         SCOPED_TRACE("PATH=" + path);
         ::setenv("PATH", path.c_str(), 1);
         EXPECT_EQ(find_program(name), std::nullopt);
@@ -145,13 +143,12 @@ TEST(RunProgram, ReturnsOneHundredTwentyEightPlusTheSignal) {
 TEST(RunProgram, PassesArgumentsAsTheyAreWithoutAShell) {
     const Folder folder;
     const fs::path out = folder.path() / "arguments";
-    const fs::path echo = make_script(folder.path() / "echo-arguments",
-                                      "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$OUT\"",
-                                      fs::perms::owner_all);
+    const fs::path echo = make_script(
+        folder.path() / "echo-arguments",
+        "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$OUT\"", fs::perms::owner_all);
     ::setenv("OUT", out.c_str(), 1);
-    const std::vector<std::string> arguments = {"quittung.adr", "//Q",    "two words",
-                                                "$HOME",        "*",      ";echo x",
-                                                "",             "'\"`\\"};
+    const std::vector<std::string> arguments = {"quittung.adr", "//Q", "two words", "$HOME", "*",
+                                                ";echo x",      "",    "'\"`\\"};
     EXPECT_EQ(run_program(echo, arguments), 0);
     ::unsetenv("OUT");
     std::ifstream in(out);
@@ -162,8 +159,8 @@ TEST(RunProgram, PassesArgumentsAsTheyAreWithoutAShell) {
 
 TEST(RunProgram, ProgramThatCannotStartIsASystemError) {
     const Folder folder;
-    const fs::path not_runnable =
-        make_script(folder.path() / "no-x", "exit 0", fs::perms::owner_read | fs::perms::owner_write);
+    const fs::path not_runnable = make_script(folder.path() / "no-x", "exit 0",
+                                              fs::perms::owner_read | fs::perms::owner_write);
     for (const fs::path& program : {folder.path() / "missing", not_runnable, folder.path()}) {
         SCOPED_TRACE(program.string());
         EXPECT_THROW(run_program(program, {}), std::system_error);
@@ -226,8 +223,9 @@ TEST(RunProgram, ASignalToTheCallerGoesToTheProgramAndEndsTheCallerAfterIt) {
 TEST(RunProgram, ASignalTheCallerIgnoresIsNotPassedOn) {
     const int status = wait_status_of_child([&] {
         ::signal(SIGTERM, SIG_IGN);
-        return run_program("/bin/sh", {"-c", "trap 'exit 9' TERM; kill -TERM $PPID; sleep 0.2; "
-                                             "exit 3"});
+        return run_program("/bin/sh", {"-c",
+                                       "trap 'exit 9' TERM; kill -TERM $PPID; sleep 0.2; "
+                                       "exit 3"});
     });
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
 }

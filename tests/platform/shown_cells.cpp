@@ -18,14 +18,14 @@ bool hidden(const Cell& cell, Palette palette) {
 // it is not checked.
 char32_t shown_without_utf8(std::uint8_t ch) {
     switch (ch) {
-    case 0xC4: return U'\u2500';  // ─ through the line-drawing set
-    case 0xCD: return U'\u2500';  // ═ as a single line
-    case 0xB3: return U'\u2502';  // │
-    case 0xDA: return U'\u250C';  // ┌
-    case 0xD9: return U'\u2518';  // ┘
-    case 0xB0: return U'\u2592';  // ░ as the set's checker board
-    case 0x84: return U'?';       // ä
-    default: break;
+        case 0xC4: return U'\u2500';  // ─ through the line-drawing set
+        case 0xCD: return U'\u2500';  // ═ as a single line
+        case 0xB3: return U'\u2502';  // │
+        case 0xDA: return U'\u250C';  // ┌
+        case 0xD9: return U'\u2518';  // ┘
+        case 0xB0: return U'\u2592';  // ░ as the set's checker board
+        case 0x84: return U'?';       // ä
+        default: break;
     }
     return ch >= 0x20 && ch < 0x7F ? static_cast<char32_t>(ch) : 0;
 }

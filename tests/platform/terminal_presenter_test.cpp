@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "tests/support/terminal/pty_session.h"
 #include "tests/platform/shown_cells.h"
+#include "tests/support/terminal/pty_session.h"
 
 namespace velmora {
 namespace {
@@ -171,8 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Setting{"xterm-256color", "C", "", {Palette::vga256, false}},
                       Setting{"tmux-256color", "C", "", {Palette::vga256, false}}),
     [](const ::testing::TestParamInfo<Setting>& info) {
-        std::string name = std::string(info.param.term) + "_" + info.param.lang + "_" +
-                           info.param.colors;
+        std::string name =
+            std::string(info.param.term) + "_" + info.param.lang + "_" + info.param.colors;
         for (char& c : name) {
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         }

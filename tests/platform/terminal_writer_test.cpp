@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "tests/platform/shown_cells.h"
 #include "tests/support/terminal/pc_colors.h"
 #include "tests/support/terminal/vterm_screen.h"
-#include "tests/platform/shown_cells.h"
 // Last: curses and term.h define macros with common names.
-#include "platform/terminal/curses_wide.h"
 #include <term.h>
+#include "platform/terminal/curses_wide.h"
 
 namespace velmora {
 namespace {
@@ -137,17 +137,16 @@ struct Move {
 
 TEST(TerminalWriter, MovesTheCursorTheShortestWay) {
     const Move moves[] = {
-        {10, 20, 1},
-        {10, 23, 4},   // three blanks written again beat "\e[3C"
-        {10, 26, 5},   // "\e[6C"
-        {10, 30, 6},   // "\e[30G"
-        {10, 18, 3},   // two backspaces
-        {10, 1, 2},    // carriage return
-        {11, 20, 5},   // "\e[1B"
-        {9, 20, 4},    // "\e[A"
-        {15, 1, 6},    // "\e[5B" and a carriage return
-        {3, 60, 8},    // "\e[3;60H"
-        {1, 1, 4},     // "\e[H"
+        {10, 20, 1}, {10, 23, 4},  // three blanks written again beat "\e[3C"
+        {10, 26, 5},               // "\e[6C"
+        {10, 30, 6},               // "\e[30G"
+        {10, 18, 3},               // two backspaces
+        {10, 1, 2},                // carriage return
+        {11, 20, 5},               // "\e[1B"
+        {9, 20, 4},                // "\e[A"
+        {15, 1, 6},                // "\e[5B" and a carriage return
+        {3, 60, 8},                // "\e[3;60H"
+        {1, 1, 4},                 // "\e[H"
     };
     const ScreenBuffer cells = filled(' ', paper);
     for (const Move& m : moves) {
@@ -362,16 +361,15 @@ TEST_P(EveryScreen, IsShownCellForCell) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Terminals, EveryScreen,
-    ::testing::Values(Kind{"xterm-256color", {Palette::vga256, true}},
-                      Kind{"tmux-256color", {Palette::vga256, true}},
-                      Kind{"xterm-256color", {Palette::ansi16, true}},
-                      Kind{"xterm", {Palette::ansi8, true}},
-                      Kind{"vt100", {Palette::mono, true}},
-                      Kind{"xterm-256color", {Palette::vga256, false}},
-                      Kind{"tmux-256color", {Palette::vga256, false}},
-                      Kind{"linux", {Palette::ansi8, false}}));
+INSTANTIATE_TEST_SUITE_P(Terminals, EveryScreen,
+                         ::testing::Values(Kind{"xterm-256color", {Palette::vga256, true}},
+                                           Kind{"tmux-256color", {Palette::vga256, true}},
+                                           Kind{"xterm-256color", {Palette::ansi16, true}},
+                                           Kind{"xterm", {Palette::ansi8, true}},
+                                           Kind{"vt100", {Palette::mono, true}},
+                                           Kind{"xterm-256color", {Palette::vga256, false}},
+                                           Kind{"tmux-256color", {Palette::vga256, false}},
+                                           Kind{"linux", {Palette::ansi8, false}}));
 
 TEST(TerminalWriter, TextIsWrittenInTheTerminalsOwnColours) {
     Terminal t("xterm-256color", Palette::vga256);

@@ -93,10 +93,10 @@ TEST_F(CopiesPrompt, EscClearsTheWholeInput) {
 
 TEST_F(CopiesPrompt, TakesNoOtherKeys) {
     // F2, Tab, Ctrl-Z, DEL, Right, a click: none is taken or shown.
-    EXPECT_EQ(read({Key::scan(keys::f2), Key::character(9), Key::character(26),
-                    Key::character(0x7F), Key::scan(keys::right), Key::click(21, 62), ch('2'),
-                    enter}),
-              "2");
+    EXPECT_EQ(
+        read({Key::scan(keys::f2), Key::character(9), Key::character(26), Key::character(0x7F),
+              Key::scan(keys::right), Key::click(21, 62), ch('2'), enter}),
+        "2");
     EXPECT_EQ(console.at(21, 63), (Cell{' ', box}));
 }
 

@@ -10,8 +10,8 @@
 namespace velmora {
 namespace {
 
-using test::ReceiptHarness;
 using test::read_bytes;
+using test::ReceiptHarness;
 
 const test::GoldenScreen& golden_main_screen() {
     static const test::GoldenScreen golden =
@@ -22,7 +22,8 @@ const test::GoldenScreen& golden_main_screen() {
 // Failure text: the cells that differ, one a line.
 std::string differences(const Console& console) {
     std::string out;
-    for (const std::string& line : test::golden_differences(console.cells(), golden_main_screen())) {
+    for (const std::string& line :
+         test::golden_differences(console.cells(), golden_main_screen())) {
         out += line + '\n';
     }
     return out;
@@ -105,12 +106,11 @@ TEST(MainScreen, FieldTextsStandInTheirPlacesAndColours) {
         std::string_view text;
         std::uint8_t attr;
     };
-    for (const Expected& e : {Expected{8, 9, "Morvex", 0x7E}, Expected{9, 9, "SOFTWARE", 0x7E},
-                              Expected{10, 9, "LINDHAFEN", 0x7E},
-                              Expected{9, 53, "Q U I T T U N G", 0x74},
-                              Expected{14, 65, "15", 0x74}, Expected{16, 9, "Erika", 0x7E},
-                              Expected{20, 9, "Lindhafen", 0x7E},
-                              Expected{20, 37, "07.03.1995", 0x7E}}) {
+    for (const Expected& e :
+         {Expected{8, 9, "Morvex", 0x7E}, Expected{9, 9, "SOFTWARE", 0x7E},
+          Expected{10, 9, "LINDHAFEN", 0x7E}, Expected{9, 53, "Q U I T T U N G", 0x74},
+          Expected{14, 65, "15", 0x74}, Expected{16, 9, "Erika", 0x7E},
+          Expected{20, 9, "Lindhafen", 0x7E}, Expected{20, 37, "07.03.1995", 0x7E}}) {
         SCOPED_TRACE(e.text);
         for (std::size_t i = 0; i < e.text.size(); ++i) {
             const Cell& cell = screen.at(e.row, e.col + static_cast<int>(i));
@@ -202,7 +202,8 @@ TEST(PrinterError, TheCauseStandsBelowTheWindowCutAtTheScreensEdge) {
     ReceiptHarness h;
     build_main_screen(h.state, h.context);
     const ScreenBuffer before = h.console.cells();
-    h.context.last_printer_failure = "Drucker /dev/usb/lp0: Zeitüberschreitung, " + std::string(60, 'x');
+    h.context.last_printer_failure =
+        "Drucker /dev/usb/lp0: Zeitüberschreitung, " + std::string(60, 'x');
     h.presenter.add_wait();
     h.presenter.add_keys({Key::character('y')});
     show_printer_error(h.context);
@@ -245,8 +246,12 @@ TEST(PrinterError, AKeyPressedOnceTheWindowShowsClosesIt) {
     Toolkit toolkit{console};
     test::RecordingPrinter printer;
     ReceiptState state;
-    ReceiptContext context{toolkit, printer, Layout::a, folder.path() / "quittung.dat",
-                           folder.path() / "quittung.adr", [] { return std::string("07.03.1995"); }};
+    ReceiptContext context{toolkit,
+                           printer,
+                           Layout::a,
+                           folder.path() / "quittung.dat",
+                           folder.path() / "quittung.adr",
+                           [] { return std::string("07.03.1995"); }};
     toolkit.init_screen();
     build_main_screen(state, context);
     show_printer_error(context);  // a key taken for one typed ahead would leave it waiting

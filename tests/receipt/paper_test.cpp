@@ -69,66 +69,66 @@ protected:
 const std::string words_27727 = "SIEBENUNDZWANZIGTAUSENDSIEBENHUNDERTSIEBENUNDZWANZIG";
 
 const std::string default_receipt_a =
-    crlf +                                                                            //  1
-    rule + crlf +                                                                     //  2
-    sp(16) + si + "Morvex" + dc2 + head_rule_a + crlf +                               //  3
-    sp(16) + si + "SOFTWARE" + dc2 + "      Q U I T T U N G" + crlf +                 //  4
-    sp(16) + si + "LINDHAFEN" + dc2 + head_rule_a + crlf +                            //  5
-    rule + crlf +                                                                     //  6
-    crlf +                                                                            //  7
-    "                                 NETTOBETRAG   24110.44 DM" + crlf +             //  8
-    "                                    15% MWST    3616.56 DM" + crlf +             //  9
-    single_under + crlf +                                                             // 10
-    "                                   ENDBETRAG   27727.00 DM" + crlf +             // 11
-    double_under + crlf +                                                             // 12
-    rule + crlf +                                                                     // 13
-    sp(16) + si + "Betrag in Worten" + dc2 + crlf +                                   // 14
-    sp(16) + words_27727 + "-----" + crlf +                                           // 15
-    rule + crlf +                                                                     // 16
-    sp(16) + si + "Erhalten von:" + dc2 + crlf +                                      // 17
-    sp(16) + crlf +                                                                   // 18
-    rule + crlf +                                                                     // 19
-    sp(16) + si + "Erhalten f\x81r:" + dc2 + crlf +                                   // 20
-    sp(16) + crlf +                                                                   // 21
-    rule + crlf +                                                                     // 22
-    crlf +                                                                            // 23
-    sp(16) + si + "Ort/Datum:" + dc2 + crlf +                                         // 24
-    sp(16) + "Lindhafen" + crlf +                                                     // 25
-    sp(16) + "07.03.1995" + "                    _____________________" + crlf +      // 26
-    sp(47) + si + "Stempel/Unterschrift" + dc2 + crlf +                               // 27
-    rule + crlf +                                                                     // 28
-    crlf + crlf + crlf;                                                               // 29-31
+    crlf +                                                                        //  1
+    rule + crlf +                                                                 //  2
+    sp(16) + si + "Morvex" + dc2 + head_rule_a + crlf +                           //  3
+    sp(16) + si + "SOFTWARE" + dc2 + "      Q U I T T U N G" + crlf +             //  4
+    sp(16) + si + "LINDHAFEN" + dc2 + head_rule_a + crlf +                        //  5
+    rule + crlf +                                                                 //  6
+    crlf +                                                                        //  7
+    "                                 NETTOBETRAG   24110.44 DM" + crlf +         //  8
+    "                                    15% MWST    3616.56 DM" + crlf +         //  9
+    single_under + crlf +                                                         // 10
+    "                                   ENDBETRAG   27727.00 DM" + crlf +         // 11
+    double_under + crlf +                                                         // 12
+    rule + crlf +                                                                 // 13
+    sp(16) + si + "Betrag in Worten" + dc2 + crlf +                               // 14
+    sp(16) + words_27727 + "-----" + crlf +                                       // 15
+    rule + crlf +                                                                 // 16
+    sp(16) + si + "Erhalten von:" + dc2 + crlf +                                  // 17
+    sp(16) + crlf +                                                               // 18
+    rule + crlf +                                                                 // 19
+    sp(16) + si + "Erhalten f\x81r:" + dc2 + crlf +                               // 20
+    sp(16) + crlf +                                                               // 21
+    rule + crlf +                                                                 // 22
+    crlf +                                                                        // 23
+    sp(16) + si + "Ort/Datum:" + dc2 + crlf +                                     // 24
+    sp(16) + "Lindhafen" + crlf +                                                 // 25
+    sp(16) + "07.03.1995" + "                    _____________________" + crlf +  // 26
+    sp(47) + si + "Stempel/Unterschrift" + dc2 + crlf +                           // 27
+    rule + crlf +                                                                 // 28
+    crlf + crlf + crlf;                                                           // 29-31
 
 const std::string default_receipt_b =
-    crlf +                                                                            //  1
-    rule + crlf +                                                                     //  2
-    "        Morvex" + head_rule_b + crlf +                                           //  3
-    "        SOFTWAREQ U I T T U N G" + crlf +                                        //  4
-    "        LINDHAFEN" + head_rule_b + crlf +                                        //  5
-    rule + crlf +                                                                     //  6
-    crlf +                                                                            //  7
-    "                                 NETTOBETRAG   24110.44 DM" + crlf +             //  8
-    "                                    15% MWST    3616.56 DM" + crlf +             //  9
-    single_under + crlf +                                                             // 10
-    "                                   ENDBETRAG   27727.00 DM" + crlf +             // 11
-    double_under + crlf +                                                             // 12
-    rule + crlf +                                                                     // 13
-    "                Betrag in Worten" + crlf +                                       // 14
-    sp(16) + words_27727 + "-----" + crlf +                                           // 15
-    rule + crlf +                                                                     // 16
-    "                Erhalten von:" + crlf +                                          // 17
-    sp(16) + crlf +                                                                   // 18
-    rule + crlf +                                                                     // 19
-    "                Erhalten f\x81r:" + crlf +                                       // 20
-    sp(16) + crlf +                                                                   // 21
-    rule + crlf +                                                                     // 22
-    crlf +                                                                            // 23
-    "                Ort/Datum:" + crlf +                                             // 24
-    sp(16) + "Lindhafen" + crlf +                                                     // 25
-    sp(16) + "07.03.1995" + "                    _____________________" + crlf +      // 26
-    "                                               Stempel/Unterschrift" + crlf +    // 27
-    rule + crlf +                                                                     // 28
-    crlf + crlf + crlf;                                                               // 29-31
+    crlf +                                                                          //  1
+    rule + crlf +                                                                   //  2
+    "        Morvex" + head_rule_b + crlf +                                         //  3
+    "        SOFTWAREQ U I T T U N G" + crlf +                                      //  4
+    "        LINDHAFEN" + head_rule_b + crlf +                                      //  5
+    rule + crlf +                                                                   //  6
+    crlf +                                                                          //  7
+    "                                 NETTOBETRAG   24110.44 DM" + crlf +           //  8
+    "                                    15% MWST    3616.56 DM" + crlf +           //  9
+    single_under + crlf +                                                           // 10
+    "                                   ENDBETRAG   27727.00 DM" + crlf +           // 11
+    double_under + crlf +                                                           // 12
+    rule + crlf +                                                                   // 13
+    "                Betrag in Worten" + crlf +                                     // 14
+    sp(16) + words_27727 + "-----" + crlf +                                         // 15
+    rule + crlf +                                                                   // 16
+    "                Erhalten von:" + crlf +                                        // 17
+    sp(16) + crlf +                                                                 // 18
+    rule + crlf +                                                                   // 19
+    "                Erhalten f\x81r:" + crlf +                                     // 20
+    sp(16) + crlf +                                                                 // 21
+    rule + crlf +                                                                   // 22
+    crlf +                                                                          // 23
+    "                Ort/Datum:" + crlf +                                           // 24
+    sp(16) + "Lindhafen" + crlf +                                                   // 25
+    sp(16) + "07.03.1995" + "                    _____________________" + crlf +    // 26
+    "                                               Stempel/Unterschrift" + crlf +  // 27
+    rule + crlf +                                                                   // 28
+    crlf + crlf + crlf;                                                             // 29-31
 
 // Date in 1 to 10, four blanks, the empty payer and a whole zone of 14
 // blanks: the amount starts in column 29.
@@ -163,10 +163,10 @@ TEST_F(OnPaper, ThreeCopiesFollowEachOtherAndOneClosingLineEndsThem) {
 struct PaperAmounts {
     std::string amount_text;
     std::string vat_rate;
-    std::string net;     // line 8
-    std::string vat;     // line 9
-    std::string gross;   // line 11: the field read again at 64 bits
-    std::string words;   // line 15, in capitals
+    std::string net;    // line 8
+    std::string vat;    // line 9
+    std::string gross;  // line 11: the field read again at 64 bits
+    std::string words;  // line 15, in capitals
 };
 
 std::ostream& operator<<(std::ostream& out, const PaperAmounts& c) {
@@ -183,8 +183,8 @@ TEST_P(AmountsOnPaper, LinesEightToFifteenHoldThePictures) {
     const std::vector<std::string> lines = printed_lines();
     ASSERT_GE(lines.size(), 15u);
     EXPECT_EQ(lines[7], "                                 NETTOBETRAG   " + c.net + " DM");
-    EXPECT_EQ(lines[8], "                                    " + c.vat_rate + "% MWST   " + c.vat +
-                            " DM");
+    EXPECT_EQ(lines[8],
+              "                                    " + c.vat_rate + "% MWST   " + c.vat + " DM");
     EXPECT_EQ(lines[10], "                                   ENDBETRAG   " + c.gross + " DM");
     EXPECT_EQ(lines[14], "                " + c.words + "-----");
 }
@@ -198,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
         PaperAmounts{"   10.00", " 7", "    9.35", "    0.65", "   10.00", "ZEHN"},
         // "FÜNFHUNDERTACHTZEHN"
         PaperAmounts{"  518.72", " 7", "  484.78", "   33.93", "  518.72",
-                     "F\x9A" "NFHUNDERTACHTZEHN"},
+                     "F\x9A"
+                     "NFHUNDERTACHTZEHN"},
         PaperAmounts{"99999.99", "15", "86956.52", "13043.48", "99999.99", words_99999},
         // "ZWÖLF"; the blank in the cents ends the number on paper too.
         PaperAmounts{"   12. 5", "15", "   10.43", "    1.57", "   12.00", "ZW\x99LF"},
@@ -240,8 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
         PaperWords{"   21.00", "EINUNDZWANZIG"},
         PaperWords{"   30.00", "DREI\xE1IG"},  // "DREIßIG": ß stays
         PaperWords{"  100.00", "EINHUNDERT"}, PaperWords{"  101.00", "EINHUNDERTEINE"},
-        PaperWords{"  111.00", "EINHUNDERTELF"},
-        PaperWords{"  121.00", "EINHUNDERTEINUNDZWANZIG"},
+        PaperWords{"  111.00", "EINHUNDERTELF"}, PaperWords{"  121.00", "EINHUNDERTEINUNDZWANZIG"},
         PaperWords{" 1000.00", "EINTAUSEND"}, PaperWords{" 1001.00", "EINTAUSENDEINE"},
         PaperWords{" 1011.00", "EINTAUSENDELF"}, PaperWords{"10001.00", "ZEHNTAUSENDEINE"},
         // "ZWÖLFTAUSENDDREIHUNDERTFÜNFUNDVIERZIG"
@@ -259,8 +259,8 @@ TEST_F(OnPaper, ATitleItemThatWouldPassColumn80GoesToANewLine) {
     // the title (22 bytes) would end at 88.
     h.state.field(issuer_line2) = std::string(50, 'x');
     print("1");
-    const std::string line4 = sp(16) + si + std::string(50, 'x') + crlf + dc2 +
-                              "      Q U I T T U N G" + crlf;
+    const std::string line4 =
+        sp(16) + si + std::string(50, 'x') + crlf + dc2 + "      Q U I T T U N G" + crlf;
     EXPECT_NE(h.printer.received.find(head_rule_a + crlf + line4 + sp(16) + si + "LINDHAFEN"),
               std::string::npos);
 }
@@ -272,8 +272,7 @@ TEST_F(OnPaper, AnItemLongerThanALineIsBrokenAtThe80thByte) {
     print("1", Layout::b);
     const std::string line3 = sp(8) + std::string(60, 'x') + std::string(12, '\xC4') + crlf +
                               std::string(11, '\xC4') + crlf;
-    EXPECT_NE(h.printer.received.find(rule + crlf + line3 + "        SOFTWARE"),
-              std::string::npos);
+    EXPECT_NE(h.printer.received.find(rule + crlf + line3 + "        SOFTWARE"), std::string::npos);
 }
 
 TEST_F(OnPaper, AnIssuerLineOf49FillsLayoutBLine3AndLeavesAnEmptyLine) {
@@ -289,9 +288,9 @@ TEST_F(OnPaper, ALongPlaceGoesToTheLineAfterItsIndent) {
     h.state.field(place) = std::string(70, 'p');
     print("1");
     const std::string line25 = sp(16) + crlf + std::string(70, 'p') + crlf;
-    EXPECT_NE(h.printer.received.find(si + "Ort/Datum:" + dc2 + crlf + line25 + sp(16) +
-                                      "07.03.1995"),
-              std::string::npos);
+    EXPECT_NE(
+        h.printer.received.find(si + "Ort/Datum:" + dc2 + crlf + line25 + sp(16) + "07.03.1995"),
+        std::string::npos);
 }
 
 // --- The payer list's Ctrl-Z window at its edges ---------------------------

@@ -237,7 +237,7 @@ TEST_P(PrinterFailsAtByte, AbandonsTheRestAndShowsThePrinterError) {
     EXPECT_EQ(text_at(13, 9, 31), "      ACHTUNG FEHLER! DRUCKER??");
     EXPECT_EQ(console.at(13, 9).attr, 0xE4);
     EXPECT_EQ(console.at(14, 45), (Cell{0xBC, 0xE4}));  // ╝: the frame as it was
-    EXPECT_EQ(console.at(15, 10).attr, 0x07);          // and its shadow
+    EXPECT_EQ(console.at(15, 10).attr, 0x07);           // and its shadow
     // The cause where the user sees it, below the window.
     EXPECT_EQ(text_at(16, 6, 20), " test printer fails ");
     EXPECT_EQ(console.at(16, 6).attr, 0xE4);

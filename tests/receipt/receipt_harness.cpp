@@ -5,8 +5,12 @@
 namespace velmora::test {
 
 ReceiptHarness::ReceiptHarness()
-    : context{toolkit, printer, Layout::a, folder.path() / "quittung.dat",
-              folder.path() / "quittung.adr", [] { return std::string("07.03.1995"); }} {
+    : context{toolkit,
+              printer,
+              Layout::a,
+              folder.path() / "quittung.dat",
+              folder.path() / "quittung.adr",
+              [] { return std::string("07.03.1995"); }} {
     toolkit.init_screen();
 }
 

@@ -168,15 +168,10 @@ TEST(ReceiptProgram, F3CountsWhatWasTypedInTheFieldBeingEdited) {
             case 5:  // the payer list holds the amount as the field held it
                 EXPECT_NE(payer_entry.find(c.held + " DM\r\n"), std::string::npos) << payer_entry;
                 break;
-            case 6:
-                EXPECT_NE(printed.find(c.held + "% MWST"), std::string::npos);
-                break;
+            case 6: EXPECT_NE(printed.find(c.held + "% MWST"), std::string::npos); break;
             case 7:
-            case 10:
-                EXPECT_NE(payer_entry.find(c.held), std::string::npos) << payer_entry;
-                break;
-            default:
-                EXPECT_NE(printed.find(c.held.substr(0, 5)), std::string::npos);
+            case 10: EXPECT_NE(payer_entry.find(c.held), std::string::npos) << payer_entry; break;
+            default: EXPECT_NE(printed.find(c.held.substr(0, 5)), std::string::npos);
         }
         if (c.field <= 4 || c.field == 9) {
             // Saved after the copy: the settings file holds the full field.
@@ -200,7 +195,9 @@ TEST_F(ReceiptRun, F3WithADateThatDoesNotExistPrintsNothingAndEditsTheDate) {
     ASSERT_NE(refused, presenter.shots.end()) << "no window for 31.02.2026";
     EXPECT_EQ(text_at(refused->cells, 12, 13, 35), "Das Datum 31.02.2026 gibt es nicht.");
     EXPECT_EQ(refused->cells.at(12, 13).attr, 0x74);
-    EXPECT_EQ(text_at(refused->cells, 14, 13, 25), "Bitte eine Taste dr\x81" "cken.");
+    EXPECT_EQ(text_at(refused->cells, 14, 13, 25),
+              "Bitte eine Taste dr\x81"
+              "cken.");
     EXPECT_EQ(refused->cells.at(11, 10), (Cell{0xDA, 0x7E}));  // ┌, as the form window
     EXPECT_EQ(refused->cells.at(15, 71), (Cell{0xD9, 0x7E}));  // ┘
     // The window waits before anything is computed, printed or written.
@@ -366,15 +363,14 @@ TEST_F(ReceiptRun, F1ShowsTheFormsKeysAndAnyKeyGivesTheFormBack) {
     write_bytes(settings_file(), default_settings);
     run("{Down}{Down}Erika{Left}{F1}{Wait}xa{Esc}");
     ASSERT_GE(presenter.shots.size(), 3u);
-    const auto help = std::find_if(presenter.shots.begin(), presenter.shots.end(),
-                                   [](const ShotPresenter::Shot& shot) {
-                                       return text_at(shot.cells, 3, 5, 30).find(
-                                                  "Tasten im Formular") != std::string::npos;
-                                   });
+    const auto help = std::find_if(
+        presenter.shots.begin(), presenter.shots.end(), [](const ShotPresenter::Shot& shot) {
+            return text_at(shot.cells, 3, 5, 30).find("Tasten im Formular") != std::string::npos;
+        });
     ASSERT_NE(help, presenter.shots.end());
     ASSERT_NE(help, presenter.shots.begin());
     // The window in the form's colours, inside the screen, its shadow too.
-    EXPECT_EQ(help->cells.at(2, 3), (Cell{0xDA, 0x7E}));   // ┌
+    EXPECT_EQ(help->cells.at(2, 3), (Cell{0xDA, 0x7E}));    // ┌
     EXPECT_EQ(help->cells.at(24, 77), (Cell{0xD9, 0x7E}));  // ┘
     EXPECT_EQ(help->cells.at(25, 10).attr, 0x07);
     EXPECT_EQ(help->cells.at(25, 79).attr, 0x07);

@@ -7,8 +7,8 @@
 namespace velmora {
 namespace {
 
-using test::ReceiptHarness;
 using test::read_bytes;
+using test::ReceiptHarness;
 using test::write_bytes;
 
 struct LoadCase {
@@ -25,9 +25,12 @@ TEST(LoadSettings, ReadsFiveLinesByTheTextLineRules) {
         {"fifth line without line end", "a\r\nb\r\nc\r\nd\r\ne", {"a", "b", "c", "d", "e"}},
         {"lone CR ends a line", "a\rb\rc\rd\re\r", {"a", "b", "c", "d", "e"}},
         {"extra lines ignored", "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\n", {"a", "b", "c", "d", "e"}},
-        {"Ctrl-Z after the fifth line", "a\r\nb\r\nc\r\nd\r\ne\x1A\r\nx\r\n",
+        {"Ctrl-Z after the fifth line",
+         "a\r\nb\r\nc\r\nd\r\ne\x1A\r\nx\r\n",
          {"a", "b", "c", "d", "e"}},
-        {"lone LF is an ordinary byte", "a\nz\r\nb\r\nc\r\nd\r\ne\r\n", {"a\nz", "b", "c", "d", "e"}},
+        {"lone LF is an ordinary byte",
+         "a\nz\r\nb\r\nc\r\nd\r\ne\r\n",
+         {"a\nz", "b", "c", "d", "e"}},
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.name);

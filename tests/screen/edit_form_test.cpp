@@ -72,8 +72,7 @@ TEST(Navigation, MovesBetweenFieldsAndWraps) {
         presenter.add_keys({Key::character(keys::esc)});
         std::vector<std::string> values{"a", "b", "c"};
         std::int16_t field = c.start;
-        toolkit.edit_form(3, field, {5, 6, 7}, {10, 10, 10}, {"ll", "ll", "ll"}, values,
-                          edit_attr);
+        toolkit.edit_form(3, field, {5, 6, 7}, {10, 10, 10}, {"ll", "ll", "ll"}, values, edit_attr);
         EXPECT_EQ(field, c.ends_in);
         EXPECT_EQ(toolkit.last_key(), keys::esc);
         EXPECT_EQ(presenter.keys_left(), 0u);
@@ -89,12 +88,9 @@ struct ExitCase {
 TEST(ExitKeys, EndTheFormWithTheFieldBeingEdited) {
     const std::vector<ExitKey> f3_f4{{0, keys::f3}, {0, keys::f4}};
     const std::vector<ExitCase> cases{
-        {f3_f4, Key::scan(keys::f3), 61},
-        {f3_f4, Key::scan(keys::f4), 62},
-        {f3_f4, Key::character(keys::esc), 27},
-        {{}, Key::character(keys::esc), 27},
-        {{{'*', 0}}, Key::character('*'), 42},
-        {{{0, 68}}, Key::scan(68), 68},  // F10
+        {f3_f4, Key::scan(keys::f3), 61},       {f3_f4, Key::scan(keys::f4), 62},
+        {f3_f4, Key::character(keys::esc), 27}, {{}, Key::character(keys::esc), 27},
+        {{{'*', 0}}, Key::character('*'), 42},  {{{0, 68}}, Key::scan(68), 68},  // F10
     };
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "key code " << int(c.key.code));
@@ -173,9 +169,9 @@ TEST_F(FormTest, TheFieldShowsInTheEditColourAndRegainsItsOwn) {
     for (int col = 10; col <= 14; ++col) EXPECT_EQ(editing.at(5, col).attr, 0x7E) << col;
 
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(console.at(6, 10 + i),
-                  (Cell{static_cast<std::uint8_t>(values[1][static_cast<std::size_t>(i)]),
-                        ground[i]}));
+        EXPECT_EQ(
+            console.at(6, 10 + i),
+            (Cell{static_cast<std::uint8_t>(values[1][static_cast<std::size_t>(i)]), ground[i]}));
     }
     EXPECT_EQ(values[1], "xytwo");
 }
@@ -256,8 +252,8 @@ TEST_F(FormTest, ClickInTheFieldBeingEditedMovesTheCursor) {
 }
 
 TEST_F(FormTest, ClicksOutsideTheFieldsAreIgnored) {
-    presenter.add_keys({Key::click(6, 9), Key::click(6, 15), Key::click(4, 10),
-                        Key::click(25, 80)});
+    presenter.add_keys(
+        {Key::click(6, 9), Key::click(6, 15), Key::click(4, 10), Key::click(25, 80)});
     add_keys("X{Esc}");
     toolkit.edit_form(3, field, rows, cols, masks, values, edit_attr);
     EXPECT_EQ(field, 1);

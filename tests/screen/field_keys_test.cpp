@@ -95,27 +95,24 @@ TEST(TextMask, CursorAndDeleteKeys) {
 }
 
 TEST(TextMask, WordKeys) {
-    run_cases("llllllllllllllll", {
-                                      {"one two three", "{CtrlRight}X", "one Xtwo three  "},
-                                      {"one two three", "{CtrlRight}{CtrlRight}X",
-                                       "one two Xthree  "},
-                                      {"one two three", "{CtrlRight}{CtrlRight}{CtrlRight}X",
-                                       "one two threeX  "},
-                                      {"one two three", "{End}{CtrlLeft}X", "one two Xthree  "},
-                                      {"one two three", "{End}{CtrlLeft}{CtrlLeft}X",
-                                       "one Xtwo three  "},
-                                      {"one two three", "{Right}{Right}{CtrlLeft}X",
-                                       "Xone two three  "},
-                                      {"one two three", "{CtrlLeft}X", "Xone two three  "},
-                                  });
+    run_cases("llllllllllllllll",
+              {
+                  {"one two three", "{CtrlRight}X", "one Xtwo three  "},
+                  {"one two three", "{CtrlRight}{CtrlRight}X", "one two Xthree  "},
+                  {"one two three", "{CtrlRight}{CtrlRight}{CtrlRight}X", "one two threeX  "},
+                  {"one two three", "{End}{CtrlLeft}X", "one two Xthree  "},
+                  {"one two three", "{End}{CtrlLeft}{CtrlLeft}X", "one Xtwo three  "},
+                  {"one two three", "{Right}{Right}{CtrlLeft}X", "Xone two three  "},
+                  {"one two three", "{CtrlLeft}X", "Xone two three  "},
+              });
 }
 
 TEST(CapitalsMask, TypedLettersBecomeCapitals) {
     run_cases("LLLLLL", {
                             {"", "abc", "ABC   "},
-                            {"", "\x84\x94\x81", "\x8E\x99\x9A   "},      // äöü -> ÄÖÜ
+                            {"", "\x84\x94\x81", "\x8E\x99\x9A   "},         // äöü -> ÄÖÜ
                             {"", "\x82\xA4\x86\x87", "\x90\xA5\x8F\x80  "},  // éñåç -> ÉÑÅÇ
-                            {"", "\xE1", "\xE1     "},                    // ß stays
+                            {"", "\xE1", "\xE1     "},                       // ß stays
                             {"", "a1-", "A1-   "},
                             {"quit", "{End}x", "quitX "},  // only what is typed
                         });
@@ -131,7 +128,7 @@ TEST(NumberMask, RightAlignedDigits) {
                            {"", "12.3", "  123"},  // one part: nowhere to jump
                            {"125", "", "  125"},
                            {"  125", "", "  125"},
-                           {"  125", "7", "    7"},  // a new number replaces the old one
+                           {"  125", "7", "    7"},         // a new number replaces the old one
                            {"  125", "{Right}7", "  125"},  // no room to insert
                            {"  125", "{Ins}{Right}{Right}9", "  925"},
                            {"  125", "{End}{Del}", "   12"},
@@ -157,39 +154,39 @@ TEST(NumberMask, VatRate) {
 // unless the cursor got there by itself; a point followed by three digits
 // groups thousands; one pfennig digit means tens.
 TEST(AmountMask, TypedAsPeopleType) {
-    run_cases("#####.##", {
-                              {"", "", "     .  "},
-                              {"", "125", "  125.  "},
-                              {"", "99999.99", "99999.99"},
-                              {"", "12345,67", "12345.67"},
-                              {"", "125.5", "  125.50"},
-                              {"", "0,5", "    0.50"},
-                              {"", "1.234,56", " 1234.56"},
-                              {"", "1.234", " 1234.  "},
-                              {"", "12.345", "12345.  "},
-                              {"", "12.345,67", "12345.67"},
-                              {"", "1.23", "    1.23"},
-                              {"", "1.2", "    1.20"},
-                              {"", "1,234", "    1.23"},    // a comma never groups
-                              {"", "123.456", "  123.45"},  // too many DM digits to group
-                              {"", "125,50", "  125.50"},
-                              {"", "125.50", "  125.50"},
-                              {"", "3/4", "    3.40"},
-                              {"", "3(4", "    3.40"},
-                              {"", "3)4", "    3.40"},
-                              {"", "-5", "   -5.  "},
-                              {"", "1a2b", "   12.  "},
-                              {"", "123456", "12345.60"},
-                              {"", "12345..6", "    6.  "},  // the second point goes back
-                              {"", "125,5,7", "    7.50"},
-                              {"  125.50", "80", "   80.  "},
-                              {"  125.50", ".75", "  125.75"},
-                              {"  125.50", ",7", "  125.70"},
-                              {"  125.50", ",75,3", "    3.75"},
-                              {"  125.50", "{Ins}{Right}{Right}{Right}9", "  195.50"},
-                              {"  125.50", "{Ins}{Right}{Right}{Right}{Right}{Right}{Right}9",
-                               "  125.59"},
-                          });
+    run_cases("#####.##",
+              {
+                  {"", "", "     .  "},
+                  {"", "125", "  125.  "},
+                  {"", "99999.99", "99999.99"},
+                  {"", "12345,67", "12345.67"},
+                  {"", "125.5", "  125.50"},
+                  {"", "0,5", "    0.50"},
+                  {"", "1.234,56", " 1234.56"},
+                  {"", "1.234", " 1234.  "},
+                  {"", "12.345", "12345.  "},
+                  {"", "12.345,67", "12345.67"},
+                  {"", "1.23", "    1.23"},
+                  {"", "1.2", "    1.20"},
+                  {"", "1,234", "    1.23"},    // a comma never groups
+                  {"", "123.456", "  123.45"},  // too many DM digits to group
+                  {"", "125,50", "  125.50"},
+                  {"", "125.50", "  125.50"},
+                  {"", "3/4", "    3.40"},
+                  {"", "3(4", "    3.40"},
+                  {"", "3)4", "    3.40"},
+                  {"", "-5", "   -5.  "},
+                  {"", "1a2b", "   12.  "},
+                  {"", "123456", "12345.60"},
+                  {"", "12345..6", "    6.  "},  // the second point goes back
+                  {"", "125,5,7", "    7.50"},
+                  {"  125.50", "80", "   80.  "},
+                  {"  125.50", ".75", "  125.75"},
+                  {"  125.50", ",7", "  125.70"},
+                  {"  125.50", ",75,3", "    3.75"},
+                  {"  125.50", "{Ins}{Right}{Right}{Right}9", "  195.50"},
+                  {"  125.50", "{Ins}{Right}{Right}{Right}{Right}{Right}{Right}9", "  125.59"},
+              });
 }
 
 // Each part of the date is replaced by what is typed into it and keeps its
@@ -232,14 +229,14 @@ TEST(RefusedKeys, RingTheBellOnce) {
         int bells;
     };
     for (const Case& c : std::vector<Case>{
-             {"#####.##", "", "1x2", 1},             // a letter in a number
-             {"#####.##", "", "123456789", 2},       // the full pfennigs refuse 8 and 9
-             {"#####.##", "", "99999.99", 0},        // the point is the move already made
+             {"#####.##", "", "1x2", 1},        // a letter in a number
+             {"#####.##", "", "123456789", 2},  // the full pfennigs refuse 8 and 9
+             {"#####.##", "", "99999.99", 0},   // the point is the move already made
              {"#####.##", "", "1.234,56", 0},
-             {"#####.##", "", "123.456", 1},         // too many DM digits to group
-             {"##", "15", "7.", 1},                  // nowhere to go from the one part
-             {"#####", "  125", "{Right}7", 1},      // no room to insert
-             {"llllllll", "abcdefgh", "XY", 2},      // the full text part
+             {"#####.##", "", "123.456", 1},          // too many DM digits to group
+             {"##", "15", "7.", 1},                   // nowhere to go from the one part
+             {"#####", "  125", "{Right}7", 1},       // no room to insert
+             {"llllllll", "abcdefgh", "XY", 2},       // the full text part
              {"llllllll", "abcdefgh", "{Ins}XY", 0},  // overwriting
              {"llllllll", "", "a{Tab}{F2}{Left}{BS}{Del}", 0},
              {"@@.@@.@@@@", "26.12.2026", "24.12.2026", 0},

@@ -81,7 +81,7 @@ TEST_F(WindowTest, DoubleFrameCorners) {
     EXPECT_EQ(console.at(13, 6), (Cell{0xBA, 0xE4}));   // ║
     EXPECT_EQ(console.at(13, 45), (Cell{0xBA, 0xE4}));
     EXPECT_EQ(console.at(13, 20), (Cell{' ', 0xE4}));
-    EXPECT_EQ(console.at(14, 6), (Cell{0xC8, 0xE4}));   // ╚
+    EXPECT_EQ(console.at(14, 6), (Cell{0xC8, 0xE4}));  // ╚
     EXPECT_EQ(console.at(14, 30), (Cell{0xCD, 0xE4}));
     EXPECT_EQ(console.at(14, 45), (Cell{0xBC, 0xE4}));  // ╝
     EXPECT_EQ(console.at(12, 46), background);
@@ -271,12 +271,9 @@ struct StatusCase {
 
 TEST_F(WindowTest, StatusLineSwitchesColoursAtEveryCaret) {
     const std::vector<StatusCase> cases{
-        {"abcdef", "abcdef  ", "aaaaaaaa", 'a'},
-        {"ab^cd^ef", "abcdef  ", "aabbaaaa", 'a'},
-        {"ab^cdef", "abcdef  ", "aabbbbbb", 'b'},
-        {"^^ab", "ab      ", "aaaaaaaa", 'a'},
-        {"^x^y^z", "xyz     ", "babbbbbb", 'b'},
-        {"", "        ", "aaaaaaaa", 'a'},
+        {"abcdef", "abcdef  ", "aaaaaaaa", 'a'},  {"ab^cd^ef", "abcdef  ", "aabbaaaa", 'a'},
+        {"ab^cdef", "abcdef  ", "aabbbbbb", 'b'}, {"^^ab", "ab      ", "aaaaaaaa", 'a'},
+        {"^x^y^z", "xyz     ", "babbbbbb", 'b'},  {"", "        ", "aaaaaaaa", 'a'},
     };
     for (const StatusCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -285,8 +282,8 @@ TEST_F(WindowTest, StatusLineSwitchesColoursAtEveryCaret) {
         const auto attr = [](char which) -> std::uint8_t { return which == 'a' ? 0x4F : 0x1E; };
         for (int col = 1; col <= 8; ++col) {
             const auto i = static_cast<std::size_t>(col - 1);
-            EXPECT_EQ(console.at(25, col), (Cell{static_cast<std::uint8_t>(c.chars[i]),
-                                                attr(c.attrs[i])}))
+            EXPECT_EQ(console.at(25, col),
+                      (Cell{static_cast<std::uint8_t>(c.chars[i]), attr(c.attrs[i])}))
                 << "column " << col;
         }
         for (int col = 9; col <= 80; ++col) {
@@ -297,8 +294,7 @@ TEST_F(WindowTest, StatusLineSwitchesColoursAtEveryCaret) {
 }
 
 TEST_F(WindowTest, StatusLineOfTheMainScreen) {
-    const std::string_view menu =
-        "       <F3> DRUCKEN  \xFE  <F4> LISTE  \xFE  <ESC> ENDE ";  // ■
+    const std::string_view menu = "       <F3> DRUCKEN  \xFE  <F4> LISTE  \xFE  <ESC> ENDE ";  // ■
     toolkit.status_line(25, menu, 0x4F, 0x4F);
     EXPECT_EQ(text_at(console.cells(), 25, 1, 50), menu);
     for (int col = 1; col <= 80; ++col) {
@@ -313,8 +309,8 @@ class FileExistsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::random_device random;
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("velmora-screen-" + std::to_string(random()));
+        folder_ =
+            std::filesystem::temp_directory_path() / ("velmora-screen-" + std::to_string(random()));
         std::filesystem::create_directories(folder_);
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }

@@ -81,8 +81,8 @@ std::vector<std::string> golden_differences(int rows, int cols, const ShownCellA
                     out.push_back("...");
                     return out;
                 }
-                out.push_back(std::string("(") + std::to_string(r) + ", " + std::to_string(c) + "): '" +
-                              encode_utf8(got.ch) + "' " + hex(got.attr) + ", expected '" +
+                out.push_back(std::string("(") + std::to_string(r) + ", " + std::to_string(c) +
+                              "): '" + encode_utf8(got.ch) + "' " + hex(got.attr) + ", expected '" +
                               encode_utf8(want_char) + "' " + hex(want_attr));
             }
         }

@@ -9,8 +9,7 @@ namespace velmora::test {
 // A fresh folder for one test's files, removed with everything in it.
 class TempFolder {
 public:
-    explicit TempFolder(
-        const std::filesystem::path& base = std::filesystem::temp_directory_path());
+    explicit TempFolder(const std::filesystem::path& base = std::filesystem::temp_directory_path());
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

@@ -3,9 +3,9 @@
 
 #include <signal.h>
 
+#include "tests/support/temp_folder.h"
 #include "tests/support/terminal/pc_colors.h"
 #include "tests/support/terminal/pty_session.h"
-#include "tests/support/temp_folder.h"
 
 namespace velmora::harness {
 namespace {

@@ -23,8 +23,8 @@ public:
     void close_slave();
 
     // What arrived, up to and with last; nothing when it did not come in timeout.
-    std::optional<std::string> read_through(std::string_view last,
-                                            std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    std::optional<std::string> read_through(
+        std::string_view last, std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // What arrived until nothing more came for 100 ms.
     std::string read_available();
 

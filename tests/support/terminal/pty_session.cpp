@@ -57,9 +57,7 @@ std::vector<char*> c_strings(std::vector<std::string>& strings) {
     return out;
 }
 
-void set_nonblocking(int fd) {
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-}
+void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
 }  // namespace
 
@@ -153,9 +151,7 @@ void PtySession::press(Key key, int times) {
     for (int i = 0; i < times; ++i) screen_->press(key);
 }
 
-void PtySession::click(int row, int col) {
-    screen_->mouse_click(row, col);
-}
+void PtySession::click(int row, int col) { screen_->mouse_click(row, col); }
 
 bool PtySession::pump(Timeout wait) {
     pollfd fds[2] = {{master_, POLLIN, 0}, {stderr_pipe_, POLLIN, 0}};

@@ -22,50 +22,27 @@ TermColor to_term_color(const VTermColor& c) {
 VTermKey vterm_key(Key key, VTermModifier& mod) {
     mod = VTERM_MOD_NONE;
     switch (key) {
-        case Key::enter:
-            return VTERM_KEY_ENTER;
-        case Key::escape:
-            return VTERM_KEY_ESCAPE;
-        case Key::backspace:
-            return VTERM_KEY_BACKSPACE;
-        case Key::tab:
-            return VTERM_KEY_TAB;
-        case Key::up:
-            return VTERM_KEY_UP;
-        case Key::down:
-            return VTERM_KEY_DOWN;
-        case Key::left:
-            return VTERM_KEY_LEFT;
-        case Key::right:
-            return VTERM_KEY_RIGHT;
-        case Key::home:
-            return VTERM_KEY_HOME;
-        case Key::end:
-            return VTERM_KEY_END;
-        case Key::page_up:
-            return VTERM_KEY_PAGEUP;
-        case Key::page_down:
-            return VTERM_KEY_PAGEDOWN;
-        case Key::insert:
-            return VTERM_KEY_INS;
-        case Key::del:
-            return VTERM_KEY_DEL;
-        case Key::f1:
-            return static_cast<VTermKey>(VTERM_KEY_FUNCTION(1));
-        case Key::f2:
-            return static_cast<VTermKey>(VTERM_KEY_FUNCTION(2));
-        case Key::f3:
-            return static_cast<VTermKey>(VTERM_KEY_FUNCTION(3));
-        case Key::f4:
-            return static_cast<VTermKey>(VTERM_KEY_FUNCTION(4));
-        case Key::f10:
-            return static_cast<VTermKey>(VTERM_KEY_FUNCTION(10));
-        case Key::ctrl_left:
-            mod = VTERM_MOD_CTRL;
-            return VTERM_KEY_LEFT;
-        case Key::ctrl_right:
-            mod = VTERM_MOD_CTRL;
-            return VTERM_KEY_RIGHT;
+        case Key::enter: return VTERM_KEY_ENTER;
+        case Key::escape: return VTERM_KEY_ESCAPE;
+        case Key::backspace: return VTERM_KEY_BACKSPACE;
+        case Key::tab: return VTERM_KEY_TAB;
+        case Key::up: return VTERM_KEY_UP;
+        case Key::down: return VTERM_KEY_DOWN;
+        case Key::left: return VTERM_KEY_LEFT;
+        case Key::right: return VTERM_KEY_RIGHT;
+        case Key::home: return VTERM_KEY_HOME;
+        case Key::end: return VTERM_KEY_END;
+        case Key::page_up: return VTERM_KEY_PAGEUP;
+        case Key::page_down: return VTERM_KEY_PAGEDOWN;
+        case Key::insert: return VTERM_KEY_INS;
+        case Key::del: return VTERM_KEY_DEL;
+        case Key::f1: return static_cast<VTermKey>(VTERM_KEY_FUNCTION(1));
+        case Key::f2: return static_cast<VTermKey>(VTERM_KEY_FUNCTION(2));
+        case Key::f3: return static_cast<VTermKey>(VTERM_KEY_FUNCTION(3));
+        case Key::f4: return static_cast<VTermKey>(VTERM_KEY_FUNCTION(4));
+        case Key::f10: return static_cast<VTermKey>(VTERM_KEY_FUNCTION(10));
+        case Key::ctrl_left: mod = VTERM_MOD_CTRL; return VTERM_KEY_LEFT;
+        case Key::ctrl_right: mod = VTERM_MOD_CTRL; return VTERM_KEY_RIGHT;
     }
     throw std::logic_error("unknown key");
 }
@@ -76,27 +53,17 @@ struct VtermCallbacks {
     static int settermprop(VTermProp prop, VTermValue* val, void* user) {
         auto* self = static_cast<VtermScreen*>(user);
         switch (prop) {
-            case VTERM_PROP_CURSORVISIBLE:
-                self->cursor_visible_ = val->boolean;
-                break;
-            case VTERM_PROP_ALTSCREEN:
-                self->alt_screen_ = val->boolean;
-                break;
-            case VTERM_PROP_MOUSE:
-                self->mouse_mode_ = val->number;
-                break;
+            case VTERM_PROP_CURSORVISIBLE: self->cursor_visible_ = val->boolean; break;
+            case VTERM_PROP_ALTSCREEN: self->alt_screen_ = val->boolean; break;
+            case VTERM_PROP_MOUSE: self->mouse_mode_ = val->number; break;
             case VTERM_PROP_CURSORSHAPE:
-                self->cursor_look_ = val->number == VTERM_PROP_CURSORSHAPE_BAR_LEFT
-                                         ? CursorLook::bar
-                                     : val->number == VTERM_PROP_CURSORSHAPE_UNDERLINE
-                                         ? CursorLook::underline
-                                         : CursorLook::block;
+                self->cursor_look_ =
+                    val->number == VTERM_PROP_CURSORSHAPE_BAR_LEFT    ? CursorLook::bar
+                    : val->number == VTERM_PROP_CURSORSHAPE_UNDERLINE ? CursorLook::underline
+                                                                      : CursorLook::block;
                 break;
-            case VTERM_PROP_CURSORBLINK:
-                self->cursor_blinking_ = val->boolean;
-                break;
-            default:
-                break;
+            case VTERM_PROP_CURSORBLINK: self->cursor_blinking_ = val->boolean; break;
+            default: break;
         }
         return 1;
     }
@@ -138,9 +105,7 @@ VtermScreen::VtermScreen(int rows, int cols)
     vterm_screen_reset(screen_, 1);
 }
 
-VtermScreen::~VtermScreen() {
-    vterm_free(vt_);
-}
+VtermScreen::~VtermScreen() { vterm_free(vt_); }
 
 namespace {
 
