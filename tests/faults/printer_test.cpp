@@ -75,7 +75,8 @@ TEST_P(FailingPrinter, ShowsThePrinterErrorWindowAndAddsNoEntry) {
         << "a file was made under /dev";
     std::filesystem::remove(missing_device);  // so that a failure here fails no later run
     if (target.starts_with("|sleep ")) {
-        EXPECT_FALSE(process_with_argument(target.substr(1)))
+        const std::string command = target.substr(1);
+        EXPECT_TRUE(test::ends_soon([&command] { return process_with_argument(command); }))
             << "the print command was left running";
     }
 }

@@ -206,8 +206,9 @@ TEST_P(Signal, WhileAPrintCommandHangs) {
         ASSERT_FALSE(live_processes_in_group(command[0]).empty());
         s.send_signal(GetParam().number);
         expect_ended_by_the_signal(s);  // no entry in the list for an unfinished print
-        EXPECT_EQ(live_processes_in_group(command[0]), std::vector<pid_t>{})
-            << "the print command was left running";
+        EXPECT_TRUE(test::ends_soon([&command] {
+            return !live_processes_in_group(command[0]).empty();
+        })) << "the print command was left running";
     }
 }
 

@@ -259,8 +259,8 @@ TEST(CommandTarget, EndingTheChildGroupsEndsTheRunningCommand) {
         EXPECT_NE(std::string(failure.what()).find("durch Signal 9 beendet"), std::string::npos)
             << failure.what();
     }
-    for (int i = 0; i < 1000 && test::process_alive(sleeper); ++i) ::usleep(5000);
-    EXPECT_FALSE(test::process_alive(sleeper)) << "what the command started runs on";
+    EXPECT_TRUE(test::ends_soon([sleeper] { return test::process_alive(sleeper); }))
+        << "what the command started runs on";
 }
 
 TEST(CommandTarget, ACommandThatStopsReadingTimesOut) {

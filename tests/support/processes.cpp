@@ -1,11 +1,13 @@
 #include "tests/support/processes.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace velmora::test {
 namespace {
@@ -54,6 +56,15 @@ std::vector<pid_t> live_processes_in_group(pid_t group) {
         }
     }
     return found;
+}
+
+bool ends_soon(const std::function<bool()>& still_running) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (still_running()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 }  // namespace velmora::test
