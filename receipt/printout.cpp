@@ -67,21 +67,19 @@ std::vector<Line> layout_a() {
         return Line{text(sixteen_spaces), control(condensed_on), value(source),
                     control(condensed_off), text(head_rule_a)};
     };
+    // clang-format off
     return {
         /*  1 */ empty,
         /*  2 */ rule,
         /*  3 */ head_line(Source::issuer_line1),
-        /*  4 */
-        {text(sixteen_spaces),
-         control(condensed_on),
-         value(Source::issuer_line2),
-         {{std::string(1, condensed_off) + "      ", Source::receipt_title}}},
+        /*  4 */ {text(sixteen_spaces), control(condensed_on), value(Source::issuer_line2),
+                  {{std::string(1, condensed_off) + "      ", Source::receipt_title}}},
         /*  5 */ head_line(Source::issuer_line3),
         /*  6 */ rule,
         /*  7 */ empty,
         /*  8 */ {amount(std::string(33, ' ') + "NETTOBETRAG   ", Source::net_amount)},
-        /*  9 */
-        {{{std::string(36, ' '), Source::vat_rate}}, amount("% MWST   ", Source::vat_amount)},
+        /*  9 */ {{{std::string(36, ' '), Source::vat_rate}},
+                  amount("% MWST   ", Source::vat_amount)},
         /* 10 */ {text(std::string(47, ' ') + std::string(11, single_rule))},
         /* 11 */ {amount(std::string(35, ' ') + "ENDBETRAG   ", Source::gross_amount)},
         /* 12 */ {text(std::string(47, ' ') + std::string(11, double_rule))},
@@ -98,15 +96,15 @@ std::vector<Line> layout_a() {
         /* 23 */ empty,
         /* 24 */ condensed_label(sixteen_spaces, text("Ort/Datum:")),
         /* 25 */ indented(Source::place),
-        /* 26 */
-        {text(sixteen_spaces), value(Source::receipt_date),
-         text(std::string(20, ' ') + std::string(21, '_'))},
+        /* 26 */ {text(sixteen_spaces), value(Source::receipt_date),
+                  text(std::string(20, ' ') + std::string(21, '_'))},
         /* 27 */ condensed_label(std::string(47, ' '), text("Stempel/Unterschrift")),
         /* 28 */ rule,
         /* 29 */ empty,
         /* 30 */ empty,
         /* 31 */ empty,
     };
+    // clang-format on
 }
 
 // Layout B: normal print throughout, the letterhead nearer the margin.
