@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velmora {
@@ -99,6 +100,13 @@ bool sync_file(int fd) {
         result = ::fsync(fd);
     } while (result != 0 && errno == EINTR);
     return result == 0;
+}
+
+bool is_file_named(int fd, const std::filesystem::path& name) {
+    struct stat open_file;
+    struct stat named;
+    return ::fstat(fd, &open_file) == 0 && ::stat(name.c_str(), &named) == 0 &&
+           open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
 }
 
 }  // namespace velmora

@@ -37,5 +37,8 @@ bool write_all_at(int fd, std::string_view bytes, off_t offset);
 ssize_t read_up_to(int fd, char* buffer, std::size_t size);
 ssize_t read_up_to_at(int fd, char* buffer, std::size_t size, off_t offset);
 bool sync_file(int fd);
+// Whether the open file is the one the name points to now (same device
+// and inode); false when either cannot be looked at.
+bool is_file_named(int fd, const std::filesystem::path& name);
 
 }  // namespace velmora

@@ -5,7 +5,6 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 
 #include "common/file_error.h"
 
@@ -30,13 +29,6 @@ bool try_lock(int fd, short type, const std::filesystem::path& file, FileAccess 
     }
 }
 
-bool is_the_named_file(int fd, const std::filesystem::path& file) {
-    struct stat held;
-    struct stat named;
-    return ::fstat(fd, &held) == 0 && ::stat(file.c_str(), &named) == 0 &&
-           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
-}
-
 }  // namespace
 
 FileDescriptor open_locked_file(const std::filesystem::path& file, int flags, mode_t mode,
@@ -53,7 +45,7 @@ FileDescriptor open_locked_file(const std::filesystem::path& file, int flags, mo
             }
             std::this_thread::sleep_for(retry_step);
         }
-        if (is_the_named_file(fd.get(), file)) return fd;
+        if (is_file_named(fd.get(), file)) return fd;
     }
 }
 

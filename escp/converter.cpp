@@ -8,7 +8,6 @@
 #include "escp/render.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 
 #include <array>
 #include <cerrno>
@@ -40,10 +39,7 @@ public:
     // Before anything is written to output: writing it must not destroy
     // the printouts this is read from.
     void refuse_as_output(const std::filesystem::path& output) const {
-        struct stat input {};
-        struct stat existing {};
-        if (::fstat(fd_.get(), &input) == 0 && ::stat(output.c_str(), &existing) == 0 &&
-            input.st_dev == existing.st_dev && input.st_ino == existing.st_ino) {
+        if (is_file_named(fd_.get(), output)) {
             throw InputIsOutput("Die Ausgabe " + output.string() +
                                 " ist dieselbe Datei wie die Eingabe " + file_.string() +
                                 "; die Datei bleibt unverändert.");
