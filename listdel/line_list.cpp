@@ -8,13 +8,11 @@
 #include <unordered_map>
 #include <utility>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/file_descriptor.h"
 #include "common/file_error.h"
-#include "common/file_lock.h"
 #include "common/text_line_file.h"
 
 namespace velmora {
@@ -168,12 +166,6 @@ LineList read_line_list(int fd, const std::filesystem::path& file,
     } catch (const std::bad_alloc&) {
         throw_out_of_memory(file);
     }
-}
-
-LineList read_line_list(const std::filesystem::path& file,
-                        const std::function<void(std::string_view bytes)>& beginning) {
-    const FileDescriptor fd = open_locked_file(file, O_RDONLY, 0, FileAccess::read);
-    return read_line_list(fd.get(), file, beginning);
 }
 
 }  // namespace velmora

@@ -70,9 +70,5 @@ inline constexpr std::size_t file_beginning_size = 65536;
 // or does not fit in memory.
 LineList read_line_list(int fd, const std::filesystem::path& file,
                         const std::function<void(std::string_view bytes)>& beginning = {});
-// The same for the named file, opened and locked against writers while it
-// is read. FileError also if it is no regular file.
-LineList read_line_list(const std::filesystem::path& file,
-                        const std::function<void(std::string_view bytes)>& beginning = {});
 
 }  // namespace velmora

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "common/file_error.h"
+#include "common/file_lock.h"
 #include "tests/listdel/list_test_support.h"
 
 namespace velmora {
@@ -21,6 +24,12 @@ std::vector<std::string> lines_of(const LineList& list) {
         lines.emplace_back(list.line(i));
     }
     return lines;
+}
+
+// The named file's lines, read as zeilex reads them: opened and locked.
+LineList read_named_list(const std::filesystem::path& file) {
+    const FileDescriptor fd = open_locked_file(file, O_RDONLY, 0, FileAccess::read);
+    return read_line_list(fd.get(), file);
 }
 
 LineList list_of(std::string_view bytes) {
@@ -88,13 +97,13 @@ TEST(LineList, MarksStartClearAndFlip) {
 TEST(LineList, ReadsTheNamedFile) {
     const test::TempFolder folder;
     test::write_bytes(folder / "quittung.adr", "eins\r\nzwei\r\n");
-    EXPECT_EQ(lines_of(read_line_list(folder / "quittung.adr")),
+    EXPECT_EQ(lines_of(read_named_list(folder / "quittung.adr")),
               (std::vector<std::string>{"eins", "zwei"}));
 }
 
 TEST(LineList, ReadsFilesThatGiveNoSize) {
     // /proc files report size 0 and still have content.
-    const LineList list = read_line_list("/proc/self/status");
+    const LineList list = read_named_list("/proc/self/status");
     ASSERT_GT(list.size(), 0u);
     EXPECT_EQ(list.line(0).substr(0, 5), "Name:");
 }
@@ -108,7 +117,7 @@ TEST(LineList, AFileThatCannotBeReadIsAFileErrorNamingIt) {
     for (const auto& [file, cause] : cases) {
         SCOPED_TRACE(file.string());
         try {
-            read_line_list(file);
+            read_named_list(file);
             ADD_FAILURE() << "no FileError";
         } catch (const FileError& error) {
             EXPECT_EQ(error.file(), file);
