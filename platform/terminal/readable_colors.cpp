@@ -56,22 +56,21 @@ long distance(Rgb a, Rgb b) {
     return sum;
 }
 
-Rgb shown(int ansi) { return xterm_rgb[static_cast<std::size_t>(ansi)]; }
+Rgb vga(int pc) { return vga_rgb[static_cast<std::size_t>(pc)]; }
+Rgb xterm(int ansi) { return xterm_rgb[static_cast<std::size_t>(ansi)]; }
 
 // The ANSI colour (0 to 15) that the PC foreground becomes over the ANSI
 // background.
 int readable_foreground(int pc_fg, int pc_bg, int background, bool eight_colours) {
-    const double wanted = std::min(contrast(vga_rgb[static_cast<std::size_t>(pc_fg)],
-                                            vga_rgb[static_cast<std::size_t>(pc_bg)]),
-                                   enough_contrast);
-    auto reaches = [&](int ansi) { return contrast(shown(ansi), shown(background)) >= wanted; };
+    const double wanted = std::min(contrast(vga(pc_fg), vga(pc_bg)), enough_contrast);
+    auto reaches = [&](int ansi) { return contrast(xterm(ansi), xterm(background)) >= wanted; };
     int best = ansi_black;
     long best_distance = -1;
     for (int ansi = 0; ansi < 16; ++ansi) {
         // Some terminals show bold black as black: only where black does too.
         if (eight_colours && ansi == ansi_bold_black && !reaches(ansi_black)) continue;
         if (!reaches(ansi)) continue;
-        const long d = distance(shown(ansi), vga_rgb[static_cast<std::size_t>(pc_fg)]);
+        const long d = distance(xterm(ansi), vga(pc_fg));
         if (best_distance < 0 || d < best_distance) {
             best = ansi;
             best_distance = d;
