@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/list_marker.h"
@@ -105,11 +108,9 @@ const Scene scenes[] = {
      }},
     {"zeilex_notice", [](const TempFolder& d) { return program_in(d, zeilex_program()); },
      [](PtySession& s) {
-         return s.wait_settled(
-             [](const VtermScreen& v) {
-                 return v.text(12).find("FINGER WEG") != std::string::npos;
-             },
-             1500ms);
+         return s.wait_settled([](const VtermScreen& v) {
+             return v.text(12).find("FINGER WEG") != std::string::npos;
+         });
      }},
 };
 
