@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/terminal/readable_colors.h"
+
 namespace velmora {
 
 namespace {
@@ -36,13 +38,13 @@ Palette choose_palette(ColorMode mode, bool has_colors, int colors) {
     if (!has_colors || colors < 8) {
         return Palette::mono;
     }
-    if (colors >= 256 && mode == ColorMode::vga) {
+    if (mode == ColorMode::ansi) {
+        return colors >= 16 ? Palette::ansi16 : Palette::ansi8;
+    }
+    if (colors >= 256) {
         return Palette::vga256;
     }
-    if (colors >= 16) {
-        return Palette::ansi16;
-    }
-    return Palette::ansi8;
+    return colors >= 16 ? Palette::readable16 : Palette::readable8;
 }
 
 CellColors cell_colors(std::uint8_t attr, Palette palette) {
@@ -60,6 +62,8 @@ CellColors cell_colors(std::uint8_t attr, Palette palette) {
             out.fg = palette == Palette::vga256 ? vga_in_256[fg] : swap_red_blue(fg);
             out.bg = palette == Palette::vga256 ? vga_in_256[bg] : swap_red_blue(bg);
             break;
+        case Palette::readable16:
+        case Palette::readable8: out = readable_colors(attr, palette == Palette::readable8); break;
         case Palette::ansi8:
             // Where folding a bright colour onto its dark one would draw the
             // glyph in its background's colour, it is drawn bright instead.

@@ -8,7 +8,8 @@
 namespace velmora {
 
 enum class ColorMode {
-    vga,   // fixed palette entries nearest the VGA colours, where the terminal has 256
+    vga,   // the VGA picture: fixed palette entries nearest its colours where the
+           // terminal has 256, else colours as readable as on it
     ansi,  // the terminal's own 16 colours
 };
 

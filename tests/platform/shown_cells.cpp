@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "common/cp437.h"
+#include "tests/support/terminal/cell_contrast.h"
 #include "tests/support/terminal/pc_colors.h"
 
 namespace velmora {
@@ -34,6 +38,8 @@ char32_t shown_without_utf8(std::uint8_t ch) {
 
 void expect_shown(const harness::VtermScreen& shown, const ScreenBuffer& cells, ShownAs as) {
     const bool colours_readable = as.palette == Palette::vga256 || as.palette == Palette::ansi16;
+    const bool contrast_kept =
+        as.palette == Palette::readable8 || as.palette == Palette::readable16;
     for (int row = 1; row <= screen_rows; ++row) {
         for (int col = 1; col <= screen_cols; ++col) {
             const Cell& cell = cells.at(row, col);
@@ -56,6 +62,12 @@ void expect_shown(const harness::VtermScreen& shown, const ScreenBuffer& cells, 
             if (colours_readable && cell.attr != 0) {
                 ASSERT_EQ(harness::pc_attribute(shown, row, col), cell.attr)
                     << "(" << row << ", " << col << ")";
+            }
+            if (contrast_kept && cell.attr != 0) {
+                const std::optional<double> contrast = harness::shown_contrast(shown, row, col);
+                ASSERT_TRUE(contrast) << "(" << row << ", " << col << ")";
+                ASSERT_GE(*contrast + 1e-9, std::min(harness::vga_contrast(cell.attr), 3.0))
+                    << "(" << row << ", " << col << ") attribute " << int{cell.attr};
             }
         }
     }

@@ -23,8 +23,10 @@ inline ScreenBuffer every_byte_in_many_colours() {
 }
 
 // Asserts that the emulated terminal shows the cells: every glyph (without
-// UTF-8 ASCII and a few line-drawing stand-ins), and with 16 or 256 colours
-// every cell's attribute.
+// UTF-8 ASCII and a few line-drawing stand-ins); with the terminal's own 16
+// or the 256 colours every cell's attribute, with the colours chosen for
+// contrast that every cell stands out from its background as on the VGA,
+// or by 3:1.
 void expect_shown(const harness::VtermScreen& shown, const ScreenBuffer& cells, ShownAs as);
 
 }  // namespace velmora

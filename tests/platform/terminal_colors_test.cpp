@@ -141,7 +141,8 @@ TEST(TerminalColors, VgaEntriesAreTheNearestFixedColours) {
 }
 
 TEST(TerminalColors, BlackOnBlackHidesTheGlyph) {
-    for (Palette palette : {Palette::vga256, Palette::ansi16, Palette::ansi8}) {
+    for (Palette palette : {Palette::vga256, Palette::readable16, Palette::readable8,
+                            Palette::ansi16, Palette::ansi8}) {
         SCOPED_TRACE(static_cast<int>(palette));
         CellColors black = cell_colors(0x00, palette);
         CellColors grey = cell_colors(0x07, palette);
@@ -210,9 +211,10 @@ TEST(TerminalColors, PaletteFollowsTheTerminalAndTheSetting) {
         {ColorMode::vga, true, 256, Palette::vga256},
         {ColorMode::vga, true, 16777216, Palette::vga256},
         {ColorMode::ansi, true, 256, Palette::ansi16},
-        {ColorMode::vga, true, 88, Palette::ansi16},
-        {ColorMode::vga, true, 16, Palette::ansi16},
-        {ColorMode::vga, true, 8, Palette::ansi8},
+        {ColorMode::vga, true, 88, Palette::readable16},
+        {ColorMode::vga, true, 16, Palette::readable16},
+        {ColorMode::ansi, true, 16, Palette::ansi16},
+        {ColorMode::vga, true, 8, Palette::readable8},
         {ColorMode::ansi, true, 8, Palette::ansi8},
         {ColorMode::vga, true, 2, Palette::mono},
         {ColorMode::vga, false, -1, Palette::mono},

@@ -167,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Setting{"xterm-256color", "C.UTF-8", "", {Palette::vga256, true}},
                       Setting{"tmux-256color", "C.UTF-8", "", {Palette::vga256, true}},
                       Setting{"xterm-256color", "C.UTF-8", "ansi", {Palette::ansi16, true}},
-                      Setting{"xterm", "C.UTF-8", "", {Palette::ansi8, true}},
+                      Setting{"xterm", "C.UTF-8", "", {Palette::readable8, true}},
+                      Setting{"xterm", "C.UTF-8", "ansi", {Palette::ansi8, true}},
                       Setting{"xterm-256color", "C", "", {Palette::vga256, false}},
                       Setting{"tmux-256color", "C", "", {Palette::vga256, false}}),
     [](const ::testing::TestParamInfo<Setting>& info) {

@@ -366,10 +366,13 @@ INSTANTIATE_TEST_SUITE_P(Terminals, EveryScreen,
                                            Kind{"tmux-256color", {Palette::vga256, true}},
                                            Kind{"xterm-256color", {Palette::ansi16, true}},
                                            Kind{"xterm", {Palette::ansi8, true}},
+                                           Kind{"xterm", {Palette::readable8, true}},
+                                           Kind{"xterm-256color", {Palette::readable16, true}},
                                            Kind{"vt100", {Palette::mono, true}},
                                            Kind{"xterm-256color", {Palette::vga256, false}},
                                            Kind{"tmux-256color", {Palette::vga256, false}},
-                                           Kind{"linux", {Palette::ansi8, false}}));
+                                           Kind{"linux", {Palette::ansi8, false}},
+                                           Kind{"linux", {Palette::readable8, false}}));
 
 TEST(TerminalWriter, TextIsWrittenInTheTerminalsOwnColours) {
     Terminal t("xterm-256color", Palette::vga256);

@@ -8,7 +8,7 @@ namespace velmora::harness {
 namespace {
 
 // The VGA text-mode palette, in PC order.
-constexpr std::array<unsigned, 16> vga_rgb = {
+constexpr std::array<unsigned, 16> vga_palette = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
@@ -22,9 +22,18 @@ long distance(unsigned a, unsigned b) {
     return d;
 }
 
+// xterm's resources color0 to color15 as Debian ships them.
+constexpr std::array<unsigned, 16> xterm_ansi = {
+    0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD, 0x00CDCD, 0xE5E5E5,
+    0x7F7F7F, 0xFF0000, 0x00FF00, 0xFFFF00, 0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+};
+
 }  // namespace
 
+unsigned vga_rgb(int pc) { return vga_palette[static_cast<size_t>(pc)]; }
+
 unsigned xterm_palette_rgb(int index) {
+    if (index < 16) return xterm_ansi[static_cast<size_t>(index)];
     if (index >= 232) {
         unsigned level = 8 + 10 * static_cast<unsigned>(index - 232);
         return level << 16 | level << 8 | level;
@@ -45,7 +54,7 @@ int pc_color(TermColor color) {
     int best = 0;
     long best_distance = std::numeric_limits<long>::max();
     for (int pc = 0; pc < 16; ++pc) {
-        long d = distance(rgb, vga_rgb[static_cast<size_t>(pc)]);
+        long d = distance(rgb, vga_rgb(pc));
         if (d < best_distance) {
             best = pc;
             best_distance = d;

@@ -18,7 +18,11 @@ int pc_color(TermColor color);
 // it, so that eight-colour terminals read back as they look.
 int pc_attribute(const VtermScreen& screen, int row, int col);
 
-// The RGB value xterm gives a palette index of 16 to 255, as 0xRRGGBB.
+// The RGB value xterm gives a palette index by default, as 0xRRGGBB: 0 to
+// 15 its own ANSI colours, 16 to 255 the 256-colour palette.
 unsigned xterm_palette_rgb(int index);
+
+// The VGA text-mode colour of a PC colour number, as 0xRRGGBB.
+unsigned vga_rgb(int pc);
 
 }  // namespace velmora::harness
