@@ -1,81 +1,102 @@
 #!/usr/bin/env bash
-# Builds as a packager would, as CI does: a Release build and one with
-# Debian's hardening flags (dpkg-buildflags), each in its own folder, the
-# programs only; a warning fails either. Then the Debian package from the
-# hardened build: installed with dpkg -i into a scratch root whose package
-# list is this machine's (so its Depends are checked), tried there and
-# removed again.
+# Builds as a packager would, as CI does. The plain Release build, whose
+# programs must have the usual hardening; a warning fails it. Then the Debian
+# package from the last commit, twice, each in a clean clone of its own with
+# SOURCE_DATE_EPOCH from that commit: the two must be byte for byte the same,
+# and lintian must find no error and no warning. Then the tests in
+# debian/tests against the installed package: through autopkgtest where the
+# package may be installed on this machine for real (VELMORA_INSTALL_PACKAGE=1,
+# as .ci/run sets on its throwaway machine), else with dpkg -i into a scratch
+# root whose package list is this machine's (so its Depends are checked).
+# Either way it is removed again after.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/packages.sh"
 install_packages "${build_packages[@]}" "${ci_packages[@]}"
 cd "$root"
-programs=(-DBUILD_TESTING=OFF -DVELMORA_WERROR=ON)
+arch="$(dpkg --print-architecture)"
+
+# Debian 12's dpkg-buildflags have no control-flow protection, so neither
+# route asks for it.
+hardened() {
+    hardening-check --quiet --nocfprotection "$@"
+    echo "PIE, stack protector, _FORTIFY_SOURCE, relro and bind-now in $*"
+}
 
 echo "== Release build in build-release/"
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release "${programs[@]}" >/dev/null
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVELMORA_WERROR=ON \
+    >/dev/null
 cmake --build build-release -j"$(nproc)"
+hardened build-release/bin/*
 
-echo "== Build with Debian's flags in build-debian/"
-CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-    cmake -S . -B build-debian -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
-    "${programs[@]}" >/dev/null
-cmake --build build-debian -j"$(nproc)"
-
-echo "== Debian package in build-package/"
+echo "== Debian package in build-package/, built twice"
+[[ -z "$(git status --porcelain)" ]] || echo "(from the last commit: changes not committed are left out)"
+export SOURCE_DATE_EPOCH="$(git log -1 --format=%ct)"
 rm -rf build-package
-(cd build-debian && cpack -G DEB -B "$root/build-package")
-version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-debian/CMakeCache.txt)"
-deb="build-package/velmora_${version}_$(dpkg --print-architecture).deb"
-dpkg-deb --info "$deb"
-
-echo "== Installing it"
-scratch="$(mktemp -d)"
-sock="velmora-package-$$"
-cleanup() {
-    tmux -L "$sock" kill-server 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-mkdir -p "$scratch/var/lib/dpkg/info" "$scratch/var/lib/dpkg/updates" "$scratch/root/work"
-cp /var/lib/dpkg/status "$scratch/var/lib/dpkg/status"
-# Their file lists stay behind: empty ones keep dpkg from warning about each.
-dpkg-query -W -f='${binary:Package}\n' | while read -r package; do
-    : >"$scratch/var/lib/dpkg/info/$package.list"
+for build in first second; do
+    git clone -q "$root" "build-package/$build/velmora"
+    log="build-package/$build/build.log"
+    if ! (cd "build-package/$build/velmora" && dpkg-buildpackage -us -uc -b -j"$(nproc)") \
+        >"$log" 2>&1; then
+        tail -40 "$log"
+        exit 1
+    fi
+    if grep -E '^[^ ]+:[0-9]+:[0-9]+: warning:' "$log"; then
+        echo "The package build warns ($log)."
+        exit 1
+    fi
+    rm -rf "build-package/$build/velmora"
 done
-dpkg --root="$scratch" -i "$deb"
-bin="$scratch/usr/bin"
-"$bin/velmora" --version
-"$bin/zeilex" --help >/dev/null
-"$bin/velmora-pdf" tests/escp/fixtures/receipt_a.prn "$scratch/root/work/receipt.pdf"
-[[ "$(head -c 5 "$scratch/root/work/receipt.pdf")" == "%PDF-" ]] || { echo "velmora-pdf wrote no PDF"; exit 1; }
-man --warnings -l "$scratch/usr/share/man/man1/velmora.1" >/dev/null
-ls "$scratch/usr/share/doc/velmora/LICENSE" "$scratch/usr/share/doc/velmora/docs/printing.md"
+for package in velmora velmora-dbgsym; do
+    name="${package}_$(dpkg-parsechangelog -S Version)_$arch.deb"
+    if ! cmp "build-package/first/$name" "build-package/second/$name"; then
+        install_packages diffoscope-minimal
+        diffoscope "build-package/first/$name" "build-package/second/$name" || true
+        exit 1
+    fi
+    mv "build-package/first/$name" build-package/
+done
+rm -rf build-package/first build-package/second
+deb="$(echo build-package/velmora_*_"$arch".deb)"
+echo "Both builds gave the same $deb."
+dpkg-deb --info "$deb"
+lintian --fail-on error,warning --pedantic --display-info "$deb"
+unpacked="$(mktemp -d)"
+dpkg-deb -x "$deb" "$unpacked"
+hardened "$unpacked"/usr/bin/*
+rm -rf "$unpacked"
 
-# F4 in the installed velmora starts the zeilex beside it: PATH has none.
-printf '01.03.2026    Anna Alt                                    12.00 DM\r\n' \
-    >"$scratch/root/work/quittung.adr"
-screen_shows() {
-    for _ in $(seq 100); do
-        tmux -L "$sock" capture-pane -p | grep -qF "$1" && return 0
-        sleep 0.1
-    done
-    echo "The screen never showed \"$1\":"
-    tmux -L "$sock" capture-pane -p
-    return 1
+# The tests run from a clean clone too: the fixtures are the commit's.
+git clone -q "$root" build-package/source
+removed() {
+    if [[ -e "$1/usr/bin/velmora" ]]; then
+        echo "dpkg -r left velmora behind"
+        exit 1
+    fi
 }
-tmux -L "$sock" new-session -d -x 80 -y 25 -c "$scratch/root/work" \
-    env PATH=/nonexistent LANG=C.UTF-8 "$bin/velmora" --printer receipts.prn
-screen_shows "VELMORA"
-tmux -L "$sock" send-keys F4
-screen_shows "MARKIEREN SIE HIER"
-tmux -L "$sock" send-keys F10
-screen_shows "Erhalten von:"
-tmux -L "$sock" send-keys Escape
-tmux -L "$sock" kill-server 2>/dev/null || true
-
-echo "== Removing it"
-dpkg --root="$scratch" -r velmora
-if [[ -e "$bin/velmora" ]]; then echo "dpkg -r left velmora behind"; exit 1; fi
-echo "Release, Debian-flags and package checks passed."
+if [[ "${VELMORA_INSTALL_PACKAGE:-}" == 1 ]]; then
+    echo "== autopkgtest against the package, installed on this machine"
+    autopkgtest "$deb" build-package/source -- null
+    dpkg -r velmora
+    removed ""
+else
+    echo "== debian/tests against the package, installed into a scratch root"
+    scratch="$(mktemp -d)"
+    trap 'rm -rf "$scratch"' EXIT
+    mkdir -p "$scratch/var/lib/dpkg/info" "$scratch/var/lib/dpkg/updates" "$scratch/tmp"
+    cp /var/lib/dpkg/status "$scratch/var/lib/dpkg/status"
+    # Their file lists stay behind: empty ones keep dpkg from warning about each.
+    dpkg-query -W -f='${binary:Package}\n' | while read -r package; do
+        : >"$scratch/var/lib/dpkg/info/$package.list"
+    done
+    dpkg --root="$scratch" -i "$deb"
+    for test in $(sed -n 's/^Tests: *//p' debian/tests/control); do
+        echo "-- $test"
+        mkdir "$scratch/tmp/$test"
+        (cd build-package/source && AUTOPKGTEST_TMP="$scratch/tmp/$test" \
+            PATH="$scratch/usr/bin:$PATH" MANPATH="$scratch/usr/share/man" "debian/tests/$test")
+    done
+    dpkg --root="$scratch" -r velmora
+    removed "$scratch"
+fi
+echo "Release build, package, reproducibility, lintian and package tests passed."

@@ -1,12 +1,15 @@
-# Debian packages, sourced by the scripts beside this file.
+# Debian packages, sourced by the scripts beside this file. The build: the
+# Build-Depends of debian/control, the compiler, and the font velmora-pdf
+# draws with.
 build_packages=(cmake g++ make pkg-config libncurses-dev libcairo2-dev libfontconfig-dev
     fonts-dejavu-core)
 # The CUPS test runs its own cupsd; the man page test runs man --warnings.
 test_packages=(googletest libgtest-dev libgmock-dev libvterm-dev faketime poppler-utils locales
     util-linux cups cups-client man-db groff-base)
-# dpkg-buildflags for the hardened build, dpkg-shlibdeps and file for cpack -G DEB,
-# tmux and man to try the installed package.
-ci_packages=(dpkg-dev file tmux man-db groff-base)
+# The package build (git to clone the commit, debhelper, dpkg-dev), lintian,
+# hardening-check (devscripts), autopkgtest, and what debian/tests needs.
+ci_packages=(git debhelper dpkg-dev lintian devscripts autopkgtest tmux poppler-utils man-db
+    groff-base locales)
 
 # Installs what is missing; apt-get only runs when something is.
 install_packages() {
