@@ -52,7 +52,7 @@ void print_command(ReceiptState& state, ReceiptContext& context) {
         return;
     }
     // A stopped print has printed receipts, so it is recorded as well.
-    append_payer_entry(state, context.payer_list_file);
+    append_payer_entry(state, context.payer_list_file, context.currency);
     if (copies->printed < copies->asked) {
         show_message(context.toolkit, form_look,
                      std::to_string(copies->printed) + " von " + std::to_string(copies->asked) +

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/printer/printer_port.h"
+#include "receipt/currency.h"
 #include "receipt/layout.h"
 #include "receipt/today.h"
 #include "screen/toolkit.h"
@@ -23,6 +24,7 @@ struct ReceiptContext {
     // Why the last print command failed: shown below the printer-error
     // window, and told again after the screen is gone.
     std::string last_printer_failure{};
+    Currency currency = Currency::dm;
 };
 
 }  // namespace velmora

@@ -5,12 +5,14 @@
 #include <iostream>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "escp/pdf_printer_port.h"
 #include "platform/printer/printer_settings.h"
 #include "platform/terminal/terminal_presenter.h"
+#include "receipt/currency.h"
 #include "receipt/main_loop.h"
 
 namespace {
@@ -28,11 +30,13 @@ constexpr std::string_view layout_text =
 
 constexpr std::string_view version = VELMORA_VERSION;
 
-void print_help() {
+void print_help(velmora::Currency currency) {
     std::cout
-        << "Aufruf: " << program_name << " [--printer ZIEL]\n"
+        << "Aufruf: " << program_name << " [--printer ZIEL] [--currency EUR|DM]\n"
         << "Schreibt und druckt Quittungen.\n"
         << layout_text << ".\n"
+        << "Währung: " << velmora::currency_code(currency) << " (umstellen mit --currency EUR|DM"
+        << " oder VELMORA_CURRENCY).\n"
         << "\n"
         << "Im Formular: F1 die Tasten, F3 drucken, F4 Liste, Esc Ende. Ein Mausklick auf\n"
         << "<F3> DRUCKEN, <F4> LISTE oder <ESC> ENDE wirkt wie die Taste. Esc während des\n"
@@ -46,12 +50,16 @@ void print_help() {
         << "                  pdf:ORDNER legt je Druckauftrag eine PDF-Datei an,\n"
         << "                  pdf|BEFEHL gibt sie an einen Befehl (zum Beispiel \"pdf|lp\").\n"
         << "                  Vorrang vor VELMORA_PRINTER; ohne beides /dev/lp0.\n"
+        << "  --currency EUR  Beträge in Euro, jede Quittung beginnt mit 19 % MwSt;\n"
+        << "  --currency DM   Beträge in DM, mit 15 % MwSt. Vorrang vor VELMORA_CURRENCY;\n"
+        << "                  ohne beides DM.\n"
         << "  -h, --help      diese Hilfe\n"
         << "  --version       die Version\n"
         << "\n"
         << "Umgebung:\n"
         << "  VELMORA_PRINTER          Drucker wie --printer\n"
         << "  VELMORA_PRINTER_TIMEOUT  Sekunden, die der Drucker für ein Byte hat (20)\n"
+        << "  VELMORA_CURRENCY         Währung wie --currency: EUR oder DM\n"
         << "  VELMORA_COLORS=ansi      die 16 Farben des Terminals statt der VGA-Farben\n"
         << "\n"
         << "Dateien im aktuellen Ordner: quittung.dat (Briefkopf, Titel, Ort),\n"
@@ -68,11 +76,13 @@ int usage_error(std::string_view message) {
 
 int main(int argc, char** argv) {
     std::optional<std::string> printer_option;
+    std::optional<std::string> currency_option;
+    bool help = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
-            print_help();
-            return 0;
+            help = true;
+            continue;
         }
         if (argument == "--version") {
             std::cout << program_name << ' ' << version << '\n';
@@ -83,9 +93,24 @@ int main(int argc, char** argv) {
             printer_option = argv[++i];
         } else if (argument.starts_with("--printer=")) {
             printer_option = std::string(argument.substr(std::strlen("--printer=")));
+        } else if (argument == "--currency") {
+            if (i + 1 == argc) return usage_error("--currency braucht eine Währung: EUR oder DM");
+            currency_option = argv[++i];
+        } else if (argument.starts_with("--currency=")) {
+            currency_option = std::string(argument.substr(std::strlen("--currency=")));
         } else {
             return usage_error("unbekanntes Argument: " + std::string(argument));
         }
+    }
+    velmora::Currency currency = velmora::Currency::dm;
+    try {
+        currency = velmora::currency_from_environment(currency_option);
+    } catch (const std::invalid_argument& error) {
+        return usage_error(error.what());
+    }
+    if (help) {
+        print_help(currency);
+        return 0;
     }
 
     std::setlocale(LC_ALL, "");
@@ -100,6 +125,7 @@ int main(int argc, char** argv) {
         velmora::Console console(presenter);
         velmora::Toolkit toolkit(console);
         velmora::ReceiptContext context{toolkit, *port, layout};
+        context.currency = currency;
         velmora::ReceiptState state;
         velmora::run_receipt_program(state, context);
         printer_failure = context.last_printer_failure;
