@@ -66,5 +66,31 @@ TEST(Options, TheReceiptProgramsHelpTellsWhatTheFormDoes) {
     EXPECT_EQ(run(velmora_b_program(), "--help").output.find("Drucklayout A"), std::string::npos);
 }
 
+TEST(Options, TheHelpNamesTheCurrencyInForceAndHowToSwitch) {
+    struct Case {
+        std::string command;  // before the program
+        std::string arguments;
+        std::string currency;
+    };
+    const Case cases[] = {
+        {"", "--help", "DM"},
+        {"", "--currency EUR --help", "EUR"},
+        {"VELMORA_CURRENCY=EUR ", "-h", "EUR"},
+        {"VELMORA_CURRENCY=EUR ", "--help --currency=DM", "DM"},
+    };
+    for (const std::string& program : {velmora_program(), velmora_b_program()}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.command + c.arguments);
+            const ProgramOutput help = run(c.command + program, c.arguments);
+            EXPECT_EQ(help.status, 0);
+            EXPECT_NE(help.output.find("Währung: " + c.currency +
+                                       " (umstellen mit --currency EUR|DM oder VELMORA_CURRENCY)"),
+                      std::string::npos)
+                << help.output;
+            EXPECT_NE(help.output.find("  VELMORA_CURRENCY "), std::string::npos) << help.output;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velmora::e2e
