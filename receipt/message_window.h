@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "screen/toolkit.h"
 
@@ -25,5 +27,7 @@ inline constexpr MessageLook form_look{0x7E, single_frame, 0x74};
 // it covered are back.
 void show_message(Toolkit& toolkit, const MessageLook& look, std::string_view first,
                   std::string_view second);
+// The same with any number of lines, the window as high as they need.
+void show_message(Toolkit& toolkit, const MessageLook& look, const std::vector<std::string>& lines);
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/printer/job_archive.h"
 #include "platform/printer/printer_port.h"
 #include "receipt/currency.h"
 #include "receipt/layout.h"
@@ -25,6 +26,8 @@ struct ReceiptContext {
     // window, and told again after the screen is gone.
     std::string last_printer_failure{};
     Currency currency = Currency::dm;
+    // Where each print command leaves a copy for the books; none when null.
+    JobArchive* archive = nullptr;
 };
 
 }  // namespace velmora
