@@ -1,0 +1,291 @@
+// The PDF archive of print jobs: what it passes on to the printer, what it
+// keeps, how its files are named, and what it says when it cannot keep one.
+#include "escp/pdf_archive.h"
+
+#include "common/cp437.h"
+#include "common/errno_text.h"
+#include "tests/escp/pdf_tools.h"
+#include "tests/support/ordinary_user.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+namespace velmora {
+namespace {
+
+const std::filesystem::path fixtures = VELMORA_ESCP_FIXTURES;
+
+// Keeps what it is sent; fails on a send when told to.
+class PaperPrinter : public PrinterPort {
+public:
+    void send(std::string_view bytes) override {
+        if (fail_next) throw PrinterFailure("Drucker: kein Papier");
+        received += bytes;
+    }
+    void end_job() override { ++jobs; }
+
+    std::string received;
+    int jobs = 0;
+    bool fail_next = false;
+};
+
+// 7 March 2026, 10:15:00 local time.
+std::time_t sample_time() {
+    std::tm local{};
+    local.tm_year = 2026 - 1900;
+    local.tm_mon = 2;
+    local.tm_mday = 7;
+    local.tm_hour = 10;
+    local.tm_min = 15;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
+std::vector<std::string> names_in(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The printed characters of a receipt's ESC/P bytes, line by line: control
+// bytes left out, and ESC with the one byte of its command (ESC @).
+std::string printed_text(std::string_view bytes) {
+    std::string text;
+    std::string line;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == 0x1B) {
+            ++i;
+        } else if (byte == '\n') {
+            text += cp437_to_utf8(line) + '\n';
+            line.clear();
+        } else if (byte >= 0x20) {
+            line += static_cast<char>(byte);
+        }
+    }
+    return text + cp437_to_utf8(line);
+}
+
+// Each line's runs of blanks one blank, empty lines left out: what
+// pdftotext can be held to.
+std::string normalised(const std::string& text) {
+    std::istringstream lines(text);
+    std::string out;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string word, joined;
+        while (words >> word) joined += (joined.empty() ? "" : " ") + word;
+        if (!joined.empty()) out += joined + '\n';
+    }
+    return out;
+}
+
+void print_job(PrinterPort& port, std::string_view job) {
+    port.send(job);
+    port.end_job();
+}
+
+TEST(ArchiveSetting, TheOptionWinsOverTheEnvironment) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> option;
+        const char* environment;  // VELMORA_ARCHIVE, nullptr when not set
+        std::optional<std::filesystem::path> folder;
+    };
+    const Case cases[] = {
+        {"neither", std::nullopt, nullptr, std::nullopt},
+        {"empty variable", std::nullopt, "", std::nullopt},
+        {"variable", std::nullopt, "Belege", "Belege"},
+        {"option", "Archiv", nullptr, "Archiv"},
+        {"both", "Archiv", "Belege", "Archiv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const char* environment = c.environment;
+        EXPECT_EQ(archive_folder_from_environment(c.option,
+                                                  [environment](const char* name) -> const char* {
+                                                      return std::string(name) == "VELMORA_ARCHIVE"
+                                                                 ? environment
+                                                                 : nullptr;
+                                                  }),
+                  c.folder);
+    }
+    EXPECT_THROW(archive_folder_from_environment(std::string()), std::invalid_argument);
+}
+
+TEST(FileNameLabel, KeepsLettersDigitsAndDashesOnly) {
+    struct Case {
+        std::string payer;  // UTF-8 here, code page 437 for the label
+        std::string label;
+    };
+    const Case cases[] = {
+        {"Müller & Söhne, \"Bau\"", "Müller-Söhne-Bau"},
+        {"Erika Mustermann                      ", "Erika-Mustermann"},
+        {"Müller-Lüdenscheidt", "Müller-Lüdenscheidt"},
+        {"../../etc/passwd", "etc-passwd"},
+        {"/", ""},
+        {"..", ""},
+        {"", ""},
+        {"  -- Groß, Ärger. --", "Groß-Ärger"},
+        {"Café Niño Ça", "Café-Niño-Ça"},
+        {"100 £ für ¢ ½", "100-für"},
+        {"Familie Gärtnereibetrieb Hölzl", "Familie-Gärtnereibet"},  // 20 characters
+        {"Abcdefghijklmnopqrs Tuv", "Abcdefghijklmnopqrs"},          // no dash at the end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payer);
+        EXPECT_EQ(file_name_label(utf8_to_cp437(c.payer)), c.label);
+    }
+}
+
+TEST(PdfArchive, PassesEveryByteOnAndKeepsTheJobAsThePdfTargetRendersIt) {
+    const test::TempFolder folder;
+    PaperPrinter paper;
+    PdfArchive archive(paper, folder.path(), sample_time);
+    const std::string job = test::read_bytes(fixtures / "receipt_a.prn");
+    for (std::size_t at = 0; at < job.size(); at += 100) {
+        archive.send(std::string_view(job).substr(at, 100));
+    }
+    archive.end_job();
+    EXPECT_EQ(paper.received, job);
+    EXPECT_EQ(paper.jobs, 1);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "written before it was asked";
+
+    const auto file = archive.keep_last_job(utf8_to_cp437("Familie Müller"));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(*file, folder.path() / "quittung-2026-03-07-101500-Familie-Müller.pdf");
+    EXPECT_EQ(names_in(folder.path()),
+              std::vector<std::string>{"quittung-2026-03-07-101500-Familie-Müller.pdf"});
+    const std::string pdf = test::read_bytes(*file);
+    EXPECT_EQ(test::pdf_page_count(pdf), 1);
+    EXPECT_EQ(normalised(test::pdf_layout_text(pdf)), normalised(printed_text(job)));
+}
+
+TEST(PdfArchive, EveryPrintCommandInOneSecondGetsAFileOfItsOwn) {
+    const test::TempFolder folder;
+    PaperPrinter paper;
+    PdfArchive archive(paper, folder.path(), sample_time);
+    for (const char* text : {"EINS", "ZWEI", "DREI"}) {
+        print_job(archive, std::string(text) + "\r\n\x0C\r\n");
+        ASSERT_TRUE(archive.keep_last_job("Erika"));
+    }
+    print_job(archive, "VIER\r\n\x0C\r\n");
+    ASSERT_TRUE(archive.keep_last_job(""));
+    const std::vector<std::string> names = names_in(folder.path());
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "quittung-2026-03-07-101500-Erika-2.pdf",
+                         "quittung-2026-03-07-101500-Erika-3.pdf",
+                         "quittung-2026-03-07-101500-Erika.pdf",
+                         "quittung-2026-03-07-101500.pdf",
+                     }));
+    EXPECT_EQ(normalised(test::pdf_layout_text(
+                  test::read_bytes(folder / "quittung-2026-03-07-101500-Erika.pdf"))),
+              "EINS\n");
+    EXPECT_EQ(normalised(test::pdf_layout_text(
+                  test::read_bytes(folder / "quittung-2026-03-07-101500-Erika-3.pdf"))),
+              "DREI\n");
+    EXPECT_EQ(normalised(test::pdf_layout_text(
+                  test::read_bytes(folder / "quittung-2026-03-07-101500.pdf"))),
+              "VIER\n");
+}
+
+TEST(PdfArchive, KeepsOnlyTheLastJobAndAJobWithoutACharacterGivesNoFile) {
+    const test::TempFolder folder;
+    PaperPrinter paper;
+    PdfArchive archive(paper, folder.path(), sample_time);
+    print_job(archive, "ALT\r\n");
+    print_job(archive, "NEU\r\n");
+    ASSERT_TRUE(archive.keep_last_job("a"));
+    EXPECT_EQ(normalised(test::pdf_layout_text(
+                  test::read_bytes(folder / "quittung-2026-03-07-101500-a.pdf"))),
+              "NEU\n");
+    print_job(archive, "\x1B@\r\n");  // the closing line of no copy
+    EXPECT_FALSE(archive.keep_last_job("b"));
+    EXPECT_EQ(names_in(folder.path()).size(), 1u);
+}
+
+TEST(PdfArchive, APrinterFailureIsThePrintersAndTheNextJobStartsAfresh) {
+    const test::TempFolder folder;
+    PaperPrinter paper;
+    PdfArchive archive(paper, folder.path(), sample_time);
+    archive.send("HALB\r\n");
+    paper.fail_next = true;
+    EXPECT_THROW(archive.send("MEHR\r\n"), PrinterFailure);
+    archive.end_job();
+    paper.fail_next = false;
+    print_job(archive, "GANZ\r\n");
+    ASSERT_TRUE(archive.keep_last_job("x"));
+    EXPECT_EQ(normalised(test::pdf_layout_text(
+                  test::read_bytes(folder / "quittung-2026-03-07-101500-x.pdf"))),
+              "GANZ\n");
+}
+
+struct Unkept {
+    const char* name;
+    std::string folder;  // in the temporary folder
+    std::string cause;   // the end of the message
+};
+
+TEST(PdfArchive, AFolderThatCannotTakeTheCopyNamesTheFileAndTheCause) {
+    const Unkept cases[] = {
+        {"missing", "fehlt", "fehlt: " + errno_text(ENOENT)},
+        {"a file", "datei", "datei: ist kein Ordner"},
+    };
+    for (const Unkept& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::TempFolder temp;
+        test::write_bytes(temp / "datei", "schon da");
+        PaperPrinter paper;
+        PdfArchive archive(paper, temp / c.folder, sample_time);
+        print_job(archive, "QUITTUNG\r\n");
+        EXPECT_EQ(paper.received, "QUITTUNG\r\n");
+        try {
+            archive.keep_last_job("Erika");
+            ADD_FAILURE() << "kept";
+        } catch (const JobArchiveFailure& failure) {
+            EXPECT_EQ(failure.file(), temp / c.folder / "quittung-2026-03-07-101500-Erika.pdf");
+            const std::string message = failure.what();
+            EXPECT_TRUE(message.starts_with("PDF-Ordner " + (temp / c.folder).string())) << message;
+            EXPECT_TRUE(message.ends_with(c.cause)) << message;
+        }
+        EXPECT_EQ(test::read_bytes(temp / "datei"), "schon da");
+    }
+}
+
+TEST(PdfArchive, AFolderThatCannotBeWrittenNamesTheFile) {
+    const test::TempFolder temp;
+    const std::filesystem::path locked = temp / "locked";
+    std::filesystem::create_directory(locked);
+    ASSERT_EQ(::chmod(temp.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+    EXPECT_EXIT(
+        {
+            if (!test::become_ordinary_user()) std::exit(2);
+            PaperPrinter paper;
+            PdfArchive archive(paper, locked, sample_time);
+            print_job(archive, "QUITTUNG\r\n");
+            try {
+                archive.keep_last_job("Erika");
+            } catch (const JobArchiveFailure& failure) {
+                const bool named =
+                    failure.file() == locked / "quittung-2026-03-07-101500-Erika.pdf";
+                std::exit(named ? 1 : 3);
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "");
+    EXPECT_TRUE(std::filesystem::is_empty(locked));
+}
+
+}  // namespace
+}  // namespace velmora
