@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
 namespace velmora {
@@ -55,39 +54,6 @@ std::vector<std::string> names_in(const std::filesystem::path& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// The printed characters of a receipt's ESC/P bytes, line by line: control
-// bytes left out, and ESC with the one byte of its command (ESC @).
-std::string printed_text(std::string_view bytes) {
-    std::string text;
-    std::string line;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const unsigned char byte = static_cast<unsigned char>(bytes[i]);
-        if (byte == 0x1B) {
-            ++i;
-        } else if (byte == '\n') {
-            text += cp437_to_utf8(line) + '\n';
-            line.clear();
-        } else if (byte >= 0x20) {
-            line += static_cast<char>(byte);
-        }
-    }
-    return text + cp437_to_utf8(line);
-}
-
-// Each line's runs of blanks one blank, empty lines left out: what
-// pdftotext can be held to.
-std::string normalised(const std::string& text) {
-    std::istringstream lines(text);
-    std::string out;
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream words(line);
-        std::string word, joined;
-        while (words >> word) joined += (joined.empty() ? "" : " ") + word;
-        if (!joined.empty()) out += joined + '\n';
-    }
-    return out;
 }
 
 void print_job(PrinterPort& port, std::string_view job) {
@@ -168,7 +134,7 @@ TEST(PdfArchive, PassesEveryByteOnAndKeepsTheJobAsThePdfTargetRendersIt) {
               std::vector<std::string>{"quittung-2026-03-07-101500-Familie-Müller.pdf"});
     const std::string pdf = test::read_bytes(*file);
     EXPECT_EQ(test::pdf_page_count(pdf), 1);
-    EXPECT_EQ(normalised(test::pdf_layout_text(pdf)), normalised(printed_text(job)));
+    EXPECT_EQ(test::pdf_text_lines(pdf), test::printed_text_lines(job));
 }
 
 TEST(PdfArchive, EveryPrintCommandInOneSecondGetsAFileOfItsOwn) {
@@ -188,14 +154,13 @@ TEST(PdfArchive, EveryPrintCommandInOneSecondGetsAFileOfItsOwn) {
                          "quittung-2026-03-07-101500-Erika.pdf",
                          "quittung-2026-03-07-101500.pdf",
                      }));
-    EXPECT_EQ(normalised(test::pdf_layout_text(
-                  test::read_bytes(folder / "quittung-2026-03-07-101500-Erika.pdf"))),
-              "EINS\n");
-    EXPECT_EQ(normalised(test::pdf_layout_text(
-                  test::read_bytes(folder / "quittung-2026-03-07-101500-Erika-3.pdf"))),
-              "DREI\n");
-    EXPECT_EQ(normalised(test::pdf_layout_text(
-                  test::read_bytes(folder / "quittung-2026-03-07-101500.pdf"))),
+    EXPECT_EQ(
+        test::pdf_text_lines(test::read_bytes(folder / "quittung-2026-03-07-101500-Erika.pdf")),
+        "EINS\n");
+    EXPECT_EQ(
+        test::pdf_text_lines(test::read_bytes(folder / "quittung-2026-03-07-101500-Erika-3.pdf")),
+        "DREI\n");
+    EXPECT_EQ(test::pdf_text_lines(test::read_bytes(folder / "quittung-2026-03-07-101500.pdf")),
               "VIER\n");
 }
 
@@ -206,8 +171,7 @@ TEST(PdfArchive, KeepsOnlyTheLastJobAndAJobWithoutACharacterGivesNoFile) {
     print_job(archive, "ALT\r\n");
     print_job(archive, "NEU\r\n");
     ASSERT_TRUE(archive.keep_last_job("a"));
-    EXPECT_EQ(normalised(test::pdf_layout_text(
-                  test::read_bytes(folder / "quittung-2026-03-07-101500-a.pdf"))),
+    EXPECT_EQ(test::pdf_text_lines(test::read_bytes(folder / "quittung-2026-03-07-101500-a.pdf")),
               "NEU\n");
     print_job(archive, "\x1B@\r\n");  // the closing line of no copy
     EXPECT_FALSE(archive.keep_last_job("b"));
@@ -225,8 +189,7 @@ TEST(PdfArchive, APrinterFailureIsThePrintersAndTheNextJobStartsAfresh) {
     paper.fail_next = false;
     print_job(archive, "GANZ\r\n");
     ASSERT_TRUE(archive.keep_last_job("x"));
-    EXPECT_EQ(normalised(test::pdf_layout_text(
-                  test::read_bytes(folder / "quittung-2026-03-07-101500-x.pdf"))),
+    EXPECT_EQ(test::pdf_text_lines(test::read_bytes(folder / "quittung-2026-03-07-101500-x.pdf")),
               "GANZ\n");
 }
 
