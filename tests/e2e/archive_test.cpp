@@ -14,15 +14,6 @@
 namespace velmora::e2e {
 namespace {
 
-std::vector<std::string> names_in(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 bool back_on_the_form(const VtermScreen& v) {
     return editing(v, 5) && v.text(21, 46, 15) != "wünschen Sie? >";
 }
@@ -58,12 +49,12 @@ TEST(Archive, EachPrintCommandLeavesOnePdfOfWhatWasPrintedEvenTwoInOneSecond) {
     print(s, "1");
     ASSERT_TRUE(s.wait_settled(back_on_the_form)) << s.screen().dump();
     const std::string first_job = dir.read("receipts.prn");
-    EXPECT_EQ(names_in(dir / "Archiv"), std::vector<std::string>{copy_name + ".pdf"});
+    EXPECT_EQ(test::file_names(dir / "Archiv"), std::vector<std::string>{copy_name + ".pdf"});
 
     print(s, "2");
     ASSERT_TRUE(s.wait_settled(back_on_the_form)) << s.screen().dump();
     const std::string second_job = dir.read("receipts.prn").substr(first_job.size());
-    ASSERT_EQ(names_in(dir / "Archiv"),
+    ASSERT_EQ(test::file_names(dir / "Archiv"),
               (std::vector<std::string>{copy_name + "-2.pdf", copy_name + ".pdf"}));
 
     const std::string first_pdf = dir.read("Archiv/" + copy_name + ".pdf");

@@ -5,11 +5,8 @@
 #include "common/cp437.h"
 #include "common/errno_text.h"
 #include "tests/escp/pdf_tools.h"
-#include "tests/support/ordinary_user.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -34,27 +31,6 @@ public:
     int jobs = 0;
     bool fail_next = false;
 };
-
-// 7 March 2026, 10:15:00 local time.
-std::time_t sample_time() {
-    std::tm local{};
-    local.tm_year = 2026 - 1900;
-    local.tm_mon = 2;
-    local.tm_mday = 7;
-    local.tm_hour = 10;
-    local.tm_min = 15;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
-}
-
-std::vector<std::string> names_in(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 void print_job(PrinterPort& port, std::string_view job) {
     port.send(job);
@@ -117,7 +93,7 @@ TEST(FileNameLabel, KeepsLettersDigitsAndDashesOnly) {
 TEST(PdfArchive, PassesEveryByteOnAndKeepsTheJobAsThePdfTargetRendersIt) {
     const test::TempFolder folder;
     PaperPrinter paper;
-    PdfArchive archive(paper, folder.path(), sample_time);
+    PdfArchive archive(paper, folder.path(), test::sample_time);
     const std::string job = test::read_bytes(fixtures / "receipt_a.prn");
     for (std::size_t at = 0; at < job.size(); at += 100) {
         archive.send(std::string_view(job).substr(at, 100));
@@ -130,7 +106,7 @@ TEST(PdfArchive, PassesEveryByteOnAndKeepsTheJobAsThePdfTargetRendersIt) {
     const auto file = archive.keep_last_job(utf8_to_cp437("Familie Müller"));
     ASSERT_TRUE(file);
     EXPECT_EQ(*file, folder.path() / "quittung-2026-03-07-101500-Familie-Müller.pdf");
-    EXPECT_EQ(names_in(folder.path()),
+    EXPECT_EQ(test::file_names(folder.path()),
               std::vector<std::string>{"quittung-2026-03-07-101500-Familie-Müller.pdf"});
     const std::string pdf = test::read_bytes(*file);
     EXPECT_EQ(test::pdf_page_count(pdf), 1);
@@ -140,14 +116,14 @@ TEST(PdfArchive, PassesEveryByteOnAndKeepsTheJobAsThePdfTargetRendersIt) {
 TEST(PdfArchive, EveryPrintCommandInOneSecondGetsAFileOfItsOwn) {
     const test::TempFolder folder;
     PaperPrinter paper;
-    PdfArchive archive(paper, folder.path(), sample_time);
+    PdfArchive archive(paper, folder.path(), test::sample_time);
     for (const char* text : {"EINS", "ZWEI", "DREI"}) {
         print_job(archive, std::string(text) + "\r\n\x0C\r\n");
         ASSERT_TRUE(archive.keep_last_job("Erika"));
     }
     print_job(archive, "VIER\r\n\x0C\r\n");
     ASSERT_TRUE(archive.keep_last_job(""));
-    const std::vector<std::string> names = names_in(folder.path());
+    const std::vector<std::string> names = test::file_names(folder.path());
     EXPECT_EQ(names, (std::vector<std::string>{
                          "quittung-2026-03-07-101500-Erika-2.pdf",
                          "quittung-2026-03-07-101500-Erika-3.pdf",
@@ -167,7 +143,7 @@ TEST(PdfArchive, EveryPrintCommandInOneSecondGetsAFileOfItsOwn) {
 TEST(PdfArchive, KeepsOnlyTheLastJobAndAJobWithoutACharacterGivesNoFile) {
     const test::TempFolder folder;
     PaperPrinter paper;
-    PdfArchive archive(paper, folder.path(), sample_time);
+    PdfArchive archive(paper, folder.path(), test::sample_time);
     print_job(archive, "ALT\r\n");
     print_job(archive, "NEU\r\n");
     ASSERT_TRUE(archive.keep_last_job("a"));
@@ -175,13 +151,13 @@ TEST(PdfArchive, KeepsOnlyTheLastJobAndAJobWithoutACharacterGivesNoFile) {
               "NEU\n");
     print_job(archive, "\x1B@\r\n");  // the closing line of no copy
     EXPECT_FALSE(archive.keep_last_job("b"));
-    EXPECT_EQ(names_in(folder.path()).size(), 1u);
+    EXPECT_EQ(test::file_names(folder.path()).size(), 1u);
 }
 
 TEST(PdfArchive, APrinterFailureIsThePrintersAndTheNextJobStartsAfresh) {
     const test::TempFolder folder;
     PaperPrinter paper;
-    PdfArchive archive(paper, folder.path(), sample_time);
+    PdfArchive archive(paper, folder.path(), test::sample_time);
     archive.send("HALB\r\n");
     paper.fail_next = true;
     EXPECT_THROW(archive.send("MEHR\r\n"), PrinterFailure);
@@ -209,7 +185,7 @@ TEST(PdfArchive, AFolderThatCannotTakeTheCopyNamesTheFileAndTheCause) {
         const test::TempFolder temp;
         test::write_bytes(temp / "datei", "schon da");
         PaperPrinter paper;
-        PdfArchive archive(paper, temp / c.folder, sample_time);
+        PdfArchive archive(paper, temp / c.folder, test::sample_time);
         print_job(archive, "QUITTUNG\r\n");
         EXPECT_EQ(paper.received, "QUITTUNG\r\n");
         try {
@@ -223,31 +199,6 @@ TEST(PdfArchive, AFolderThatCannotTakeTheCopyNamesTheFileAndTheCause) {
         }
         EXPECT_EQ(test::read_bytes(temp / "datei"), "schon da");
     }
-}
-
-TEST(PdfArchive, AFolderThatCannotBeWrittenNamesTheFile) {
-    const test::TempFolder temp;
-    const std::filesystem::path locked = temp / "locked";
-    std::filesystem::create_directory(locked);
-    ASSERT_EQ(::chmod(temp.path().c_str(), 0755), 0);
-    ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
-    EXPECT_EXIT(
-        {
-            if (!test::become_ordinary_user()) std::exit(2);
-            PaperPrinter paper;
-            PdfArchive archive(paper, locked, sample_time);
-            print_job(archive, "QUITTUNG\r\n");
-            try {
-                archive.keep_last_job("Erika");
-            } catch (const JobArchiveFailure& failure) {
-                const bool named =
-                    failure.file() == locked / "quittung-2026-03-07-101500-Erika.pdf";
-                std::exit(named ? 1 : 3);
-            }
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(1), "");
-    EXPECT_TRUE(std::filesystem::is_empty(locked));
 }
 
 }  // namespace

@@ -88,6 +88,17 @@ int pdf_page_count(const std::string& pdf) {
     return pages;
 }
 
+std::time_t sample_time() {
+    std::tm local{};
+    local.tm_year = 2026 - 1900;
+    local.tm_mon = 2;
+    local.tm_mday = 7;
+    local.tm_hour = 10;
+    local.tm_min = 15;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
 std::string pdf_layout_text(const std::string& pdf) { return pdftotext(pdf, "-layout"); }
 
 std::string pdf_text_lines(const std::string& pdf) { return blanks_shrunk(pdf_layout_text(pdf)); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -48,6 +49,9 @@ struct GrayImage {
     bool row_has_ink(int y) const;
 };
 GrayImage pdf_raster(const std::string& pdf, int dots_per_inch, int page = 1);
+
+// 7 March 2026, 10:15:00 local time: the tests' PDF files are named after it.
+std::time_t sample_time();
 
 // Runs a command through the shell; its standard output, and its exit status.
 std::string run_command(const std::string& command, int* status = nullptr);
