@@ -8,9 +8,8 @@ namespace {
 
 constexpr int message_row = 11;
 constexpr int message_col = 10;
-constexpr int message_width = 62;
+constexpr int message_width = static_cast<int>(message_text_width) + 6;
 constexpr int text_col = message_col + 3;
-constexpr std::size_t text_width = message_width - 6;
 
 }  // namespace
 
@@ -27,7 +26,7 @@ void show_message(Toolkit& toolkit, const MessageLook& look,
                             look.frame, shadow_right_and_below);
         for (int i = 0; i < count; ++i) {
             const std::string line = utf8_to_cp437(lines[static_cast<std::size_t>(i)]);
-            toolkit.print_attr(message_row + 1 + i, text_col, line.substr(0, text_width),
+            toolkit.print_attr(message_row + 1 + i, text_col, line.substr(0, message_text_width),
                                look.text_attr);
         }
         toolkit.print_keep(message_row + 1 + count, text_col,

@@ -22,6 +22,9 @@ inline constexpr MessageLook error_look{0xE4, double_frame, 0xE4};
 // Like the form window, the message in the labels' red.
 inline constexpr MessageLook form_look{0x7E, single_frame, 0x74};
 
+// The characters a message line shows; the rest is cut off.
+inline constexpr std::size_t message_text_width = 56;
+
 // A window over the screen with two lines (UTF-8; the second may be empty)
 // and "Bitte eine Taste drücken." under them, until a key; then the cells
 // it covered are back.

@@ -68,7 +68,7 @@ protected:
 
     std::string window_text() const {
         std::string text;
-        for (int row = 11; row <= 18; ++row)
+        for (int row = 11; row <= 24; ++row)
             text += text_at(h.presenter.last_presented(), row, 10, 62) + '\n';
         return text;
     }
@@ -121,6 +121,23 @@ public:
     void send(std::string_view) override { throw PrinterFailure("Drucker: kein Papier"); }
     void end_job() override {}
 };
+
+TEST_F(ArchiveCopy, ALongCauseGoesOnOverMoreLines) {
+    const std::string folder = "/srv/buchhaltung/belege/" + std::string(40, 'x') + "/2026";
+    archive.failure.emplace(folder + "/quittung.pdf",
+                            "PDF-Ordner " + folder + ": Datei oder Verzeichnis nicht gefunden");
+    print("1");
+    const std::string shown = window_text();
+    // Broken at blanks, and inside the folder's name where it has none.
+    EXPECT_NE(shown.find("PDF-Ordner "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("/srv/buchhaltung/belege/" + std::string(32, 'x') + " "),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find(std::string(8, 'x') + "/2026: Datei oder Verzeichnis nicht gefunden"),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("Bitte eine Taste"), std::string::npos) << shown;
+}
 
 TEST_F(ArchiveCopy, APrintThatFailedIsNotKept) {
     FailingPrinter failing;
