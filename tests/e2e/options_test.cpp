@@ -87,8 +87,21 @@ TEST(Options, TheHelpNamesTheCurrencyInForceAndHowToSwitch) {
                                        " (umstellen mit --currency EUR|DM oder VELMORA_CURRENCY)"),
                       std::string::npos)
                 << help.output;
-            EXPECT_NE(help.output.find("  VELMORA_CURRENCY "), std::string::npos) << help.output;
+            for (const char* text :
+                 {"  VELMORA_CURRENCY ", "  --archive ORDNER", "  VELMORA_ARCHIVE "}) {
+                EXPECT_NE(help.output.find(text), std::string::npos) << text << "\n" << help.output;
+            }
         }
+    }
+}
+
+TEST(Options, AnArchiveWithoutAFolderIsRefused) {
+    for (const char* arguments : {"--archive", "--archive="}) {
+        SCOPED_TRACE(arguments);
+        const ProgramOutput refused = run(velmora_program(), arguments);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.output,
+                  "velmora: --archive braucht einen Ordner\nHilfe: velmora --help\n");
     }
 }
 
