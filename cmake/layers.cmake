@@ -27,7 +27,7 @@ set(velmora_test_layers
   "tests/receipt      tests/screen"
   "tests/listdel"
   "tests/escp"
-  "tests/e2e"
+  "tests/e2e          tests/escp"
   "tests/faults"
   "tests/cups         tests/e2e tests/escp"
   "fuzz"

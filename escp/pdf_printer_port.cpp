@@ -1,10 +1,7 @@
 #include "escp/pdf_printer_port.h"
 
 #include "escp/dated_pdf_file.h"
-#include "escp/escp_layout.h"
-#include "escp/page_format.h"
-#include "escp/printer_font.h"
-#include "escp/render.h"
+#include "escp/printout_pdf.h"
 
 #include <ctime>
 #include <filesystem>
@@ -53,11 +50,7 @@ public:
 private:
     std::optional<std::string> render(const std::string& job) {
         try {
-            if (!font_) font_.emplace();
-            const PageGeometry page = page_geometry(PaperSize::a4);
-            const EscpLayout layout = lay_out_escp(job, page);
-            if (layout.pages.empty()) return std::nullopt;
-            return render_pdf(layout, page, *font_);
+            return printout_.render(job);
         } catch (const std::runtime_error& error) {
             throw PrinterFailure("Druckerziel " + target_ + ": " + error.what());
         }
@@ -78,7 +71,7 @@ private:
     bool to_folder_;
     std::string destination_;  // the folder or the command
     std::chrono::milliseconds timeout_;
-    std::optional<PrinterFont> font_;
+    PrintoutPdf printout_;
     std::string job_;
 };
 

@@ -1,6 +1,7 @@
 #include "receipt/form_help.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "common/cp437.h"
@@ -29,15 +30,26 @@ constexpr auto help_text = std::to_array<std::string_view>({
     "  des Monats, der dasteht.",
     "",
     "F3 drucken (Esc hält den Druck an)   F4 Liste   Esc Ende ohne Speichern",
-    "",
-    "Weiter mit einer beliebigen Taste.",
 });
+
+// After the currency line; the window has room for 21 lines.
+constexpr std::string_view closing_line = "Weiter mit einer beliebigen Taste.";
+
+// The currency in force, and how to start with the other one.
+std::string currency_line(Currency currency) {
+    const std::string other(
+        currency_code(currency == Currency::euro ? Currency::dm : Currency::euro));
+    return "Währung " + std::string(currency_code(currency)) +
+           "; beim Start umstellen: --currency " + other + ", VELMORA_CURRENCY=" + other;
+}
 
 }  // namespace
 
-std::vector<std::string> form_help_lines() {
+std::vector<std::string> form_help_lines(Currency currency) {
     std::vector<std::string> lines;
     for (const std::string_view line : help_text) lines.push_back(utf8_to_cp437(line));
+    lines.push_back(utf8_to_cp437(currency_line(currency)));
+    lines.push_back(utf8_to_cp437(closing_line));
     return lines;
 }
 

@@ -74,14 +74,14 @@ void build_main_screen(ReceiptState& state, ReceiptContext& context) {
     toolkit.print_attr(3, 9, utf8_to_cp437(title_line), title_attr);
     toolkit.open_window(7, 6, 16, 70, window_attr, single_frame, shadow_right_and_below);
     toolkit.status_line(menu_row, utf8_to_cp437(menu_line), menu_attr, menu_attr);
-    setup_receipt_form(state, toolkit, today);
+    setup_receipt_form(state, toolkit, today, context.currency);
     // Without a settings file this is the first start: the user fills in
     // the letterhead first.
     state.current_field = Toolkit::file_exists(context.settings_file) ? amount_text : issuer_line1;
     load_settings(state, context);
     toolkit.set_exit_keys({{0, keys::f3}, {0, keys::f4}});
     toolkit.set_click_areas(menu_click_areas());
-    toolkit.set_help(form_help_lines(), help_attr);
+    toolkit.set_help(form_help_lines(context.currency), help_attr);
 }
 
 Command command_loop(ReceiptState& state, ReceiptContext& context) {

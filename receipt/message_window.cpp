@@ -8,22 +8,29 @@ namespace {
 
 constexpr int message_row = 11;
 constexpr int message_col = 10;
-constexpr int message_width = 62;
+constexpr int message_width = static_cast<int>(message_text_width) + 6;
 constexpr int text_col = message_col + 3;
-constexpr std::size_t text_width = message_width - 6;
 
 }  // namespace
 
 void show_message(Toolkit& toolkit, const MessageLook& look, std::string_view first,
                   std::string_view second) {
+    show_message(toolkit, look, {std::string(first), std::string(second)});
+}
+
+void show_message(Toolkit& toolkit, const MessageLook& look,
+                  const std::vector<std::string>& lines) {
+    const int count = static_cast<int>(lines.size());
     wait_key(toolkit.console(), [&] {
-        toolkit.open_window(message_row, message_col, 5, message_width, look.window_attr,
+        toolkit.open_window(message_row, message_col, count + 3, message_width, look.window_attr,
                             look.frame, shadow_right_and_below);
-        toolkit.print_attr(message_row + 1, text_col, utf8_to_cp437(first).substr(0, text_width),
-                           look.text_attr);
-        toolkit.print_attr(message_row + 2, text_col, utf8_to_cp437(second).substr(0, text_width),
-                           look.text_attr);
-        toolkit.print_keep(message_row + 3, text_col, utf8_to_cp437("Bitte eine Taste drücken."));
+        for (int i = 0; i < count; ++i) {
+            const std::string line = utf8_to_cp437(lines[static_cast<std::size_t>(i)]);
+            toolkit.print_attr(message_row + 1 + i, text_col, line.substr(0, message_text_width),
+                               look.text_attr);
+        }
+        toolkit.print_keep(message_row + 1 + count, text_col,
+                           utf8_to_cp437("Bitte eine Taste drücken."));
     });
     toolkit.close_window();
 }

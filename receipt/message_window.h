@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "screen/toolkit.h"
 
@@ -20,10 +22,15 @@ inline constexpr MessageLook error_look{0xE4, double_frame, 0xE4};
 // Like the form window, the message in the labels' red.
 inline constexpr MessageLook form_look{0x7E, single_frame, 0x74};
 
+// The characters a message line shows; the rest is cut off.
+inline constexpr std::size_t message_text_width = 56;
+
 // A window over the screen with two lines (UTF-8; the second may be empty)
 // and "Bitte eine Taste drücken." under them, until a key; then the cells
 // it covered are back.
 void show_message(Toolkit& toolkit, const MessageLook& look, std::string_view first,
                   std::string_view second);
+// The same with any number of lines, the window as high as they need.
+void show_message(Toolkit& toolkit, const MessageLook& look, const std::vector<std::string>& lines);
 
 }  // namespace velmora

@@ -14,19 +14,22 @@ void add_zone_separator(std::string& line) {
 
 }  // namespace
 
-std::string payer_line(std::string_view date, std::string_view payer, std::string_view amount) {
+std::string payer_line(std::string_view date, std::string_view payer, std::string_view amount,
+                       Currency currency) {
     std::string line(date);
     add_zone_separator(line);
     line += payer;
     add_zone_separator(line);
     line += amount;
-    line += " DM";
+    line += ' ';
+    line += currency_code(currency);
     return line;
 }
 
-void append_payer_entry(const ReceiptState& state, const std::filesystem::path& payer_list) {
+void append_payer_entry(const ReceiptState& state, const std::filesystem::path& payer_list,
+                        Currency currency) {
     append_text_line(payer_list, payer_line(state.field(receipt_date), state.field(payer),
-                                            state.field(amount_text)));
+                                            state.field(amount_text), currency));
 }
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 
 #include "receipt/amount_words.h"
 #include "receipt/amounts.h"
+#include "receipt/archive_copy.h"
 #include "receipt/main_loop.h"
 #include "receipt/message_window.h"
 #include "receipt/payer_list.h"
@@ -51,8 +52,12 @@ void print_command(ReceiptState& state, ReceiptContext& context) {
         show_printer_error(context);
         return;
     }
+    // The copy for the books comes before the entry; when it is missing the
+    // entry is still written, and only then the window says so.
+    const std::optional<MissingArchiveCopy> missing = keep_archive_copy(state, context);
     // A stopped print has printed receipts, so it is recorded as well.
-    append_payer_entry(state, context.payer_list_file);
+    append_payer_entry(state, context.payer_list_file, context.currency);
+    if (missing) show_missing_archive_copy(context.toolkit, *missing);
     if (copies->printed < copies->asked) {
         show_message(context.toolkit, form_look,
                      std::to_string(copies->printed) + " von " + std::to_string(copies->asked) +

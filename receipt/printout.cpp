@@ -28,6 +28,7 @@ enum class Source {
     vat_amount,
     gross_amount,
     amount_words,
+    currency,  // " DM" or " EUR"
 };
 
 struct Piece {
@@ -60,7 +61,7 @@ std::vector<Line> layout_a() {
     const Line empty;
     const Line rule{text(rule_line)};
     const auto amount = [](std::string before, Source source) {
-        return Item{{std::move(before), source}, {" DM", Source::none}};
+        return Item{{std::move(before), source}, {" ", Source::currency}};
     };
     const auto indented = [](Source source) { return Line{text(sixteen_spaces), value(source)}; };
     const auto head_line = [](Source source) {
@@ -131,7 +132,8 @@ const std::vector<Line>& layout_lines(Layout layout) {
     return layout == Layout::a ? a : b;
 }
 
-std::string source_text(Source source, const ReceiptState& state, double printed_gross) {
+std::string source_text(Source source, const ReceiptState& state, double printed_gross,
+                        Currency currency) {
     switch (source) {
         case Source::none: return "";
         case Source::issuer_line1: return state.field(issuer_line1);
@@ -147,6 +149,7 @@ std::string source_text(Source source, const ReceiptState& state, double printed
         case Source::vat_amount: return format_amount(state.amounts.vat_amount);
         case Source::gross_amount: return format_amount(printed_gross);
         case Source::amount_words: return capitals(state.amount_words);
+        case Source::currency: return std::string(currency_code(currency));
     }
     return "";
 }
@@ -166,7 +169,7 @@ bool stop_asked(Console& console) {
 }  // namespace
 
 std::vector<PrintedLine> receipt_lines(const ReceiptState& state, double printed_gross,
-                                       Layout layout) {
+                                       Layout layout, Currency currency) {
     std::vector<PrintedLine> printed;
     for (const Line& line : layout_lines(layout)) {
         PrintedLine& items = printed.emplace_back();
@@ -174,7 +177,7 @@ std::vector<PrintedLine> receipt_lines(const ReceiptState& state, double printed
             std::string& bytes = items.emplace_back();
             for (const Piece& piece : item) {
                 bytes += piece.text;
-                bytes += source_text(piece.source, state, printed_gross);
+                bytes += source_text(piece.source, state, printed_gross, currency);
             }
         }
     }
@@ -182,8 +185,8 @@ std::vector<PrintedLine> receipt_lines(const ReceiptState& state, double printed
 }
 
 void print_one_receipt(const ReceiptState& state, double printed_gross, Layout layout,
-                       PrinterChannel& channel) {
-    for (const PrintedLine& line : receipt_lines(state, printed_gross, layout)) {
+                       PrinterChannel& channel, Currency currency) {
+    for (const PrintedLine& line : receipt_lines(state, printed_gross, layout, currency)) {
         for (const std::string& item : line) channel.send_item(item);
         channel.end_line();
     }
@@ -201,7 +204,7 @@ PrintedCopies print_receipts(const ReceiptState& state, ReceiptContext& context)
     Console& console = context.toolkit.console();
     while (copies.printed < copies.asked) {
         const double printed_gross = read_number(state.field(amount_text));
-        print_one_receipt(state, printed_gross, context.layout, channel);
+        print_one_receipt(state, printed_gross, context.layout, channel, context.currency);
         save_settings(state, context);
         ++copies.printed;
         // Also after the last copy: an Esc meant for the print must not end the program.

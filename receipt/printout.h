@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "receipt/currency.h"
 #include "receipt/layout.h"
 #include "receipt/printer_channel.h"
 #include "receipt/receipt_context.h"
@@ -16,13 +17,14 @@ namespace velmora {
 using PrintedLine = std::vector<std::string>;
 
 // The 31 lines of one receipt in the layout, from the form's texts, the
-// computed net and VAT, the words and the printed gross amount.
+// computed net and VAT, the words and the printed gross amount; the three
+// amount lines end in the currency's code.
 std::vector<PrintedLine> receipt_lines(const ReceiptState& state, double printed_gross,
-                                       Layout layout);
+                                       Layout layout, Currency currency = Currency::dm);
 
 // Sends one copy.
 void print_one_receipt(const ReceiptState& state, double printed_gross, Layout layout,
-                       PrinterChannel& channel);
+                       PrinterChannel& channel, Currency currency = Currency::dm);
 
 // The number of copies for the text typed at the copies prompt: its
 // whole part, nothing for a negative or missing number.

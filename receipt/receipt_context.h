@@ -4,7 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "platform/printer/job_archive.h"
 #include "platform/printer/printer_port.h"
+#include "receipt/currency.h"
 #include "receipt/layout.h"
 #include "receipt/today.h"
 #include "screen/toolkit.h"
@@ -23,6 +25,9 @@ struct ReceiptContext {
     // Why the last print command failed: shown below the printer-error
     // window, and told again after the screen is gone.
     std::string last_printer_failure{};
+    Currency currency = Currency::dm;
+    // Where each print command leaves a copy for the books; none when null.
+    JobArchive* archive = nullptr;
 };
 
 }  // namespace velmora

@@ -74,7 +74,8 @@ TEST(Help, F1ShowsTheKeysAndAnyKeyGivesTheFormBackAsItWas) {
     EXPECT_EQ(s.screen().text(2, 3, 1), "┌");
     const std::string shown = flat_text(s.screen());
     for (const char* text : {"Bild ↑ erstes Feld", "Strg+Y Feld leeren", "Tag → Monat → Jahr",
-                             "125.5 ist 125.50", "Weiter mit einer beliebigen Taste."}) {
+                             "125.5 ist 125.50", "Weiter mit einer beliebigen Taste.",
+                             "Währung DM; beim Start umstellen: --currency EUR"}) {
         EXPECT_NE(shown.find(text), std::string::npos) << text << "\n" << s.screen().dump();
     }
 

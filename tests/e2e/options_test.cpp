@@ -66,5 +66,44 @@ TEST(Options, TheReceiptProgramsHelpTellsWhatTheFormDoes) {
     EXPECT_EQ(run(velmora_b_program(), "--help").output.find("Drucklayout A"), std::string::npos);
 }
 
+TEST(Options, TheHelpNamesTheCurrencyInForceAndHowToSwitch) {
+    struct Case {
+        std::string command;  // before the program
+        std::string arguments;
+        std::string currency;
+    };
+    const Case cases[] = {
+        {"", "--help", "DM"},
+        {"", "--currency EUR --help", "EUR"},
+        {"VELMORA_CURRENCY=EUR ", "-h", "EUR"},
+        {"VELMORA_CURRENCY=EUR ", "--help --currency=DM", "DM"},
+    };
+    for (const std::string& program : {velmora_program(), velmora_b_program()}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.command + c.arguments);
+            const ProgramOutput help = run(c.command + program, c.arguments);
+            EXPECT_EQ(help.status, 0);
+            EXPECT_NE(help.output.find("Währung: " + c.currency +
+                                       " (umstellen mit --currency EUR|DM oder VELMORA_CURRENCY)"),
+                      std::string::npos)
+                << help.output;
+            for (const char* text :
+                 {"  VELMORA_CURRENCY ", "  --archive ORDNER", "  VELMORA_ARCHIVE "}) {
+                EXPECT_NE(help.output.find(text), std::string::npos) << text << "\n" << help.output;
+            }
+        }
+    }
+}
+
+TEST(Options, AnArchiveWithoutAFolderIsRefused) {
+    for (const char* arguments : {"--archive", "--archive="}) {
+        SCOPED_TRACE(arguments);
+        const ProgramOutput refused = run(velmora_program(), arguments);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.output,
+                  "velmora: --archive braucht einen Ordner\nHilfe: velmora --help\n");
+    }
+}
+
 }  // namespace
 }  // namespace velmora::e2e

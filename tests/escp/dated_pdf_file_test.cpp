@@ -12,22 +12,10 @@
 namespace velmora {
 namespace {
 
-// 7 March 2026, 10:15:00 local time.
-std::time_t sample_time() {
-    std::tm local{};
-    local.tm_year = 2026 - 1900;
-    local.tm_mon = 2;
-    local.tm_mday = 7;
-    local.tm_hour = 10;
-    local.tm_min = 15;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
-}
-
 TEST(DatedPdfFile, IsNamedAfterTheDateAndTime) {
     const test::TempFolder temp_folder;
     const std::filesystem::path& folder = temp_folder.path();
-    const auto file = write_dated_pdf_file(folder, sample_time(), "%PDF-1.5 one");
+    const auto file = write_dated_pdf_file(folder, test::sample_time(), "%PDF-1.5 one");
     EXPECT_EQ(file, folder / "quittung-2026-03-07-101500.pdf");
     EXPECT_EQ(test::read_bytes(file), "%PDF-1.5 one");
 }
@@ -36,9 +24,9 @@ TEST(DatedPdfFile, CountsOnWithinOneSecondAndNeverReplacesAFile) {
     const test::TempFolder temp_folder;
     const std::filesystem::path& folder = temp_folder.path();
     test::write_bytes(folder / "quittung-2026-03-07-101500.pdf", "kept");
-    EXPECT_EQ(write_dated_pdf_file(folder, sample_time(), "two"),
+    EXPECT_EQ(write_dated_pdf_file(folder, test::sample_time(), "two"),
               folder / "quittung-2026-03-07-101500-2.pdf");
-    EXPECT_EQ(write_dated_pdf_file(folder, sample_time(), "three"),
+    EXPECT_EQ(write_dated_pdf_file(folder, test::sample_time(), "three"),
               folder / "quittung-2026-03-07-101500-3.pdf");
     EXPECT_EQ(test::read_bytes(folder / "quittung-2026-03-07-101500.pdf"), "kept");
     EXPECT_EQ(test::read_bytes(folder / "quittung-2026-03-07-101500-2.pdf"), "two");
@@ -48,7 +36,8 @@ TEST(DatedPdfFile, CountsOnWithinOneSecondAndNeverReplacesAFile) {
 TEST(DatedPdfFile, AMissingFolderIsAPrinterFailure) {
     const test::TempFolder temp_folder;
     const std::filesystem::path& folder = temp_folder.path();
-    EXPECT_THROW(write_dated_pdf_file(folder / "missing", sample_time(), "x"), PrinterFailure);
+    EXPECT_THROW(write_dated_pdf_file(folder / "missing", test::sample_time(), "x"),
+                 PrinterFailure);
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
 }
 
@@ -57,7 +46,7 @@ TEST(DatedPdfFile, AFileInPlaceOfTheFolderIsAPrinterFailure) {
     const std::filesystem::path& folder = temp_folder.path();
     test::write_bytes(folder / "receipts", "not a folder");
     try {
-        write_dated_pdf_file(folder / "receipts", sample_time(), "x");
+        write_dated_pdf_file(folder / "receipts", test::sample_time(), "x");
         FAIL() << "no failure";
     } catch (const PrinterFailure& failure) {
         EXPECT_NE(std::string(failure.what()).find("ist kein Ordner"), std::string::npos)
@@ -76,9 +65,11 @@ TEST(DatedPdfFile, AFolderThatCannotBeWrittenIsAPrinterFailure) {
         {
             if (!test::become_ordinary_user()) std::exit(2);
             try {
-                write_dated_pdf_file(locked, sample_time(), "x");
-            } catch (const PrinterFailure&) {
-                std::exit(1);
+                write_dated_pdf_file(locked, test::sample_time(), "x", "Erika");
+            } catch (const PdfFileFailure& failure) {
+                // The file it was to be, for the window of a missing archive copy.
+                std::exit(failure.file() == locked / "quittung-2026-03-07-101500-Erika.pdf" ? 1
+                                                                                            : 3);
             }
             std::exit(0);
         },

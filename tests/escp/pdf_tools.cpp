@@ -1,5 +1,7 @@
 #include "tests/escp/pdf_tools.h"
 
+#include "common/cp437.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -26,6 +28,19 @@ std::string xml_text(std::string text) {
         }
     }
     return text;
+}
+
+// Each line's runs of blanks one blank, empty lines left out.
+std::string blanks_shrunk(const std::string& text) {
+    std::istringstream lines(text);
+    std::string out;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string joined;
+        for (std::string word; words >> word;) joined += (joined.empty() ? "" : " ") + word;
+        if (!joined.empty()) out += joined + '\n';
+    }
+    return out;
 }
 
 std::string pdftotext(const std::string& pdf, const std::string& mode) {
@@ -73,7 +88,37 @@ int pdf_page_count(const std::string& pdf) {
     return pages;
 }
 
+std::time_t sample_time() {
+    std::tm local{};
+    local.tm_year = 2026 - 1900;
+    local.tm_mon = 2;
+    local.tm_mday = 7;
+    local.tm_hour = 10;
+    local.tm_min = 15;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
 std::string pdf_layout_text(const std::string& pdf) { return pdftotext(pdf, "-layout"); }
+
+std::string pdf_text_lines(const std::string& pdf) { return blanks_shrunk(pdf_layout_text(pdf)); }
+
+std::string printed_text_lines(std::string_view escp) {
+    std::string text;
+    std::string line;
+    for (std::size_t i = 0; i < escp.size(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(escp[i]);
+        if (byte == 0x1B) {
+            ++i;
+        } else if (byte == '\n') {
+            text += cp437_to_utf8(line) + '\n';
+            line.clear();
+        } else if (byte >= 0x20) {
+            line += static_cast<char>(byte);
+        }
+    }
+    return blanks_shrunk(text + cp437_to_utf8(line));
+}
 
 std::vector<double> pdf_page_heights(const std::string& pdf) {
     const std::string xml = pdftotext(pdf, "-bbox");

@@ -122,6 +122,35 @@ TEST(ListTool, F4TwiceWritesTheSameFileFromTheListAsRead) {
     EXPECT_EQ(row_attrs(presenter.last_presented(), 2), std::string(80, '\x07'));
 }
 
+TEST(ListTool, DmAndEuroEntriesAreShownAndDeletedAlike) {
+    // A shop that switched to euro keeps its DM entries in the same list.
+    const std::string dm_entry =
+        "07.03.1995    Erika Mustermann" + std::string(22, ' ') + "      125.50 DM";
+    const std::string euro_entry =
+        "07.03.2026    Erika Mustermann" + std::string(22, ' ') + "      125.50 EUR";
+    const std::string later_dm = "08.03.1995    Max" + std::string(35, ' ') + "       10.00 DM";
+    const test::TempFolder folder;
+    const auto file = folder / "quittung.adr";
+    test::write_bytes(file, dm_entry + "\r\n" + euro_entry + "\r\n" + later_dm + "\r\n");
+
+    MemoryPresenter shown;
+    EXPECT_FALSE(test::run_tool(shown, file));
+    EXPECT_EQ(row_text(shown.last_presented(), 2), padded(dm_entry));
+    EXPECT_EQ(row_text(shown.last_presented(), 3), padded(euro_entry));
+    EXPECT_EQ(row_text(shown.last_presented(), 4), padded(later_dm));
+
+    MemoryPresenter deleting;
+    deleting.add_keys({down, enter, f10, Key::character('j')});
+    EXPECT_TRUE(test::run_tool(deleting, file));
+    EXPECT_EQ(test::read_bytes(file), dm_entry + "\r\n" + later_dm + "\r\n");
+
+    MemoryPresenter deleting_dm;
+    deleting_dm.add_keys({enter, f10, Key::character('j')});
+    test::write_bytes(file, dm_entry + "\r\n" + euro_entry + "\r\n");
+    EXPECT_TRUE(test::run_tool(deleting_dm, file));
+    EXPECT_EQ(test::read_bytes(file), euro_entry + "\r\n");
+}
+
 TEST(ListTool, AMarkedLineOnRow24IsBlackOnRed) {
     const test::TempFolder folder;
     test::write_bytes(folder / "quittung.adr", test::numbered_lines(30));

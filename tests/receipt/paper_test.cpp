@@ -68,92 +68,136 @@ protected:
 // amount is 24110.4352... and the VAT 3616.5647...
 const std::string words_27727 = "SIEBENUNDZWANZIGTAUSENDSIEBENHUNDERTSIEBENUNDZWANZIG";
 
-const std::string default_receipt_a =
-    crlf +                                                                        //  1
-    rule + crlf +                                                                 //  2
-    sp(16) + si + "Morvex" + dc2 + head_rule_a + crlf +                           //  3
-    sp(16) + si + "SOFTWARE" + dc2 + "      Q U I T T U N G" + crlf +             //  4
-    sp(16) + si + "LINDHAFEN" + dc2 + head_rule_a + crlf +                        //  5
-    rule + crlf +                                                                 //  6
-    crlf +                                                                        //  7
-    "                                 NETTOBETRAG   24110.44 DM" + crlf +         //  8
-    "                                    15% MWST    3616.56 DM" + crlf +         //  9
-    single_under + crlf +                                                         // 10
-    "                                   ENDBETRAG   27727.00 DM" + crlf +         // 11
-    double_under + crlf +                                                         // 12
-    rule + crlf +                                                                 // 13
-    sp(16) + si + "Betrag in Worten" + dc2 + crlf +                               // 14
-    sp(16) + words_27727 + "-----" + crlf +                                       // 15
-    rule + crlf +                                                                 // 16
-    sp(16) + si + "Erhalten von:" + dc2 + crlf +                                  // 17
-    sp(16) + crlf +                                                               // 18
-    rule + crlf +                                                                 // 19
-    sp(16) + si + "Erhalten f\x81r:" + dc2 + crlf +                               // 20
-    sp(16) + crlf +                                                               // 21
-    rule + crlf +                                                                 // 22
-    crlf +                                                                        // 23
-    sp(16) + si + "Ort/Datum:" + dc2 + crlf +                                     // 24
-    sp(16) + "Lindhafen" + crlf +                                                 // 25
-    sp(16) + "07.03.1995" + "                    _____________________" + crlf +  // 26
-    sp(47) + si + "Stempel/Unterschrift" + dc2 + crlf +                           // 27
-    rule + crlf +                                                                 // 28
-    crlf + crlf + crlf;                                                           // 29-31
+// Lines 8, 9 and 11, which hold the amounts and the currency.
+struct AmountLines {
+    std::string net, vat, gross;
+};
 
-const std::string default_receipt_b =
-    crlf +                                                                          //  1
-    rule + crlf +                                                                   //  2
-    "        Morvex" + head_rule_b + crlf +                                         //  3
-    "        SOFTWAREQ U I T T U N G" + crlf +                                      //  4
-    "        LINDHAFEN" + head_rule_b + crlf +                                      //  5
-    rule + crlf +                                                                   //  6
-    crlf +                                                                          //  7
-    "                                 NETTOBETRAG   24110.44 DM" + crlf +           //  8
-    "                                    15% MWST    3616.56 DM" + crlf +           //  9
-    single_under + crlf +                                                           // 10
-    "                                   ENDBETRAG   27727.00 DM" + crlf +           // 11
-    double_under + crlf +                                                           // 12
-    rule + crlf +                                                                   // 13
-    "                Betrag in Worten" + crlf +                                     // 14
-    sp(16) + words_27727 + "-----" + crlf +                                         // 15
-    rule + crlf +                                                                   // 16
-    "                Erhalten von:" + crlf +                                        // 17
-    sp(16) + crlf +                                                                 // 18
-    rule + crlf +                                                                   // 19
-    "                Erhalten f\x81r:" + crlf +                                     // 20
-    sp(16) + crlf +                                                                 // 21
-    rule + crlf +                                                                   // 22
-    crlf +                                                                          // 23
-    "                Ort/Datum:" + crlf +                                           // 24
-    sp(16) + "Lindhafen" + crlf +                                                   // 25
-    sp(16) + "07.03.1995" + "                    _____________________" + crlf +    // 26
-    "                                               Stempel/Unterschrift" + crlf +  // 27
-    rule + crlf +                                                                   // 28
-    crlf + crlf + crlf;                                                             // 29-31
+const AmountLines amounts_27727_dm{
+    "                                 NETTOBETRAG   24110.44 DM",
+    "                                    15% MWST    3616.56 DM",
+    "                                   ENDBETRAG   27727.00 DM",
+};
+// The 32-bit factor of 19 per cent is 1.19000005722045898..., so the net
+// amount is 23299.9988... and the VAT 4427.0011...
+const AmountLines amounts_27727_euro{
+    "                                 NETTOBETRAG   23300.00 EUR",
+    "                                    19% MWST    4427.00 EUR",
+    "                                   ENDBETRAG   27727.00 EUR",
+};
+
+std::string default_receipt_a(const AmountLines& amounts) {
+    return crlf +                                                                        //  1
+           rule + crlf +                                                                 //  2
+           sp(16) + si + "Morvex" + dc2 + head_rule_a + crlf +                           //  3
+           sp(16) + si + "SOFTWARE" + dc2 + "      Q U I T T U N G" + crlf +             //  4
+           sp(16) + si + "LINDHAFEN" + dc2 + head_rule_a + crlf +                        //  5
+           rule + crlf +                                                                 //  6
+           crlf +                                                                        //  7
+           amounts.net + crlf +                                                          //  8
+           amounts.vat + crlf +                                                          //  9
+           single_under + crlf +                                                         // 10
+           amounts.gross + crlf +                                                        // 11
+           double_under + crlf +                                                         // 12
+           rule + crlf +                                                                 // 13
+           sp(16) + si + "Betrag in Worten" + dc2 + crlf +                               // 14
+           sp(16) + words_27727 + "-----" + crlf +                                       // 15
+           rule + crlf +                                                                 // 16
+           sp(16) + si + "Erhalten von:" + dc2 + crlf +                                  // 17
+           sp(16) + crlf +                                                               // 18
+           rule + crlf +                                                                 // 19
+           sp(16) + si + "Erhalten f\x81r:" + dc2 + crlf +                               // 20
+           sp(16) + crlf +                                                               // 21
+           rule + crlf +                                                                 // 22
+           crlf +                                                                        // 23
+           sp(16) + si + "Ort/Datum:" + dc2 + crlf +                                     // 24
+           sp(16) + "Lindhafen" + crlf +                                                 // 25
+           sp(16) + "07.03.1995" + "                    _____________________" + crlf +  // 26
+           sp(47) + si + "Stempel/Unterschrift" + dc2 + crlf +                           // 27
+           rule + crlf +                                                                 // 28
+           crlf + crlf + crlf;                                                           // 29-31
+}
+
+std::string default_receipt_b(const AmountLines& amounts) {
+    return crlf +                                                                          //  1
+           rule + crlf +                                                                   //  2
+           "        Morvex" + head_rule_b + crlf +                                         //  3
+           "        SOFTWAREQ U I T T U N G" + crlf +                                      //  4
+           "        LINDHAFEN" + head_rule_b + crlf +                                      //  5
+           rule + crlf +                                                                   //  6
+           crlf +                                                                          //  7
+           amounts.net + crlf +                                                            //  8
+           amounts.vat + crlf +                                                            //  9
+           single_under + crlf +                                                           // 10
+           amounts.gross + crlf +                                                          // 11
+           double_under + crlf +                                                           // 12
+           rule + crlf +                                                                   // 13
+           "                Betrag in Worten" + crlf +                                     // 14
+           sp(16) + words_27727 + "-----" + crlf +                                         // 15
+           rule + crlf +                                                                   // 16
+           "                Erhalten von:" + crlf +                                        // 17
+           sp(16) + crlf +                                                                 // 18
+           rule + crlf +                                                                   // 19
+           "                Erhalten f\x81r:" + crlf +                                     // 20
+           sp(16) + crlf +                                                                 // 21
+           rule + crlf +                                                                   // 22
+           crlf +                                                                          // 23
+           "                Ort/Datum:" + crlf +                                           // 24
+           sp(16) + "Lindhafen" + crlf +                                                   // 25
+           sp(16) + "07.03.1995" + "                    _____________________" + crlf +    // 26
+           "                                               Stempel/Unterschrift" + crlf +  // 27
+           rule + crlf +                                                                   // 28
+           crlf + crlf + crlf;                                                             // 29-31
+}
 
 // Date in 1 to 10, four blanks, the empty payer and a whole zone of 14
 // blanks: the amount starts in column 29.
 const std::string entry_27727 = "07.03.1995" + sp(18) + "27727.00 DM\r\n";
 
-TEST_F(OnPaper, UneditedDefaultTextsPrintInLayoutAByteForByte) {
+struct DefaultReceipt {
+    const char* name;
+    Layout layout;
+    Currency currency;
+    std::string receipt;  // one copy, without the closing printer line
+    std::string closing;
+    std::string entry;  // 67 characters before CR LF in DM, 68 in euro
+};
+
+class DefaultTextsOnPaper : public OnPaper, public ::testing::WithParamInterface<DefaultReceipt> {};
+
+TEST_P(DefaultTextsOnPaper, PrintByteForByteWithThePayerEntry) {
+    const DefaultReceipt& c = GetParam();
+    h.context.currency = c.currency;
+    build_main_screen(h.state, h.context);  // the currency's starting rate
     h.state.field(amount_text) = "27727.00";
-    print("1");
-    EXPECT_EQ(h.printer.received, default_receipt_a + "\x1B@\r\n");
+    print("1", c.layout);
+    EXPECT_EQ(h.printer.received, c.receipt + c.closing);
     EXPECT_EQ(read_bytes(h.context.settings_file), default_settings);
-    EXPECT_EQ(read_bytes(h.context.payer_list_file), entry_27727);
+    EXPECT_EQ(read_bytes(h.context.payer_list_file), c.entry);
 }
 
-TEST_F(OnPaper, UneditedDefaultTextsPrintInLayoutBByteForByte) {
-    h.state.field(amount_text) = "27727.00";
-    print("1", Layout::b);
-    EXPECT_EQ(h.printer.received, default_receipt_b + "\x0C\r\n");
-    EXPECT_EQ(read_bytes(h.context.payer_list_file), entry_27727);
-}
+INSTANTIATE_TEST_SUITE_P(
+    LayoutsAndCurrencies, DefaultTextsOnPaper,
+    ::testing::Values(DefaultReceipt{"LayoutADm", Layout::a, Currency::dm,
+                                     default_receipt_a(amounts_27727_dm), "\x1B@\r\n", entry_27727},
+                      DefaultReceipt{"LayoutAEuro", Layout::a, Currency::euro,
+                                     default_receipt_a(amounts_27727_euro), "\x1B@\r\n",
+                                     "07.03.1995" + sp(18) + "27727.00 EUR\r\n"},
+                      DefaultReceipt{"LayoutBDm", Layout::b, Currency::dm,
+                                     default_receipt_b(amounts_27727_dm), "\x0C\r\n", entry_27727},
+                      DefaultReceipt{"LayoutBEuro", Layout::b, Currency::euro,
+                                     default_receipt_b(amounts_27727_euro), "\x0C\r\n",
+                                     "07.03.1995" + sp(18) + "27727.00 EUR\r\n"}),
+    [](const testing::TestParamInfo<DefaultReceipt>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(OnPaper, ThreeCopiesFollowEachOtherAndOneClosingLineEndsThem) {
     h.state.field(amount_text) = "27727.00";
     print("3", Layout::b);
-    EXPECT_EQ(h.printer.received,
-              default_receipt_b + default_receipt_b + default_receipt_b + "\x0C\r\n");
+    EXPECT_EQ(h.printer.received, default_receipt_b(amounts_27727_dm) +
+                                      default_receipt_b(amounts_27727_dm) +
+                                      default_receipt_b(amounts_27727_dm) + "\x0C\r\n");
     EXPECT_EQ(h.printer.jobs, 1);
     EXPECT_EQ(read_bytes(h.context.payer_list_file), entry_27727);
 }

@@ -43,6 +43,9 @@ TEST(PayerLine, PutsEachTextAtTheStartOfItsZone) {
         EXPECT_EQ(payer_line(c.date, c.payer, c.amount), c.line);
     }
     EXPECT_EQ(payer_line("07.03.1995", payer38, "  125.50").size(), 67u);
+    EXPECT_EQ(payer_line("07.03.1995", payer38, "  125.50", Currency::euro),
+              "07.03.1995" + blanks(4) + payer38 + blanks(4) + "  125.50 EUR");
+    EXPECT_EQ(payer_line("07.03.1995", "", "", Currency::euro), "07.03.1995" + blanks(18) + " EUR");
     EXPECT_EQ(payer_line("07.03.1995", "", "  125.50").find("  125.50"), 28u);
 }
 
@@ -70,6 +73,16 @@ TEST_F(AppendPayerEntry, AddsAtTheEndOfAnExistingList) {
     write_bytes(list, "01.01.1995    alt\r\n");
     append_payer_entry(state, list);
     EXPECT_EQ(read_bytes(list), "01.01.1995    alt\r\n" + entry);
+}
+
+TEST_F(AppendPayerEntry, AEuroLineFollowsTheDmLinesOfAShopThatSwitched) {
+    write_bytes(list, entry);
+    append_payer_entry(state, list, Currency::euro);
+    append_payer_entry(state, list);
+    const std::string euro_entry =
+        "07.03.1995" + blanks(4) + payer38 + blanks(4) + "  125.50 EUR\r\n";
+    EXPECT_EQ(euro_entry.size(), 68u + 2u);
+    EXPECT_EQ(read_bytes(list), entry + euro_entry + entry);
 }
 
 TEST_F(AppendPayerEntry, ReplacesACtrlZAtTheEnd) {

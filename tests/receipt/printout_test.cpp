@@ -45,16 +45,44 @@ TEST_F(Printout, LayoutBIsPrintedByteForByte) {
 }
 
 TEST_F(Printout, FullWidthTextsNeverBreakALine) {
-    for (const Layout layout : {Layout::a, Layout::b}) {
-        std::size_t longest = 0;
-        for (const PrintedLine& line : receipt_lines(state, 518.72, layout)) {
-            std::size_t printable = 0;
-            for (const std::string& item : line) {
-                for (const char byte : item) printable += static_cast<unsigned char>(byte) >= 0x20;
+    for (const Currency currency : {Currency::dm, Currency::euro}) {
+        for (const Layout layout : {Layout::a, Layout::b}) {
+            SCOPED_TRACE(currency_code(currency));
+            std::size_t longest = 0;
+            for (const PrintedLine& line : receipt_lines(state, 518.72, layout, currency)) {
+                std::size_t printable = 0;
+                for (const std::string& item : line) {
+                    for (const char byte : item) {
+                        printable += static_cast<unsigned char>(byte) >= 0x20;
+                    }
+                }
+                longest = std::max(longest, printable);
             }
-            longest = std::max(longest, printable);
+            EXPECT_EQ(longest, layout == Layout::a ? 78u : 69u);
         }
-        EXPECT_EQ(longest, layout == Layout::a ? 78u : 69u);
+    }
+}
+
+TEST_F(Printout, InEuroOnlyTheThreeAmountLinesDiffer) {
+    for (const Layout layout : {Layout::a, Layout::b}) {
+        const std::vector<PrintedLine> dm = receipt_lines(state, 518.72, layout, Currency::dm);
+        const std::vector<PrintedLine> euro = receipt_lines(state, 518.72, layout, Currency::euro);
+        ASSERT_EQ(euro.size(), 31u);
+        for (std::size_t i = 0; i < euro.size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            const bool amount_line = i + 1 == 8 || i + 1 == 9 || i + 1 == 11;
+            if (!amount_line) {
+                EXPECT_EQ(euro[i], dm[i]);
+                continue;
+            }
+            // The last item, the amount picture, ends in " EUR" for " DM".
+            ASSERT_EQ(euro[i].size(), dm[i].size());
+            const std::string& dm_amount = dm[i].back();
+            ASSERT_TRUE(dm_amount.ends_with(" DM")) << dm_amount;
+            EXPECT_EQ(euro[i].back(), dm_amount.substr(0, dm_amount.size() - 3) + " EUR");
+            EXPECT_EQ(PrintedLine(euro[i].begin(), euro[i].end() - 1),
+                      PrintedLine(dm[i].begin(), dm[i].end() - 1));
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/cp437.h"
+#include "platform/console/memory_presenter.h"
 #include "receipt/main_loop.h"
 #include "tests/receipt/receipt_harness.h"
 #include "tests/screen/screen_fixture.h"
@@ -192,6 +193,64 @@ TEST_F(ReceiptForm, FieldsEnteredAreHeldAtTheirMasksWidth) {
     EXPECT_EQ(value(place), "Lindhafen" + std::string(16, ' '));
     EXPECT_EQ(value(issuer_line2), "SOFTWARE");  // not entered
 }
+
+// --- The amount labels and the rate field in each currency ----------------
+
+struct CurrencyForm {
+    Currency currency;
+    std::string_view net, vat, gross;  // the labels from column 62
+    int rate_col;
+    std::string_view rate;  // the rate each main screen starts with
+};
+
+std::ostream& operator<<(std::ostream& out, const CurrencyForm& c) {
+    return out << c.net.substr(0, c.net.find(' '));
+}
+
+class CurrencyOnTheForm : public ::testing::TestWithParam<CurrencyForm> {};
+
+TEST_P(CurrencyOnTheForm, TheLabelsNameItAndTheRateStandsOneBlankAfterIt) {
+    const CurrencyForm& c = GetParam();
+    test::ReceiptHarness h;
+    h.context.currency = c.currency;
+    build_main_screen(h.state, h.context);
+    const ScreenBuffer& cells = h.console.cells();
+    const std::string rows[] = {std::string(c.net), std::string(c.vat), std::string(c.gross)};
+    for (int row = 13; row <= 15; ++row) {
+        const std::string& label = rows[row - 13];
+        EXPECT_EQ(text_at(cells, row, 62, label.size()), label);
+        // Red on light grey up to the last letter, inside the form window.
+        for (int col = 62; col < 62 + static_cast<int>(label.size()); ++col) {
+            EXPECT_EQ(cells.at(row, col).attr, 0x74) << row << ", " << col;
+        }
+        EXPECT_EQ(cells.at(row, 75).ch, 0xB3) << "the frame on row " << row;  // "│"
+    }
+    EXPECT_EQ(h.state.rows[vat_rate - 1], 14);
+    EXPECT_EQ(h.state.cols[vat_rate - 1], c.rate_col);
+    EXPECT_EQ(h.state.masks[vat_rate - 1], "##");
+    EXPECT_EQ(h.state.field(vat_rate), c.rate);
+
+    // From the amount, Enter leads to the rate: while it waits for a key
+    // there, its two cells are in the edit colour, the blank before them and
+    // the "%" after them in the labels'.
+    h.presenter.add_keys({Key::character(keys::enter)});
+    std::int16_t field = amount_text;
+    EXPECT_THROW(h.toolkit.edit_form(field_count, field, h.state.rows, h.state.cols, h.state.masks,
+                                     h.state.values, 0x1F),
+                 KeyScriptExhausted);
+    const ScreenBuffer& shown = h.presenter.last_presented();
+    EXPECT_EQ(text_at(shown, 14, c.rate_col - 1, 4), " " + std::string(c.rate) + "%");
+    EXPECT_EQ(shown.at(14, c.rate_col - 1).attr, 0x74);
+    EXPECT_EQ(shown.at(14, c.rate_col).attr, 0x1F);
+    EXPECT_EQ(shown.at(14, c.rate_col + 1).attr, 0x1F);
+    EXPECT_EQ(shown.at(14, c.rate_col + 2).attr, 0x74);
+}
+
+INSTANTIATE_TEST_SUITE_P(Currencies, CurrencyOnTheForm,
+                         ::testing::Values(CurrencyForm{Currency::dm, "DM Netto", "DM   % MwSt",
+                                                        "DM BRUTTO", 65, "15"},
+                                           CurrencyForm{Currency::euro, "EUR Netto", "EUR   % MwSt",
+                                                        "EUR BRUTTO", 66, "19"}));
 
 }  // namespace
 }  // namespace velmora

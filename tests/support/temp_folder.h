@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora::test {
 
@@ -29,5 +30,8 @@ private:
 // Whole files, byte for byte; std::runtime_error when that fails.
 void write_bytes(const std::filesystem::path& file, std::string_view bytes);
 std::string read_bytes(const std::filesystem::path& file);
+
+// The names of the files in a folder, sorted.
+std::vector<std::string> file_names(const std::filesystem::path& folder);
 
 }  // namespace velmora::test

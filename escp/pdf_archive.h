@@ -1,0 +1,56 @@
+#pragma once
+
+#include "escp/printout_pdf.h"
+#include "platform/printer/job_archive.h"
+#include "platform/printer/printer_port.h"
+#include "platform/printer/printer_settings.h"
+
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// The --archive folder wins over VELMORA_ARCHIVE (an empty variable counts
+// as unset); nothing without both. std::invalid_argument with a German
+// message for an empty --archive.
+std::optional<std::filesystem::path> archive_folder_from_environment(
+    const std::optional<std::string>& archive_option,
+    const EnvironmentLookup& environment = process_environment);
+
+// The letters, digits and dashes of a code page 437 text, as UTF-8, every
+// run of other characters one dash between them, at most 20 characters:
+// "Müller & Söhne, \"Bau\"" gives "Müller-Söhne-Bau". A "/" or ".." can
+// never reach a file name through it.
+std::string file_name_label(std::string_view cp437_text);
+
+// A printer port in front of the printer that keeps each job's bytes, and
+// on request writes the last job the printer finished as a PDF, rendered
+// as the "pdf:FOLDER" target renders it, into the archive folder:
+// "quittung-2026-03-07-101500-Erika-Mustermann.pdf" after the clock and
+// the label, never over an existing file.
+class PdfArchive : public PrinterPort, public JobArchive {
+public:
+    using Clock = std::function<std::time_t()>;
+
+    PdfArchive(
+        PrinterPort& printer, std::filesystem::path folder,
+        Clock clock = [] { return std::time(nullptr); });
+
+    void send(std::string_view bytes) override;
+    void end_job() override;
+    std::optional<std::filesystem::path> keep_last_job(std::string_view label) override;
+
+private:
+    PrinterPort& printer_;
+    std::filesystem::path folder_;
+    Clock clock_;
+    PrintoutPdf printout_;
+    std::string job_;
+    bool in_job_ = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "receipt/receipt_context.h"
+#include "receipt/receipt_state.h"
+
+namespace velmora {
+
+// A copy for the books that could not be written: its file and why.
+struct MissingArchiveCopy {
+    std::filesystem::path file;
+    std::string cause;
+};
+
+// With an archive set: the PDF copy of the print job the printer has just
+// taken, named by the payer. What is missing, when it could not be written.
+std::optional<MissingArchiveCopy> keep_archive_copy(const ReceiptState& state,
+                                                    ReceiptContext& context);
+
+// The window that says the copy is missing, so nobody believes it is there.
+void show_missing_archive_copy(Toolkit& toolkit, const MissingArchiveCopy& missing);
+
+}  // namespace velmora
