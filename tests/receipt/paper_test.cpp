@@ -64,8 +64,7 @@ protected:
 // --- A receipt of unedited default texts, byte for byte -------------------
 
 // 27727 gives the longest words the form can give (52 characters). The
-// 32-bit factor of 15 per cent is 1.14999997615814208984375, so the net
-// amount is 24110.4352... and the VAT 3616.5647...
+// net amount is 2772700 / 1.15 = 2411043.47... pfennigs, the VAT the rest.
 const std::string words_27727 = "SIEBENUNDZWANZIGTAUSENDSIEBENHUNDERTSIEBENUNDZWANZIG";
 
 const std::string default_receipt_a =
@@ -76,8 +75,8 @@ const std::string default_receipt_a =
     sp(16) + si + "LINDHAFEN" + dc2 + head_rule_a + crlf +                        //  5
     rule + crlf +                                                                 //  6
     crlf +                                                                        //  7
-    "                                 NETTOBETRAG   24110.44 DM" + crlf +         //  8
-    "                                    15% MWST    3616.56 DM" + crlf +         //  9
+    "                                 NETTOBETRAG   24110.43 DM" + crlf +         //  8
+    "                                    15% MWST    3616.57 DM" + crlf +         //  9
     single_under + crlf +                                                         // 10
     "                                   ENDBETRAG   27727.00 DM" + crlf +         // 11
     double_under + crlf +                                                         // 12
@@ -107,8 +106,8 @@ const std::string default_receipt_b =
     "        LINDHAFEN" + head_rule_b + crlf +                                      //  5
     rule + crlf +                                                                   //  6
     crlf +                                                                          //  7
-    "                                 NETTOBETRAG   24110.44 DM" + crlf +           //  8
-    "                                    15% MWST    3616.56 DM" + crlf +           //  9
+    "                                 NETTOBETRAG   24110.43 DM" + crlf +           //  8
+    "                                    15% MWST    3616.57 DM" + crlf +           //  9
     single_under + crlf +                                                           // 10
     "                                   ENDBETRAG   27727.00 DM" + crlf +           // 11
     double_under + crlf +                                                           // 12
@@ -197,10 +196,10 @@ INSTANTIATE_TEST_SUITE_P(
         PaperAmounts{"  100.00", "15", "   86.96", "   13.04", "  100.00", "EINHUNDERT"},
         PaperAmounts{"   10.00", " 7", "    9.35", "    0.65", "   10.00", "ZEHN"},
         // "FÜNFHUNDERTACHTZEHN"
-        PaperAmounts{"  518.72", " 7", "  484.78", "   33.93", "  518.72",
+        PaperAmounts{"  518.72", " 7", "  484.79", "   33.93", "  518.72",
                      "F\x9A"
                      "NFHUNDERTACHTZEHN"},
-        PaperAmounts{"99999.99", "15", "86956.52", "13043.48", "99999.99", words_99999},
+        PaperAmounts{"99999.99", "15", "86956.51", "13043.48", "99999.99", words_99999},
         // "ZWÖLF"; the blank in the cents ends the number on paper too.
         PaperAmounts{"   12. 5", "15", "   10.43", "    1.57", "   12.00", "ZW\x99LF"},
         PaperAmounts{"", "15", "    0.00", "    0.00", "    0.00", "**NULL**"},
