@@ -46,7 +46,7 @@ constexpr std::array<FieldLayout, field_count> field_layouts{{
     {10, 9, wide_text_mask},
     {9, 53, "LLLLLLLLLLLLLLL"},
     {15, 53, "#####.##"},
-    {14, 65, "##"},
+    {14, 65, "99"},
     {16, 9, wide_text_mask},
     {18, 9, wide_text_mask},
     {20, 9, "lllllllllllllllllllllllll"},
