@@ -222,7 +222,9 @@ TEST_F(ReceiptRun, F3WithADateThatDoesNotExistPrintsNothingAndEditsTheDate) {
 }
 
 TEST(ReceiptProgram, NoDateThatDoesNotExistIsPrintedOrWritten) {
-    for (const std::string_view date : {"31022026", "00000000", "01132026", "29021900"}) {
+    // Years of one or three digits are filled with zeros, and lie before 1900.
+    for (const std::string_view date :
+         {"31022026", "00000000", "01132026", "29021900", "7.3.995", "7.3.5", "31121899"}) {
         SCOPED_TRACE(date);
         ProgramRun r;
         write_bytes(r.settings_file(), default_settings);

@@ -240,6 +240,17 @@ TEST_F(FormTest, ClickGoesToTheFieldClickedAndPutsTheCursorThere) {
     EXPECT_EQ(values[0], "one  ");
 }
 
+TEST_F(FormTest, AClickBehindTheTextPutsTheCursorRightAfterIt) {
+    values[1] = "";
+    presenter.add_keys({Key::click(6, 12)});  // the third cell of the empty field 2
+    add_keys("Mei{Up}");
+    presenter.add_keys({Key::click(5, 14)});  // behind "one"
+    add_keys("X{Esc}");
+    toolkit.edit_form(3, field, rows, cols, masks, values, edit_attr);
+    EXPECT_EQ(values[1], "Mei  ");
+    EXPECT_EQ(values[0], "oneX ");
+}
+
 TEST_F(FormTest, ClickInTheFieldBeingEditedMovesTheCursor) {
     std::vector<std::int16_t> calls;
     toolkit.set_cursor_hook([&](std::int16_t on) { calls.push_back(on); });
