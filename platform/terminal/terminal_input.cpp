@@ -26,7 +26,8 @@ struct KeyString {
 
 // Strings terminals send where their terminfo entry says otherwise or
 // nothing: cursor keys in either cursor mode, the VT220 forms of the
-// editing and function keys, and tmux's Home/End even under TERM=xterm.
+// editing and function keys, tmux's Home/End even under TERM=xterm, and
+// the numeric keypad.
 // A string the entry binds to one of our keys keeps its binding.
 // clang-format off
 constexpr auto fallback_strings = std::to_array<KeyString>({
@@ -43,6 +44,14 @@ constexpr auto fallback_strings = std::to_array<KeyString>({
     {"\x1bOS", KEY_F(4)},        {"\x1b[14~", KEY_F(4)},      {"\x1b[15~", KEY_F(5)},
     {"\x1b[17~", KEY_F(6)},      {"\x1b[18~", KEY_F(7)},      {"\x1b[19~", KEY_F(8)},
     {"\x1b[20~", KEY_F(9)},      {"\x1b[21~", KEY_F(10)},
+    // The numeric keypad in application mode, as xterm, tmux and the Linux
+    // console send it whatever the entry says.
+    {"\x1bOp", curses_keypad('0')}, {"\x1bOq", curses_keypad('1')}, {"\x1bOr", curses_keypad('2')},
+    {"\x1bOs", curses_keypad('3')}, {"\x1bOt", curses_keypad('4')}, {"\x1bOu", curses_keypad('5')},
+    {"\x1bOv", curses_keypad('6')}, {"\x1bOw", curses_keypad('7')}, {"\x1bOx", curses_keypad('8')},
+    {"\x1bOy", curses_keypad('9')}, {"\x1bOn", curses_keypad('.')}, {"\x1bOl", curses_keypad(',')},
+    {"\x1bOk", curses_keypad('+')}, {"\x1bOm", curses_keypad('-')}, {"\x1bOj", curses_keypad('*')},
+    {"\x1bOo", curses_keypad('/')}, {"\x1bOX", curses_keypad('=')}, {"\x1bOM", KEY_ENTER},
 });
 // clang-format on
 

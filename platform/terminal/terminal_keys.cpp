@@ -40,11 +40,13 @@ constexpr auto bindings = std::to_array<KeyBinding>({
     {KEY_DC, Key::scan(keys::del)},
     {curses_ctrl_left, Key::scan(keys::ctrl_left)},
     {curses_ctrl_right, Key::scan(keys::ctrl_right)},
-    // The keypad's corners where the terminal reports them as such.
-    {KEY_A1, Key::scan(keys::home)},
-    {KEY_A3, Key::scan(keys::page_up)},
-    {KEY_C1, Key::scan(keys::end)},
-    {KEY_C3, Key::scan(keys::page_down)},
+    // The keypad's corners: terminfo names them only for application mode,
+    // where they are the digits 7, 9, 1 and 3. Its centre (kb2) is also the
+    // 5 without NumLock on some consoles, which types nothing.
+    {KEY_A1, Key::character('7')},
+    {KEY_A3, Key::character('9')},
+    {KEY_C1, Key::character('1')},
+    {KEY_C3, Key::character('3')},
     {KEY_BACKSPACE, Key::character(keys::backspace)},
     {KEY_ENTER, Key::character(keys::enter)},
 });
@@ -55,6 +57,9 @@ constexpr char32_t delete_char = 127;
 }  // namespace
 
 std::optional<Key> key_from_key_code(int code) {
+    if (code > curses_keypad_base && code < curses_keypad_base + 0x7F) {
+        return Key::character(static_cast<std::uint8_t>(code - curses_keypad_base));
+    }
     auto found = std::find_if(bindings.begin(), bindings.end(),
                               [code](const KeyBinding& b) { return b.code == code; });
     if (found == bindings.end()) {

@@ -10,6 +10,10 @@ namespace velmora {
 // another code or not at all; far above the codes curses hands out.
 inline constexpr int curses_ctrl_left = 0x2000;
 inline constexpr int curses_ctrl_right = 0x2001;
+// The keys of the numeric keypad in application mode, by the character
+// they type.
+inline constexpr int curses_keypad_base = 0x2100;
+constexpr int curses_keypad(char typed) { return curses_keypad_base + typed; }
 
 // A key that curses reports as a key code. Keys the PC keyboard has no
 // code for give nothing.
