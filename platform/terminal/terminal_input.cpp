@@ -93,6 +93,11 @@ TerminalInput::TerminalInput() : keys_(newpad(1, 1)), continues_seen_(times_cont
 TerminalInput::~TerminalInput() { delwin(keys_); }
 
 std::optional<TerminalInput::Event> TerminalInput::next(bool wait) {
+    if (!spelled_on_.empty()) {
+        const Key key = spelled_on_.front();
+        spelled_on_.erase(spelled_on_.begin());
+        return Event{.resized = false, .key = key};
+    }
     if (take_resizes()) return resized();
     int code = read_code(0);
     if (code == ERR && wait) {
@@ -138,7 +143,13 @@ std::optional<TerminalInput::Event> TerminalInput::next(bool wait) {
         // key curses does not know: no key, and not taken for Esc
         return event;
     }
-    event.key = key_from_character(*ch);
+    const std::optional<std::vector<Key>> typed = keys_from_character(*ch);
+    if (!typed) {
+        beep();  // a character the code page has no glyph for
+    } else if (!typed->empty()) {
+        event.key = typed->front();
+        spelled_on_.assign(typed->begin() + 1, typed->end());
+    }
     return event;
 }
 
