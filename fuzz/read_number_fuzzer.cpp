@@ -1,6 +1,6 @@
 // read_number, read_pfennigs, the pictures and the copy count on any text:
-// nothing
-// crashes or reads past the text, and the reading rule's invariants hold.
+// nothing crashes or reads past the text, and the reading rule's
+// invariants hold.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
