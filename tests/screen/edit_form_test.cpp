@@ -219,6 +219,17 @@ TEST_F(FormTest, CursorFollowsTyping) {
     EXPECT_EQ(values[0], "ab   ");
 }
 
+TEST_F(FormTest, EndOnAFullFieldPutsTheCursorJustBehindIt) {
+    values[0] = "abcde";
+    add_keys("{End}");
+    toolkit.set_exit_keys({{0, keys::f3}});
+    presenter.add_keys({Key::scan(keys::f3)});
+    toolkit.edit_form(3, field, rows, cols, masks, values, edit_attr);
+    EXPECT_EQ(presenter.last_cursor().row, 5);
+    EXPECT_EQ(presenter.last_cursor().col, 15);
+    EXPECT_EQ(values[0], "abcde");
+}
+
 TEST_F(FormTest, InsertModeStaysAcrossFields) {
     edit("{Ins}{Down}{Home}X{Down}{Down}{Home}Y");
     EXPECT_EQ(values[1], "Xwo  ");
