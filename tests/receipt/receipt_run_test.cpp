@@ -265,6 +265,20 @@ TEST_F(ReceiptRun, AfterPrintingTheFormKeepsTheReceiptAndResetsRateAndDate) {
     EXPECT_EQ(text_at(shown, 13, 9, 40), std::string(40, ' '));
 }
 
+// An amount edited in place prints and is recorded as the form showed it.
+TEST_F(ReceiptRun, TheAmountShownIsTheAmountPrintedAndRecorded) {
+    write_bytes(settings_file(), default_settings);
+    run("125,50{Enter}{Up}{Home}{Ins}1{Enter}7{F3}1{Enter}{Wait}{Esc}");
+
+    EXPECT_EQ(state.field(amount_text), " 1125.50");
+    EXPECT_NE(recording.received.find("ENDBETRAG    1125.50 DM"), std::string::npos);
+    // 1051.87 and 73.63 add up to the total.
+    EXPECT_NE(recording.received.find("NETTOBETRAG    1051.87 DM"), std::string::npos);
+    EXPECT_NE(recording.received.find("7% MWST      73.63 DM"), std::string::npos);
+    const std::string list = read_bytes(payer_list());
+    EXPECT_NE(list.find(" 1125.50 DM\r\n"), std::string::npos) << list;
+}
+
 TEST_F(ReceiptRun, AnIssuerLineChangedThenF4IsLostAndChangedThenPrintedStays) {
     write_bytes(settings_file(), default_settings);
     run("{PgUp}{CtrlY}Neuer Kopf{F4}{Esc}");
