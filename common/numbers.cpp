@@ -1,5 +1,6 @@
 #include "common/numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -34,6 +35,22 @@ std::string marked_too_wide(std::string_view text) {
     marked += text;
     return marked;
 }
+
+// Digits of an amount in pfennigs, at least three, laid out as "#####.##".
+std::string picture(bool negative, std::string_view cents) {
+    const std::string_view whole = cents.substr(0, cents.size() - 2);
+    std::string shown = negative ? "-" : "";
+    shown += whole;
+    shown += '.';
+    shown += cents.substr(cents.size() - 2);
+    // Five places before the point, the "-" taking one of them.
+    if (shown.size() - 3 > 5) return marked_too_wide(shown);
+    return std::string(8 - shown.size(), ' ') + shown;
+}
+
+// Far beyond the five places of the amount field; keeps the pfennigs of
+// any text inside 64 bits.
+constexpr std::int64_t most_whole = 1'000'000'000'000'000;
 
 }  // namespace
 
@@ -84,9 +101,9 @@ double read_number(std::string_view text) {
 }
 
 std::string format_amount(double value) {
-    const std::string sign = value < 0 ? "-" : "";
+    const bool negative = value < 0;
     if (!std::isfinite(value)) {
-        return marked_too_wide(std::isnan(value) ? "nan" : sign + "inf");
+        return marked_too_wide(std::isnan(value) ? "nan" : negative ? "-inf" : "inf");
     }
 
     // The exact decimal value of the double: nothing is rounded here, so the
@@ -110,14 +127,47 @@ std::string format_amount(double value) {
             ++cents[at - 1];
         }
     }
+    return picture(negative, cents);
+}
 
-    const std::string whole = cents.substr(0, cents.size() - 2);
-    const std::string shown = sign + whole + "." + cents.substr(cents.size() - 2);
-    // Five places before the point, the "-" taking one of them.
-    if (sign.size() + whole.size() > 5) {
-        return marked_too_wide(shown);
+std::int64_t read_pfennigs(std::string_view text) {
+    std::size_t at = text.find_first_not_of(" \t\n");
+    if (at == std::string_view::npos) return 0;
+    bool negative = false;
+    if (text[at] == '+' || text[at] == '-') {
+        negative = text[at] == '-';
+        ++at;
     }
-    return std::string(8 - shown.size(), ' ') + shown;
+    std::int64_t whole = 0;
+    std::int64_t pfennigs = 0;
+    int decimals = 0;
+    bool point = false;
+    bool round_up = false;
+    for (; at < text.size(); ++at) {
+        const char ch = text[at];
+        if (ch == '.' && !point) {
+            point = true;
+        } else if (!is_digit(ch)) {
+            break;
+        } else if (!point) {
+            whole = std::min(whole * 10 + (ch - '0'), most_whole);
+        } else if (++decimals <= 2) {
+            pfennigs = pfennigs * 10 + (ch - '0');
+        } else if (decimals == 3) {
+            round_up = ch >= '5';  // half a pfennig or more, whatever follows
+        }
+    }
+    if (decimals == 1) pfennigs *= 10;  // one decimal means tens
+    const std::int64_t value = whole * 100 + pfennigs + (round_up ? 1 : 0);
+    return negative ? -value : value;
+}
+
+std::string format_pfennigs(std::int64_t pfennigs) {
+    const std::uint64_t magnitude = pfennigs < 0 ? 0 - static_cast<std::uint64_t>(pfennigs)
+                                                 : static_cast<std::uint64_t>(pfennigs);
+    std::string cents = std::to_string(magnitude);
+    if (cents.size() < 3) cents.insert(0, 3 - cents.size(), '0');
+    return picture(pfennigs < 0, cents);
 }
 
 }  // namespace velmora

@@ -1,7 +1,8 @@
 // The form editor on the receipt form, driven by any key sequence and
 // started on any settings texts: it returns on F3, F4 and Esc only, leaves
 // every field it touched as wide as its mask with only what the mask
-// allows (in the amount two pfennig characters or none), shows each
+// allows (in the amount two pfennig characters or none, the DM together
+// with a sign only in front), shows each
 // field's text in place (as much as the mask holds), draws nowhere else
 // and never changes the window count.
 //
@@ -92,6 +93,7 @@ bool mask_allows(char mask, char shown, bool had_small_letters) {
         case 'l': return true;
         case 'L': return had_small_letters || !small_letter(c);
         case '#': return (c >= '0' && c <= '9') || c == '-' || c == ' ';
+        case '9': return (c >= '0' && c <= '9') || c == ' ';
         case '@': return (c >= '0' && c <= '9') || c == '-';
         default: return shown == mask;  // fixed text stays
     }
@@ -153,6 +155,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (mask == "#####.##") {
                     check((value[6] == ' ') == (value[7] == ' '),
                           "the pfennigs of an edited amount are two characters or none");
+                    const std::string_view dm = std::string_view(value).substr(0, 5);
+                    const std::size_t first = dm.find_first_not_of(' ');
+                    check(first == std::string_view::npos ||
+                              (dm.find(' ', first) == std::string_view::npos &&
+                               dm.find('-', first + 1) == std::string_view::npos &&
+                               value.find('-', 5) == std::string::npos),
+                          "the DM of an edited amount stand together, a sign only in front");
                 }
             }
             for (std::size_t j = 0; j < mask.size(); ++j) {

@@ -1,5 +1,7 @@
-// read_number, format_amount and the copy count on any text: nothing
-// crashes or reads past the text, and the reading rule's invariants hold.
+// read_number, read_pfennigs, the pictures and the copy count on any text:
+// nothing crashes or reads past the text, and the reading rule's
+// invariants hold.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -54,6 +56,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         double bits;
         std::memcpy(&bits, data, sizeof bits);
         check_amount_text(bits);
+    }
+
+    // In whole pfennigs the same amount as read_number gives, wherever the
+    // number has no exponent and at most two decimals.
+    const std::int64_t pfennigs = velmora::read_pfennigs(text);
+    check(velmora::read_pfennigs(" " + text) == pfennigs, "a leading blank changes no pfennig");
+    check_amount_text(static_cast<double>(pfennigs) / 100);
+    const std::size_t point = text.find('.');
+    const bool short_fraction =
+        point == std::string::npos ||
+        std::min(text.find_first_not_of("0123456789", point + 1), text.size()) <= point + 3;
+    if (std::fabs(value) < 1e9 && short_fraction &&
+        text.find_first_of("eEdD") == std::string::npos) {
+        check(velmora::format_pfennigs(pfennigs) == velmora::format_amount(value),
+              "pfennigs and read_number show the same amount");
     }
 
     // The copies prompt's reading: whole copies, none below one.

@@ -10,26 +10,36 @@ constexpr int net_row = 13;
 constexpr int vat_row = 14;
 constexpr int amount_col = 53;
 constexpr std::size_t whole_dm_chars = 5;
+constexpr std::size_t amount_chars = 8;
+constexpr std::size_t rate_chars = 2;
+
+// The quotient rounded half away from zero; the divisor is positive.
+std::int64_t divided_to_the_pfennig(std::int64_t dividend, std::int64_t divisor) {
+    const std::int64_t quotient = dividend / divisor;
+    const std::int64_t remainder = dividend % divisor;
+    if (2 * (remainder < 0 ? -remainder : remainder) < divisor) return quotient;
+    return remainder < 0 ? quotient - 1 : quotient + 1;
+}
 
 }  // namespace
 
 Amounts calculate_amounts(std::string_view amount_text, std::string_view vat_rate) {
     Amounts amounts;
-    const double rate = read_number(vat_rate);
-    amounts.vat_factor = static_cast<float>(1.0 + rate / 100.0);
-    amounts.whole_amount = static_cast<float>(read_number(amount_text.substr(0, whole_dm_chars)));
-    amounts.gross_amount = static_cast<float>(read_number(amount_text));
-    amounts.net_amount =
-        static_cast<double>(amounts.gross_amount) / static_cast<double>(amounts.vat_factor);
-    amounts.vat_amount = static_cast<double>(amounts.gross_amount) - amounts.net_amount;
+    // The rate in hundredths of a per cent, from the field's two places: it
+    // lies between -9 and 99, so the divisor is never zero.
+    const std::int64_t rate = read_pfennigs(vat_rate.substr(0, rate_chars));
+    amounts.whole_amount = read_pfennigs(amount_text.substr(0, whole_dm_chars)) / 100;
+    amounts.gross_amount = read_pfennigs(amount_text.substr(0, amount_chars));
+    amounts.net_amount = divided_to_the_pfennig(amounts.gross_amount * 10'000, 10'000 + rate);
+    amounts.vat_amount = amounts.gross_amount - amounts.net_amount;
     return amounts;
 }
 
 void compute_amounts(ReceiptState& state, Console& console) {
     state.amounts = calculate_amounts(state.field(amount_text), state.field(vat_rate));
     // Nothing is cleared first: an overflowing amount runs on to the right.
-    console.write(net_row, amount_col, format_amount(state.amounts.net_amount), amount_attr);
-    console.write(vat_row, amount_col, format_amount(state.amounts.vat_amount), amount_attr);
+    console.write(net_row, amount_col, format_pfennigs(state.amounts.net_amount), amount_attr);
+    console.write(vat_row, amount_col, format_pfennigs(state.amounts.vat_amount), amount_attr);
 }
 
 }  // namespace velmora

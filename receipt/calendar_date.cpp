@@ -15,6 +15,8 @@ std::optional<int> digits_at(std::string_view text, std::size_t begin, std::size
     return number;
 }
 
+constexpr int earliest_year = 1900;
+
 bool leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int days_in_month(int month, int year) {
@@ -36,8 +38,8 @@ bool date_exists(std::string_view text) {
     const std::optional<int> month = digits_at(text, 3, 2);
     const std::optional<int> year = digits_at(text, 6, 4);
     if (!day || !month || !year) return false;
-    // The calendar counts from year 1; there is no year 0.
-    return *year >= 1 && *month >= 1 && *month <= 12 && *day >= 1 &&
+    // A year typed with one or three digits is filled with zeros: 0995.
+    return *year >= earliest_year && *month >= 1 && *month <= 12 && *day >= 1 &&
            *day <= days_in_month(*month, *year);
 }
 

@@ -53,7 +53,7 @@ constexpr std::array<FieldLayout, field_count> field_layouts{{
     {10, 9, wide_text_mask},
     {9, 53, "LLLLLLLLLLLLLLL"},
     {15, 53, "#####.##"},
-    {14, 0, "##"},  // one blank after the currency's code: set with the labels
+    {14, 0, "99"},  // one blank after the currency's code: set with the labels
     {16, 9, wide_text_mask},
     {18, 9, wide_text_mask},
     {20, 9, "lllllllllllllllllllllllll"},

@@ -145,8 +145,8 @@ std::string source_text(Source source, const ReceiptState& state, double printed
         case Source::purpose: return state.field(purpose);
         case Source::place: return state.field(place);
         case Source::receipt_date: return state.field(receipt_date);
-        case Source::net_amount: return format_amount(state.amounts.net_amount);
-        case Source::vat_amount: return format_amount(state.amounts.vat_amount);
+        case Source::net_amount: return format_pfennigs(state.amounts.net_amount);
+        case Source::vat_amount: return format_pfennigs(state.amounts.vat_amount);
         case Source::gross_amount: return format_amount(printed_gross);
         case Source::amount_words: return capitals(state.amount_words);
         case Source::currency: return std::string(currency_code(currency));

@@ -1,15 +1,16 @@
 #pragma once
 
+#include <cstdint>
+
 namespace velmora {
 
-// The amounts of one receipt at the widths the shown cents depend on: the
-// values read and the factor are 32-bit, the derived amounts 64-bit.
+// The amounts of one receipt, in whole pfennigs but the whole DM: net and
+// VAT always add up to the gross amount.
 struct Amounts {
-    float vat_factor = 0;
-    float whole_amount = 0;
-    float gross_amount = 0;
-    double net_amount = 0;
-    double vat_amount = 0;
+    std::int64_t whole_amount = 0;  // DM
+    std::int64_t gross_amount = 0;
+    std::int64_t net_amount = 0;
+    std::int64_t vat_amount = 0;
 };
 
 }  // namespace velmora

@@ -12,8 +12,10 @@ namespace {
 
 constexpr char blank_cell = ' ';
 
-bool is_mask_kind(char mask) { return mask == 'l' || mask == 'L' || mask == '#' || mask == '@'; }
-bool is_number_kind(char kind) { return kind == '#' || kind == '@'; }
+bool is_mask_kind(char mask) {
+    return mask == 'l' || mask == 'L' || mask == '#' || mask == '9' || mask == '@';
+}
+bool is_number_kind(char kind) { return kind == '#' || kind == '9' || kind == '@'; }
 
 // In a number part these move on to the next part.
 bool is_separator(std::uint8_t ch) {
@@ -22,13 +24,18 @@ bool is_separator(std::uint8_t ch) {
 
 bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
+bool is_blank(char ch) { return ch == blank_cell; }
+
 // The character a part of this kind takes for a typed one, if any.
 std::optional<char> admitted(char kind, std::uint8_t ch) {
     switch (kind) {
         case 'l': return static_cast<char>(ch);
         case 'L': return static_cast<char>(to_capital(ch));
+        case '9':
+            if (is_digit(static_cast<char>(ch))) return static_cast<char>(ch);
+            return std::nullopt;
         default:
-            if ((ch >= '0' && ch <= '9') || ch == '-') return static_cast<char>(ch);
+            if (is_digit(static_cast<char>(ch)) || ch == '-') return static_cast<char>(ch);
             return std::nullopt;
     }
 }
@@ -92,6 +99,10 @@ void FieldEditor::place_cursor(int offset) {
     if (parts_.empty()) return;
     int target = editable(offset) ? offset : next_cell(offset);
     if (target < 0) target = previous_cell(offset);
+    // Behind the end of a text the cursor goes right after it.
+    if (!is_number_kind(parts_[static_cast<std::size_t>(part_at(target))].kind)) {
+        target = std::min(target, end_cell());
+    }
     go_to(target);
     fresh_ = false;
     lead_ = Lead{};
@@ -107,11 +118,13 @@ bool FieldEditor::decimal_number() const {
 }
 
 bool FieldEditor::editable(int offset) const {
-    return offset >= 0 && offset < static_cast<int>(text_.size()) && part_at(offset) >= 0;
+    return offset >= 0 && offset < static_cast<int>(text_.size()) &&
+           part_of_[static_cast<std::size_t>(offset)] >= 0;
 }
 
-const FieldEditor::Part& FieldEditor::current_part() const {
-    return parts_[static_cast<std::size_t>(part_at(cursor_))];
+int FieldEditor::part_at(int offset) const {
+    if (offset >= parts_.back().end) return static_cast<int>(parts_.size()) - 1;
+    return part_of_[static_cast<std::size_t>(offset)];
 }
 
 int FieldEditor::first_cell() const { return parts_.empty() ? 0 : parts_.front().begin; }
@@ -130,8 +143,8 @@ int FieldEditor::previous_cell(int offset) const {
     return -1;
 }
 
-// The cell after the last character of the field, or the last cell when
-// the field is full.
+// The cell after the last character of the field; past the field when its
+// last cell is taken, so that Backspace deletes that character.
 int FieldEditor::end_cell() const {
     int last = -1;
     for (int i = 0; i < static_cast<int>(text_.size()); ++i) {
@@ -139,7 +152,7 @@ int FieldEditor::end_cell() const {
     }
     if (last < 0) return first_cell();
     const int after = next_cell(last);
-    return after >= 0 ? after : last;
+    return after >= 0 ? after : last + 1;
 }
 
 // Words are runs of characters between blanks and fixed text.
@@ -153,7 +166,7 @@ void FieldEditor::step_to(int offset) {
 }
 
 void FieldEditor::go_to(int offset) {
-    const int from = part_at(cursor_);
+    const int from = cursor_part();
     const int to = part_at(offset);
     if (to != from) {
         align(from);
@@ -162,23 +175,22 @@ void FieldEditor::go_to(int offset) {
     cursor_ = offset;
 }
 
-// Number parts are aligned when the cursor leaves them; text parts stand
-// as typed, blank-filled at the end.
+// A number part left is put in its one printed form: its characters
+// together, right-aligned (the fraction of a decimal number left-aligned
+// and zero-filled after a digit). Text parts stand as typed.
 void FieldEditor::align(int part) {
     const Part& p = parts_[static_cast<std::size_t>(part)];
     if (!is_number_kind(p.kind)) return;
     const auto begin = text_.begin() + p.begin;
     const auto end = text_.begin() + p.end;
-    const auto not_blank = [](char ch) { return ch != blank_cell; };
+    const auto kept = std::remove_if(begin, end, is_blank);
+    std::fill(kept, end, blank_cell);
     if (decimal_number() && part == 1) {
         // Digits after the point count from the point: 125.5 is 125.50.
-        std::rotate(begin, std::find_if(begin, end, not_blank), end);
-        if (*begin != blank_cell) std::replace(begin, end, blank_cell, '0');
+        if (kept != begin) std::fill(kept, end, '0');
         return;
     }
-    const auto last_char =
-        std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(begin), not_blank);
-    std::rotate(begin, last_char.base(), end);
+    std::rotate(begin, kept, end);
     if (p.kind != '@') return;
     // A year of two digits gets its century as strptime's %y gives it.
     if (end - begin == 4 && begin[0] == blank_cell && begin[1] == blank_cell &&
@@ -191,22 +203,31 @@ void FieldEditor::align(int part) {
 }
 
 void FieldEditor::type(std::uint8_t ch, const Lead& lead) {
-    const int part = part_at(cursor_);
-    const char kind = current_part().kind;
+    const int part = cursor_part();
+    const char kind = parts_[static_cast<std::size_t>(part)].kind;
     if (is_number_kind(kind) && is_separator(ch)) {
         // Right after the cursor moved on by itself the separator is that move.
-        if (!lead.moved_on) separate(ch);
+        if (!lead.moved_on) separate(ch, lead);
         return;
     }
     const std::optional<char> taken = admitted(kind, ch);
-    if (!taken) {
-        refused_ = true;
+    if (!taken || (lead.digits_held && is_digit(*taken))) {
+        refuse(lead);
         return;
     }
-    if (lead.digits_after_point == 2 && is_digit(*taken) && regroup_thousands(*taken)) return;
-    if (is_number_kind(kind)) start_typing_in(part);
+    if (lead.digits_after_point == 2 && is_digit(*taken)) {
+        // A third digit after a point that grouped thousands, or a digit
+        // the DM have no place for.
+        if (!regroup_thousands(*taken)) refuse(lead);
+        return;
+    }
+    const std::string before = text_;
+    const int cursor_before = cursor_;
+    start_typing_in(part);
     if (!put(*taken)) {
-        refused_ = true;
+        text_ = before;  // nothing replaced for a character not taken
+        cursor_ = cursor_before;
+        refuse(lead);
         return;
     }
     typed_into_[static_cast<std::size_t>(part)] = true;
@@ -215,15 +236,23 @@ void FieldEditor::type(std::uint8_t ch, const Lead& lead) {
     }
 }
 
-// To the next part, from the last to the first.
-void FieldEditor::separate(std::uint8_t ch) {
-    const int from = part_at(cursor_);
-    const int to = (from + 1) % static_cast<int>(parts_.size());
-    if (to == from) {
-        refused_ = true;
+// A refused key changes nothing, what the key before left included.
+void FieldEditor::refuse(const Lead& lead) {
+    refused_ = true;
+    lead_ = lead;
+}
+
+// To the next part; from the last part there is none. In a number of one
+// part the digits after a separator would be decimals it has no place
+// for: they are refused too, until the cursor moves.
+void FieldEditor::separate(std::uint8_t ch, const Lead& lead) {
+    const int from = cursor_part();
+    if (from + 1 == static_cast<int>(parts_.size())) {
+        refuse(lead);
+        if (parts_.size() == 1) lead_.digits_held = true;
         return;
     }
-    go_to(parts_[static_cast<std::size_t>(to)].begin);
+    go_to(parts_[static_cast<std::size_t>(from + 1)].begin);
     // A point after typed DM digits may be a thousands point: the digits
     // typed next decide.
     if (ch == '.' && from == 0 && decimal_number() && typed_into_[0]) {
@@ -231,36 +260,88 @@ void FieldEditor::separate(std::uint8_t ch) {
     }
 }
 
-// While the field is fresh, what is typed into a number part replaces it;
-// the first digit of a "#" number replaces the whole number.
+// While the field is fresh, what is typed replaces its text: a text field
+// at the first character, a number part by part, the first digit of a "#"
+// number the whole number.
 void FieldEditor::start_typing_in(int part) {
     if (!fresh_ || typed_into_[static_cast<std::size_t>(part)]) return;
     const bool nothing_typed =
         std::none_of(typed_into_.begin(), typed_into_.end(), [](bool typed) { return typed; });
-    if (part == 0 && parts_[0].kind == '#' && nothing_typed) {
-        blank();
+    const char kind = parts_[static_cast<std::size_t>(part)].kind;
+    if (!is_number_kind(kind) || (part == 0 && kind == '#')) {
+        if (nothing_typed) blank();
     } else {
         blank_part(part);
     }
 }
 
-// The character goes under the cursor, which moves on; false when the
-// part is full in insert mode: no character is ever pushed out.
+// The character goes in at the cursor, which moves on; false when the
+// part has no room: no character is ever pushed out.
 bool FieldEditor::put(char ch) {
-    const Part& part = current_part();
-    const auto at = text_.begin() + cursor_;
-    const auto end = text_.begin() + part.end;
-    if (insert_) {
-        if (*(end - 1) != blank_cell) return false;
-        std::copy_backward(at, end - 1, end);
-    }
-    *at = ch;
-    const int next = next_cell(cursor_);
+    const int part = cursor_part();
+    const std::optional<Placed> placing = placed(ch);
+    if (!placing || !sign_in_front(part, placing->cells)) return false;
+    const Part& p = parts_[static_cast<std::size_t>(part)];
+    std::copy(placing->cells.begin(), placing->cells.end(), text_.begin() + p.begin);
+    if (placing->cursor_stays) return true;
+    const int at = p.begin + placing->at;
+    const int next = next_cell(at);
+    cursor_ = at;
     if (next >= 0) {
-        lead_.moved_on = part_at(next) != part_at(cursor_);
+        lead_.moved_on = part_at(next) != part;
+        lead_.digits_held = lead_.moved_on && p.kind == '#';
         go_to(next);
     }
     return true;
+}
+
+// Overwrite replaces the character under the cursor. Insert moves the rest
+// of the part right. A number without room at its end uses its blanks
+// instead: on a blank in front of the digits the character goes right in
+// front of them, on another blank into it, else the digits before the
+// cursor move left into a blank.
+std::optional<FieldEditor::Placed> FieldEditor::placed(char ch) const {
+    const Part& p = parts_[static_cast<std::size_t>(cursor_part())];
+    std::string cells =
+        text_.substr(static_cast<std::size_t>(p.begin), static_cast<std::size_t>(p.end - p.begin));
+    const int at = cursor_ - p.begin;
+    const int size = static_cast<int>(cells.size());
+    if (!insert_) {
+        if (at >= size) return std::nullopt;
+        cells[static_cast<std::size_t>(at)] = ch;
+        return Placed{cells, at, false};
+    }
+    const bool number = is_number_kind(p.kind);
+    const auto first_taken =
+        static_cast<int>(std::find_if_not(cells.begin(), cells.end(), is_blank) - cells.begin());
+    if (number && at < first_taken && first_taken < size) {
+        cells[static_cast<std::size_t>(first_taken - 1)] = ch;
+        return Placed{cells, first_taken - 1, false};
+    }
+    if (at < size && is_blank(cells.back())) {
+        cells.pop_back();
+        cells.insert(cells.begin() + at, ch);
+        return Placed{cells, at, false};
+    }
+    if (!number || at == 0) return std::nullopt;
+    if (at < size && is_blank(cells[static_cast<std::size_t>(at)])) {
+        cells[static_cast<std::size_t>(at)] = ch;
+        return Placed{cells, at, false};
+    }
+    const auto blank_before = cells.find_last_of(blank_cell, static_cast<std::size_t>(at - 1));
+    if (blank_before == std::string::npos) return std::nullopt;
+    cells.erase(blank_before, 1);
+    cells.insert(cells.begin() + at - 1, ch);
+    return Placed{cells, at - 1, true};
+}
+
+// A "-" in a "#" number only as the first character of its first part.
+bool FieldEditor::sign_in_front(int part, std::string_view cells) const {
+    if (parts_[static_cast<std::size_t>(part)].kind != '#') return true;
+    const std::size_t sign = cells.find('-');
+    if (sign == std::string_view::npos) return true;
+    return part == 0 && cells.find_first_not_of(blank_cell) == sign &&
+           cells.find('-', sign + 1) == std::string_view::npos;
 }
 
 // A third digit after a point: the point grouped thousands, so the digits
@@ -285,8 +366,10 @@ void FieldEditor::blank_part(int part) {
     std::fill(text_.begin() + p.begin, text_.begin() + p.end, blank_cell);
 }
 
+// Past the end of the field there is nothing to delete.
 void FieldEditor::delete_at_cursor() {
-    const Part& part = current_part();
+    const Part& part = parts_[static_cast<std::size_t>(cursor_part())];
+    if (cursor_ >= part.end) return;
     const auto end = text_.begin() + part.end;
     std::copy(text_.begin() + cursor_ + 1, end, text_.begin() + cursor_);
     *(end - 1) = blank_cell;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,10 +11,11 @@ namespace velmora {
 
 // One field of the form editor while it is being edited: its text under the
 // mask, the cursor and the insert mode. Editable mask characters are "l"
-// (any character), "L" (capitals), "#" (digits and "-", right-aligned) and
-// "@" (as "#", blanks become "0"); a run of one of them is a part, every
-// other mask character is fixed text. A field of two "#" parts is a
-// decimal number: its second part is the fraction, left-aligned.
+// (any character), "L" (capitals), "#" (digits, a "-" in front of the
+// first part; right-aligned), "9" (digits only, right-aligned) and "@"
+// (digits and "-", right-aligned, blanks become "0"); a run of one of them
+// is a part, every other mask character is fixed text. A field of two "#"
+// parts is a decimal number: its second part is the fraction, left-aligned.
 class FieldEditor {
 public:
     FieldEditor(std::string_view mask, std::string_view value, bool insert_mode);
@@ -24,13 +26,17 @@ public:
     // does not take, one for a full part, a separator with nowhere to go.
     bool refused() const { return refused_; }
     // A mouse click: the cursor goes to the editable cell at or after
-    // `offset`, else to the last editable cell before it.
+    // `offset`, else to the last editable cell before it; in text behind
+    // the end of what is written, right after it.
     void place_cursor(int offset);
-    // Aligns and zero-fills every part: the field's value, as wide as its mask.
+    // Puts every part in its one printed form: the field's value, as wide
+    // as its mask.
     const std::string& finish();
 
     const std::string& text() const { return text_; }
-    int cursor() const { return cursor_; }  // offset from the field's first cell
+    // Offset from the field's first cell; one past the last cell after End
+    // on a full field.
+    int cursor() const { return cursor_; }
     bool insert_mode() const { return insert_; }
 
 private:
@@ -43,13 +49,22 @@ private:
     // What the key before left for the one now handled.
     struct Lead {
         bool moved_on = false;        // a typed character moved the cursor to the next part
+        bool digits_held = false;     // digits are refused until a separator or a cursor key
         int digits_after_point = -1;  // digits typed into the fraction since a "." jump
+    };
+
+    // A character put into a part: the part's cells afterwards, where the
+    // character went and whether the cursor stays where it was.
+    struct Placed {
+        std::string cells;
+        int at;
+        bool cursor_stays;
     };
 
     bool editable(int offset) const;
     bool decimal_number() const;
-    int part_at(int offset) const { return part_of_[static_cast<std::size_t>(offset)]; }
-    const Part& current_part() const;
+    int part_at(int offset) const;  // the last part for the offset past the field
+    int cursor_part() const { return part_at(cursor_); }
     int first_cell() const;
     int next_cell(int offset) const;  // -1 when there is none
     int previous_cell(int offset) const;
@@ -60,9 +75,12 @@ private:
     void step_to(int offset);  // stays when offset is -1
     void align(int part);
     void type(std::uint8_t ch, const Lead& lead);
-    void separate(std::uint8_t ch);
+    void refuse(const Lead& lead);
+    void separate(std::uint8_t ch, const Lead& lead);
     void start_typing_in(int part);
     bool put(char ch);
+    std::optional<Placed> placed(char ch) const;
+    bool sign_in_front(int part, std::string_view cells) const;
     bool regroup_thousands(char digit);
     void blank_part(int part);
     void delete_at_cursor();
@@ -78,8 +96,8 @@ private:
     std::vector<int> part_of_;  // part of each cell, -1 for fixed text
     int cursor_ = 0;
     bool insert_;
-    // No editing key since the field was entered: a number part is
-    // replaced by what is typed into it.
+    // No editing key since the field was entered: what is typed replaces
+    // the text, part by part in a number.
     bool fresh_ = true;
     std::vector<bool> typed_into_;  // by part, since the cursor came into it
     Lead lead_;

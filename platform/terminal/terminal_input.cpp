@@ -26,7 +26,8 @@ struct KeyString {
 
 // Strings terminals send where their terminfo entry says otherwise or
 // nothing: cursor keys in either cursor mode, the VT220 forms of the
-// editing and function keys, and tmux's Home/End even under TERM=xterm.
+// editing and function keys, tmux's Home/End even under TERM=xterm, and
+// the numeric keypad.
 // A string the entry binds to one of our keys keeps its binding.
 // clang-format off
 constexpr auto fallback_strings = std::to_array<KeyString>({
@@ -43,6 +44,14 @@ constexpr auto fallback_strings = std::to_array<KeyString>({
     {"\x1bOS", KEY_F(4)},        {"\x1b[14~", KEY_F(4)},      {"\x1b[15~", KEY_F(5)},
     {"\x1b[17~", KEY_F(6)},      {"\x1b[18~", KEY_F(7)},      {"\x1b[19~", KEY_F(8)},
     {"\x1b[20~", KEY_F(9)},      {"\x1b[21~", KEY_F(10)},
+    // The numeric keypad in application mode, as xterm, tmux and the Linux
+    // console send it whatever the entry says.
+    {"\x1bOp", curses_keypad('0')}, {"\x1bOq", curses_keypad('1')}, {"\x1bOr", curses_keypad('2')},
+    {"\x1bOs", curses_keypad('3')}, {"\x1bOt", curses_keypad('4')}, {"\x1bOu", curses_keypad('5')},
+    {"\x1bOv", curses_keypad('6')}, {"\x1bOw", curses_keypad('7')}, {"\x1bOx", curses_keypad('8')},
+    {"\x1bOy", curses_keypad('9')}, {"\x1bOn", curses_keypad('.')}, {"\x1bOl", curses_keypad(',')},
+    {"\x1bOk", curses_keypad('+')}, {"\x1bOm", curses_keypad('-')}, {"\x1bOj", curses_keypad('*')},
+    {"\x1bOo", curses_keypad('/')}, {"\x1bOX", curses_keypad('=')}, {"\x1bOM", KEY_ENTER},
 });
 // clang-format on
 
@@ -84,6 +93,11 @@ TerminalInput::TerminalInput() : keys_(newpad(1, 1)), continues_seen_(times_cont
 TerminalInput::~TerminalInput() { delwin(keys_); }
 
 std::optional<TerminalInput::Event> TerminalInput::next(bool wait) {
+    if (!spelled_on_.empty()) {
+        const Key key = spelled_on_.front();
+        spelled_on_.erase(spelled_on_.begin());
+        return Event{.resized = false, .key = key};
+    }
     if (take_resizes()) return resized();
     int code = read_code(0);
     if (code == ERR && wait) {
@@ -129,7 +143,13 @@ std::optional<TerminalInput::Event> TerminalInput::next(bool wait) {
         // key curses does not know: no key, and not taken for Esc
         return event;
     }
-    event.key = key_from_character(*ch);
+    const std::optional<std::vector<Key>> typed = keys_from_character(*ch);
+    if (!typed) {
+        beep();  // a character the code page has no glyph for
+    } else if (!typed->empty()) {
+        event.key = typed->front();
+        spelled_on_.assign(typed->begin() + 1, typed->end());
+    }
     return event;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/console/key.h"
 #include "platform/terminal/curses_wide.h"
@@ -38,7 +39,8 @@ private:
     bool skip_escape_sequence();
 
     WINDOW* keys_;
-    LocaleDecoder decoder_;  // curses reads bytes; characters are ours to make
+    std::vector<Key> spelled_on_;  // the keys still to come of one typed character
+    LocaleDecoder decoder_;        // curses reads bytes; characters are ours to make
     unsigned continues_seen_;
     int reads_after_stop_ = 0;  // reads that may still end without input
 };

@@ -40,13 +40,35 @@ constexpr auto bindings = std::to_array<KeyBinding>({
     {KEY_DC, Key::scan(keys::del)},
     {curses_ctrl_left, Key::scan(keys::ctrl_left)},
     {curses_ctrl_right, Key::scan(keys::ctrl_right)},
-    // The keypad's corners where the terminal reports them as such.
-    {KEY_A1, Key::scan(keys::home)},
-    {KEY_A3, Key::scan(keys::page_up)},
-    {KEY_C1, Key::scan(keys::end)},
-    {KEY_C3, Key::scan(keys::page_down)},
+    // The keypad's corners: terminfo names them only for application mode,
+    // where they are the digits 7, 9, 1 and 3. Its centre (kb2) is also the
+    // 5 without NumLock on some consoles, which types nothing.
+    {KEY_A1, Key::character('7')},
+    {KEY_A3, Key::character('9')},
+    {KEY_C1, Key::character('1')},
+    {KEY_C3, Key::character('3')},
     {KEY_BACKSPACE, Key::character(keys::backspace)},
     {KEY_ENTER, Key::character(keys::enter)},
+});
+
+// Typographic characters code page 437 lacks, in the form it has.
+struct Spelling {
+    char32_t ch;
+    std::string_view cp437;
+};
+
+constexpr auto spellings = std::to_array<Spelling>({
+    {U'\u2013', "-"},    // en dash
+    {U'\u2014', "-"},    // em dash
+    {U'\u2012', "-"},    // figure dash
+    {U'\u201E', "\""},   // low double quote
+    {U'\u201C', "\""},   // left double quote
+    {U'\u201D', "\""},   // right double quote
+    {U'\u201A', "'"},    // low single quote
+    {U'\u2018', "'"},    // left single quote
+    {U'\u2019', "'"},    // right single quote
+    {U'\u2026', "..."},  // ellipsis
+    {U'\u20AC', "EUR"},  // euro sign
 });
 
 constexpr char32_t line_feed = 10;
@@ -55,6 +77,9 @@ constexpr char32_t delete_char = 127;
 }  // namespace
 
 std::optional<Key> key_from_key_code(int code) {
+    if (code > curses_keypad_base && code < curses_keypad_base + 0x7F) {
+        return Key::character(static_cast<std::uint8_t>(code - curses_keypad_base));
+    }
     auto found = std::find_if(bindings.begin(), bindings.end(),
                               [code](const KeyBinding& b) { return b.code == code; });
     if (found == bindings.end()) {
@@ -63,25 +88,33 @@ std::optional<Key> key_from_key_code(int code) {
     return found->key;
 }
 
-std::optional<Key> key_from_character(char32_t ch) {
+std::optional<std::vector<Key>> keys_from_character(char32_t ch) {
     if (ch == delete_char) {
-        return Key::character(keys::backspace);
+        return std::vector{Key::character(keys::backspace)};
     }
     if (ch == line_feed) {
-        return Key::character(keys::enter);
+        return std::vector{Key::character(keys::enter)};
     }
     if (ch == 0) {
-        return std::nullopt;
+        return std::vector<Key>{};
     }
     if (ch < delete_char) {
-        return Key::character(static_cast<std::uint8_t>(ch));
+        return std::vector{Key::character(static_cast<std::uint8_t>(ch))};
+    }
+    const auto spelled = std::find_if(spellings.begin(), spellings.end(),
+                                      [ch](const Spelling& s) { return s.ch == ch; });
+    if (spelled != spellings.end()) {
+        std::vector<Key> typed;
+        for (const char c : spelled->cp437)
+            typed.push_back(Key::character(static_cast<std::uint8_t>(c)));
+        return typed;
     }
     // A typed glyph must not arrive as a control code (a typed smiley as Ctrl-A).
     std::optional<std::uint8_t> code = unicode_to_cp437(ch);
     if (!code || *code < 0x80) {
         return std::nullopt;
     }
-    return Key::character(*code);
+    return std::vector{Key::character(*code)};
 }
 
 std::optional<Key> key_from_mouse(bool first_button, int y, int x) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -193,39 +195,85 @@ TEST(FormatAmount, NonFiniteValuesAreMarkedAsOverflow) {
     EXPECT_EQ(format_amount(std::nan("")), "%nan");
 }
 
-// The amounts the receipt calculation produces from the form texts: 32-bit
-// gross amount and factor, divided and subtracted in double precision.
-TEST(FormatAmount, NetAndVatOfTheCalculation) {
-    struct Case {
-        const char* amount_text;
-        double rate;
-        const char* net;
-        const char* vat;
+struct PfennigReading {
+    std::string text;
+    std::int64_t pfennigs;
+};
+
+TEST(ReadPfennigs, ReadsAsReadNumberReads) {
+    const PfennigReading cases[] = {
+        {"   12.50", 1250},
+        {"  -12.50", -1250},
+        {"   12. 5", 1200},
+        {"", 0},
+        {"     .  ", 0},
+        {"  -  .  ", 0},
+        {"99999.99", 9999999},
+        {"  518.72", 51872},
+        {"  125.  ", 12500},
+        {"    0.5 ", 50},
+        {".5", 50},
+        {"5.", 500},
+        {"15", 1500},
+        {" 7", 700},
+        {"-9", -900},
+        {"\t\n 3.5", 350},
+        {"\r3", 0},
+        {"+5", 500},
+        {"12,5", 1200},
+        {"1.2.3", 120},
+        {"--1", 0},
+        {"12-34.00", 1200},
+        {"1E3", 100},
+        {"007.10", 710},
     };
-    const Case cases[] = {
-        {"  100.00", 15, "   86.96", "   13.04"}, {"   10.00", 7, "    9.35", "    0.65"},
-        {"  518.72", 7, "  484.78", "   33.93"},  {"99999.99", 15, "86956.52", "13043.48"},
-        {"   12. 5", 15, "   10.43", "    1.57"}, {"     .  ", 15, "    0.00", "    0.00"},
-        {"   -1.00", 15, "   -0.87", "   -0.13"}, {"99999.99", -9, "%109890.10", "-9890.11"},
-        {"    1.00", 99, "    0.50", "    0.50"}, {"    0.01", 15, "    0.01", "    0.00"},
-        {"   42.00", 0, "   42.00", "    0.00"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.amount_text) + " rate " + std::to_string(c.rate));
-        const float factor = static_cast<float>(1 + c.rate / 100);
-        const float gross = static_cast<float>(read_number(c.amount_text));
-        const double net = static_cast<double>(gross) / static_cast<double>(factor);
-        const double vat = static_cast<double>(gross) - net;
-        EXPECT_EQ(format_amount(net), c.net);
-        EXPECT_EQ(format_amount(vat), c.vat);
+    for (const PfennigReading& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(read_pfennigs(c.text), c.pfennigs);
     }
 }
 
-TEST(FormatAmount, ThirtyTwoBitValuesOfTheCalculation) {
-    // The stored values named for two of the cases above.
-    EXPECT_EQ(static_cast<double>(static_cast<float>(read_number("  518.72"))), 518.719970703125);
-    EXPECT_EQ(static_cast<double>(static_cast<float>(1 + 7 / 100.0)), 1.07000005245208740234375);
-    EXPECT_EQ(static_cast<double>(static_cast<float>(read_number("99999.99"))), 99999.9921875);
+TEST(ReadPfennigs, AThirdDecimalRoundsHalfAwayFromZero) {
+    const PfennigReading cases[] = {
+        {"0.125", 13}, {"-0.125", -13}, {"0.1249", 12},  {"0.1250", 13}, {"2.675", 268},
+        {"0.994", 99}, {"0.995", 100},  {"9.999", 1000}, {"-0.005", -1},
+    };
+    for (const PfennigReading& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(read_pfennigs(c.text), c.pfennigs);
+    }
+}
+
+TEST(ReadPfennigs, ALongRowOfDigitsStaysInSixtyFourBits) {
+    const std::int64_t most = read_pfennigs(std::string(400, '9'));
+    EXPECT_GT(most, 0);
+    EXPECT_EQ(read_pfennigs(std::string(400, '9') + ".99"), most + 99);
+    EXPECT_EQ(read_pfennigs("-" + std::string(400, '9')), -most);
+}
+
+// The picture as format_amount shows the same amount.
+TEST(FormatPfennigs, TheAmountPicture) {
+    const std::pair<std::int64_t, std::string> cases[] = {
+        {0, "    0.00"},
+        {1, "    0.01"},
+        {50, "    0.50"},
+        {-1, "   -0.01"},
+        {-87, "   -0.87"},
+        {48479, "  484.79"},
+        {9999999, "99999.99"},
+        {-999999, "-9999.99"},
+        {10000000, "%100000.00"},
+        {-1000000, "%-10000.00"},
+        {10989010, "%109890.10"},
+        {std::numeric_limits<std::int64_t>::min(), "%-92233720368547758.08"},
+    };
+    for (const auto& [pfennigs, shown] : cases) {
+        SCOPED_TRACE(pfennigs);
+        EXPECT_EQ(format_pfennigs(pfennigs), shown);
+        if (pfennigs > -1'000'000'000 && pfennigs < 1'000'000'000) {
+            EXPECT_EQ(format_amount(static_cast<double>(pfennigs) / 100), shown);
+        }
+    }
 }
 
 }  // namespace

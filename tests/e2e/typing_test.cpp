@@ -5,6 +5,7 @@
 
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/velmora_screens.h"
+#include "tests/support/terminal/pc_colors.h"
 
 namespace velmora::e2e {
 namespace {
@@ -115,6 +116,57 @@ TEST_F(Typing, ARefusedKeyRingsTheBellOnce) {
         << s.screen().dump();
     EXPECT_EQ(s.screen().bells(), before + 1);
 }
+
+// Typed or pasted, under a UTF-8 locale and under LANG=C alike; without
+// UTF-8 the terminal shows a stand-in for the umlauts.
+struct Locale {
+    std::string lang;
+    std::string payer_shown;
+    friend void PrintTo(const Locale& l, std::ostream* os) { *os << l.lang; }
+};
+
+class TypographicCharacters : public ::testing::TestWithParam<Locale> {};
+
+// The cursor in the field at (row, col), which shows in the edit colour.
+bool editing_at(const VtermScreen& s, int row, int col) {
+    return s.cursor().visible && s.cursor().row == row && pc_attribute(s, row, col) == 0x1F;
+}
+
+TEST_P(TypographicCharacters, TakeTheCodePagesFormAndOnesItLacksRingTheBell) {
+    TempFolder dir;
+    SessionOptions o = on_boxing_day(dir);
+    o.lang = GetParam().lang;
+    PtySession s(o);
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) { return editing_at(v, 15, 53); }))
+        << s.screen().dump();
+    s.press(Key::enter, 2);
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) { return editing_at(v, 16, 9); }))
+        << s.screen().dump();
+    s.send("Caf\u00E9 \u2013 \u00C4rger \u201EKuchen\u201C \u2018B\u2019 \u2026");
+    const std::string shown = GetParam().payer_shown + " ";
+    ASSERT_TRUE(s.wait_settled([&](const VtermScreen& v) { return v.text(16, 9, 30) == shown; }))
+        << s.screen().dump();
+    s.press(Key::down);
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) { return editing_at(v, 18, 9); }))
+        << s.screen().dump();
+    const int before = s.screen().bells();
+    // The smiley would be Ctrl-A, the CJK character has no glyph at all.
+    s.send("Preis 5 \u20AC\u263A\u4E2D\u2014 bar");
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) {
+        return v.text(18, 9, 17) == "Preis 5 EUR- bar ";
+    })) << s.screen().dump();
+    EXPECT_EQ(s.screen().bells(), before + 2);
+    s.press(Key::escape);
+    ASSERT_TRUE(s.wait_exit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Typing, TypographicCharacters,
+                         ::testing::Values(Locale{"C.UTF-8",
+                                                  "Caf\u00E9 - \u00C4rger \"Kuchen\" 'B' ..."},
+                                           Locale{"C", "Caf? - ?rger \"Kuchen\" 'B' ..."}),
+                         [](const auto& info) {
+                             return info.param.lang == "C" ? std::string("C") : std::string("Utf8");
+                         });
 
 TEST_F(Typing, TheCursorIsABarInInsertModeAndABlockInOverwriteMode) {
     EXPECT_EQ(s.screen().cursor().look, CursorLook::bar);

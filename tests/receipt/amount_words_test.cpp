@@ -50,7 +50,7 @@ TEST_P(ShownOnTheForm, InCapitalsFromRow13Column9) {
     MemoryPresenter presenter;
     Console console(presenter);
     ReceiptState state;
-    state.amounts.whole_amount = static_cast<float>(c.whole_amount);
+    state.amounts.whole_amount = static_cast<std::int64_t>(c.whole_amount);
 
     spell_amount(state, console);
 

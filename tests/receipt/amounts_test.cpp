@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "common/numbers.h"
 #include "platform/console/memory_presenter.h"
 #include "receipt/amounts.h"
 
@@ -56,10 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
     CalculationCases, ComputeAmounts,
     ::testing::Values(AmountCase{"  100.00", "15", "   86.96", "   13.04"},
                       AmountCase{"   10.00", " 7", "    9.35", "    0.65"},
-                      // One cent short: the 32-bit gross amount and factor decide.
-                      AmountCase{"  518.72", " 7", "  484.78", "   33.93"},
-                      // One cent over, for the same reason.
-                      AmountCase{"99999.99", "15", "86956.52", "13043.48"},
+                      // 48478.50 pfennigs round up; net and VAT add up to the gross amount.
+                      AmountCase{"  518.72", " 7", "  484.79", "   33.93"},
+                      AmountCase{"99999.99", "15", "86956.51", "13043.48"},
                       // The blank in the cents ends the number.
                       AmountCase{"   12. 5", "15", "   10.43", "    1.57"},
                       AmountCase{"", "15", "    0.00", "    0.00"},
@@ -69,26 +71,62 @@ INSTANTIATE_TEST_SUITE_P(
                       // The overflow form runs on over the label's first column.
                       AmountCase{"99999.99", "-9", "%109890.10", "-9890.11"},
                       AmountCase{"    1.00", "99", "    0.50", "    0.50"},
-                      AmountCase{"    0.01", "15", "    0.01", "    0.00"}));
-
-TEST(CalculateAmounts, KeepsTheReadValuesAndTheFactorAt32Bits) {
-    const Amounts a = calculate_amounts("  518.72", " 7");
-    EXPECT_EQ(static_cast<double>(a.gross_amount), 518.719970703125);
-    EXPECT_EQ(static_cast<double>(a.vat_factor), 1.07000005245208740234375);
-    // The quotient and the difference of those two, at 64 bits.
-    EXPECT_EQ(a.net_amount, 484.784995584243);
-    EXPECT_EQ(a.vat_amount, 33.934975118881994);
-
-    const Amounts b = calculate_amounts("99999.99", "15");
-    EXPECT_EQ(static_cast<double>(b.gross_amount), 99999.9921875);
-}
+                      AmountCase{"    0.01", "15", "    0.01", "    0.00"},
+                      // 2.5 pfennigs net: halves round away from zero.
+                      AmountCase{"    0.04", "60", "    0.03", "    0.01"},
+                      AmountCase{"   -0.04", "60", "   -0.03", "   -0.01"}));
 
 TEST(CalculateAmounts, TakesTheWholeDmFromTheFirstFiveCharacters) {
-    EXPECT_EQ(calculate_amounts("  518.72", "15").whole_amount, 518.0f);
-    EXPECT_EQ(calculate_amounts("-1234.00", "15").whole_amount, -1234.0f);
-    EXPECT_EQ(calculate_amounts("   12.99", "15").whole_amount, 12.0f);
-    EXPECT_EQ(calculate_amounts("    0.50", "15").whole_amount, 0.0f);
-    EXPECT_EQ(calculate_amounts("", "15").whole_amount, 0.0f);
+    EXPECT_EQ(calculate_amounts("  518.72", "15").whole_amount, 518);
+    EXPECT_EQ(calculate_amounts("-1234.00", "15").whole_amount, -1234);
+    EXPECT_EQ(calculate_amounts("   12.99", "15").whole_amount, 12);
+    EXPECT_EQ(calculate_amounts("    0.50", "15").whole_amount, 0);
+    EXPECT_EQ(calculate_amounts("", "15").whole_amount, 0);
+}
+
+// The pfennigs of an amount as printed («  484.79», «%109890.10»).
+std::int64_t printed_pfennigs(std::string shown) {
+    std::erase(shown, '%');
+    std::erase(shown, '.');
+    return std::stoll(shown);
+}
+
+// The amount field's text as the form holds it.
+std::string field_text(std::int64_t pfennigs) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%5lld.%02lld", static_cast<long long>(pfennigs / 100),
+                  static_cast<long long>(pfennigs % 100));
+    return text;
+}
+
+// Every rate the field takes and a dense sample of the amounts: the printed
+// net and VAT add up to the printed gross amount, and the net amount is the
+// exact one to the nearest pfennig, halves away from zero.
+TEST(CalculateAmounts, NetAndVatAddUpToThePrintedTotal) {
+    std::vector<std::int64_t> grosses;
+    for (std::int64_t g = 0; g <= 10'000; ++g) grosses.push_back(g);
+    for (std::int64_t g = 10'001; g < 9'999'999; g += 1'009) grosses.push_back(g);
+    grosses.insert(grosses.end(), {51'872, 9'999'999, 9'999'998, 1'000'000});
+    for (const std::int64_t gross : grosses) {
+        const std::string text = field_text(gross);
+        // The printout reads the gross amount anew from the field.
+        const std::string gross_printed = format_amount(read_number(text));
+        ASSERT_EQ(printed_pfennigs(gross_printed), gross) << text;
+        for (int rate = 0; rate <= 99; ++rate) {
+            char rate_text[3];
+            std::snprintf(rate_text, sizeof rate_text, "%2d", rate);
+            const Amounts a = calculate_amounts(text, rate_text);
+            const std::int64_t net = printed_pfennigs(format_pfennigs(a.net_amount));
+            const std::int64_t vat = printed_pfennigs(format_pfennigs(a.vat_amount));
+            // |net - gross * 100 / (100 + rate)| <= 1/2, a half only when net is the larger.
+            const std::int64_t off = 2 * (net * (100 + rate) - gross * 100);
+            const bool nearest = off <= 100 + rate && off > -(100 + rate);
+            if (net + vat != gross || !nearest) {
+                FAIL() << "amount \"" << text << "\" rate " << rate << ": net " << net << " + VAT "
+                       << vat;
+            }
+        }
+    }
 }
 
 // The printout and the words take the amounts from the state.
@@ -99,11 +137,10 @@ TEST(ComputeAmounts, KeepsTheAmountsInTheState) {
     state.field(amount_text) = "  518.72";
     state.field(vat_rate) = " 7";
     compute_amounts(state, console);
-    EXPECT_EQ(static_cast<double>(state.amounts.vat_factor), 1.07000005245208740234375);
-    EXPECT_EQ(state.amounts.whole_amount, 518.0f);
-    EXPECT_EQ(static_cast<double>(state.amounts.gross_amount), 518.719970703125);
-    EXPECT_EQ(state.amounts.net_amount, 484.784995584243);
-    EXPECT_EQ(state.amounts.vat_amount, 33.934975118881994);
+    EXPECT_EQ(state.amounts.whole_amount, 518);
+    EXPECT_EQ(state.amounts.gross_amount, 51'872);
+    EXPECT_EQ(state.amounts.net_amount, 48'479);
+    EXPECT_EQ(state.amounts.vat_amount, 3'393);
 }
 
 }  // namespace

@@ -64,8 +64,7 @@ protected:
 // --- A receipt of unedited default texts, byte for byte -------------------
 
 // 27727 gives the longest words the form can give (52 characters). The
-// 32-bit factor of 15 per cent is 1.14999997615814208984375, so the net
-// amount is 24110.4352... and the VAT 3616.5647...
+// net amount is 2772700 / 1.15 = 2411043.47... pfennigs, the VAT the rest.
 const std::string words_27727 = "SIEBENUNDZWANZIGTAUSENDSIEBENHUNDERTSIEBENUNDZWANZIG";
 
 // Lines 8, 9 and 11, which hold the amounts and the currency.
@@ -74,12 +73,11 @@ struct AmountLines {
 };
 
 const AmountLines amounts_27727_dm{
-    "                                 NETTOBETRAG   24110.44 DM",
-    "                                    15% MWST    3616.56 DM",
+    "                                 NETTOBETRAG   24110.43 DM",
+    "                                    15% MWST    3616.57 DM",
     "                                   ENDBETRAG   27727.00 DM",
 };
-// The 32-bit factor of 19 per cent is 1.19000005722045898..., so the net
-// amount is 23299.9988... and the VAT 4427.0011...
+// 2772700 / 1.19 is exactly 2330000 pfennigs.
 const AmountLines amounts_27727_euro{
     "                                 NETTOBETRAG   23300.00 EUR",
     "                                    19% MWST    4427.00 EUR",
@@ -241,10 +239,10 @@ INSTANTIATE_TEST_SUITE_P(
         PaperAmounts{"  100.00", "15", "   86.96", "   13.04", "  100.00", "EINHUNDERT"},
         PaperAmounts{"   10.00", " 7", "    9.35", "    0.65", "   10.00", "ZEHN"},
         // "FÜNFHUNDERTACHTZEHN"
-        PaperAmounts{"  518.72", " 7", "  484.78", "   33.93", "  518.72",
+        PaperAmounts{"  518.72", " 7", "  484.79", "   33.93", "  518.72",
                      "F\x9A"
                      "NFHUNDERTACHTZEHN"},
-        PaperAmounts{"99999.99", "15", "86956.52", "13043.48", "99999.99", words_99999},
+        PaperAmounts{"99999.99", "15", "86956.51", "13043.48", "99999.99", words_99999},
         // "ZWÖLF"; the blank in the cents ends the number on paper too.
         PaperAmounts{"   12. 5", "15", "   10.43", "    1.57", "   12.00", "ZW\x99LF"},
         PaperAmounts{"", "15", "    0.00", "    0.00", "    0.00", "**NULL**"},

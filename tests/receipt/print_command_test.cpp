@@ -137,7 +137,7 @@ TEST_F(PrintCommand, SavesTheFormsFiveSettingsTexts) {
 
 TEST_F(PrintCommand, ShowsAmountsWordsAndPromptWhileItPrints) {
     print("1");
-    EXPECT_EQ(text_at(13, 53, 8), "  484.78");
+    EXPECT_EQ(text_at(13, 53, 8), "  484.79");
     EXPECT_EQ(text_at(14, 53, 8), "   33.93");
     EXPECT_EQ(cp437_to_utf8(text_at(13, 9, 19)), "FÜNFHUNDERTACHTZEHN");
     EXPECT_EQ(console.at(13, 9).attr, 0x7E);

@@ -19,7 +19,7 @@ void fill_fixture_receipt(ReceiptState& state) {
     state.field(receipt_date) = "07.03.1995";
 }
 
-// Written out from the layout tables; net 484.78 and VAT 33.93 are the
+// Written out from the layout tables; net 484.79 and VAT 33.93 are the
 // shown amounts of 518.72 at 7 per cent, the words those of 518.
 std::string expected_fixture_receipt_a() {
     return utf8_to_cp437(
@@ -36,7 +36,7 @@ std::string expected_fixture_receipt_a() {
         "\x12 ───────────────────────\r\n"
         "        ─────────────────────────────────────────────────────────────\r\n"
         "\r\n"
-        "                                 NETTOBETRAG     484.78 DM\r\n"
+        "                                 NETTOBETRAG     484.79 DM\r\n"
         "                                     7% MWST      33.93 DM\r\n"
         "                                               ───────────\r\n"
         "                                   ENDBETRAG     518.72 DM\r\n"
@@ -81,7 +81,7 @@ std::string expected_fixture_receipt_b() {
         "        Königstraße 12 · 50667 Köln am Rhein  ───────────────────────\r\n"
         "        ─────────────────────────────────────────────────────────────\r\n"
         "\r\n"
-        "                                 NETTOBETRAG     484.78 DM\r\n"
+        "                                 NETTOBETRAG     484.79 DM\r\n"
         "                                     7% MWST      33.93 DM\r\n"
         "                                               ───────────\r\n"
         "                                   ENDBETRAG     518.72 DM\r\n"

@@ -35,7 +35,7 @@ const std::vector<FormField> form_fields{
     {issuer_line3, 10, 9, wide, 0x7E},
     {receipt_title, 9, 53, "LLLLLLLLLLLLLLL", 0x74},
     {amount_text, 15, 53, "#####.##", 0x7E},
-    {vat_rate, 14, 65, "##", 0x74},
+    {vat_rate, 14, 65, "99", 0x74},
     {payer, 16, 9, wide, 0x7E},
     {purpose, 18, 9, wide, 0x7E},
     {place, 20, 9, std::string(25, 'l'), 0x7E},
@@ -227,7 +227,7 @@ TEST_P(CurrencyOnTheForm, TheLabelsNameItAndTheRateStandsOneBlankAfterIt) {
     }
     EXPECT_EQ(h.state.rows[vat_rate - 1], 14);
     EXPECT_EQ(h.state.cols[vat_rate - 1], c.rate_col);
-    EXPECT_EQ(h.state.masks[vat_rate - 1], "##");
+    EXPECT_EQ(h.state.masks[vat_rate - 1], "99");
     EXPECT_EQ(h.state.field(vat_rate), c.rate);
 
     // From the amount, Enter leads to the rate: while it waits for a key

@@ -222,7 +222,9 @@ TEST_F(ReceiptRun, F3WithADateThatDoesNotExistPrintsNothingAndEditsTheDate) {
 }
 
 TEST(ReceiptProgram, NoDateThatDoesNotExistIsPrintedOrWritten) {
-    for (const std::string_view date : {"31022026", "00000000", "01132026", "29021900"}) {
+    // Years of one or three digits are filled with zeros, and lie before 1900.
+    for (const std::string_view date :
+         {"31022026", "00000000", "01132026", "29021900", "7.3.995", "7.3.5", "31121899"}) {
         SCOPED_TRACE(date);
         ProgramRun r;
         write_bytes(r.settings_file(), default_settings);
@@ -261,6 +263,20 @@ TEST_F(ReceiptRun, AfterPrintingTheFormKeepsTheReceiptAndResetsRateAndDate) {
     EXPECT_EQ(text_at(shown, 13, 53, 8), std::string(8, ' '));
     EXPECT_EQ(text_at(shown, 14, 53, 8), std::string(8, ' '));
     EXPECT_EQ(text_at(shown, 13, 9, 40), std::string(40, ' '));
+}
+
+// An amount edited in place prints and is recorded as the form showed it.
+TEST_F(ReceiptRun, TheAmountShownIsTheAmountPrintedAndRecorded) {
+    write_bytes(settings_file(), default_settings);
+    run("125,50{Enter}{Up}{Home}{Ins}1{Enter}7{F3}1{Enter}{Wait}{Esc}");
+
+    EXPECT_EQ(state.field(amount_text), " 1125.50");
+    EXPECT_NE(recording.received.find("ENDBETRAG    1125.50 DM"), std::string::npos);
+    // 1051.87 and 73.63 add up to the total.
+    EXPECT_NE(recording.received.find("NETTOBETRAG    1051.87 DM"), std::string::npos);
+    EXPECT_NE(recording.received.find("7% MWST      73.63 DM"), std::string::npos);
+    const std::string list = read_bytes(payer_list());
+    EXPECT_NE(list.find(" 1125.50 DM\r\n"), std::string::npos) << list;
 }
 
 TEST_F(ReceiptRun, AnIssuerLineChangedThenF4IsLostAndChangedThenPrintedStays) {

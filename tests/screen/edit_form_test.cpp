@@ -106,7 +106,7 @@ TEST(ExitKeys, EndTheFormWithTheFieldBeingEdited) {
         EXPECT_EQ(field, 2);
         EXPECT_EQ(toolkit.last_key(), c.last_key);
         // The field just edited keeps what was typed, at full width.
-        EXPECT_EQ(values[1], "xb ");
+        EXPECT_EQ(values[1], "x  ");
         EXPECT_EQ(presenter.keys_left(), 0u);
     }
 }
@@ -162,7 +162,7 @@ TEST_F(FormTest, TheFieldShowsInTheEditColourAndRegainsItsOwn) {
     edit("{Down}xy", 1);
     const ScreenBuffer& editing = presenter.last_presented();  // as Esc was read
     for (int col = 10; col <= 14; ++col) EXPECT_EQ(editing.at(6, col).attr, edit_attr) << col;
-    EXPECT_EQ(text_at(editing, 6, 10, 5), "xytwo");
+    EXPECT_EQ(text_at(editing, 6, 10, 5), "xy   ");
     EXPECT_EQ(editing.at(6, 9), (Cell{'.', 0x70}));
     EXPECT_EQ(editing.at(6, 15), (Cell{'.', 0x70}));
     // Field 1, left before, is back in its colour.
@@ -173,7 +173,7 @@ TEST_F(FormTest, TheFieldShowsInTheEditColourAndRegainsItsOwn) {
             console.at(6, 10 + i),
             (Cell{static_cast<std::uint8_t>(values[1][static_cast<std::size_t>(i)]), ground[i]}));
     }
-    EXPECT_EQ(values[1], "xytwo");
+    EXPECT_EQ(values[1], "xy   ");
 }
 
 TEST_F(FormTest, CursorHookAndCursorPosition) {
@@ -216,18 +216,29 @@ TEST_F(FormTest, CursorFollowsTyping) {
     toolkit.edit_form(3, field, rows, cols, masks, values, edit_attr);
     EXPECT_EQ(presenter.last_cursor().row, 5);
     EXPECT_EQ(presenter.last_cursor().col, 12);
-    EXPECT_EQ(values[0], "abone");
+    EXPECT_EQ(values[0], "ab   ");
+}
+
+TEST_F(FormTest, EndOnAFullFieldPutsTheCursorJustBehindIt) {
+    values[0] = "abcde";
+    add_keys("{End}");
+    toolkit.set_exit_keys({{0, keys::f3}});
+    presenter.add_keys({Key::scan(keys::f3)});
+    toolkit.edit_form(3, field, rows, cols, masks, values, edit_attr);
+    EXPECT_EQ(presenter.last_cursor().row, 5);
+    EXPECT_EQ(presenter.last_cursor().col, 15);
+    EXPECT_EQ(values[0], "abcde");
 }
 
 TEST_F(FormTest, InsertModeStaysAcrossFields) {
-    edit("{Ins}{Down}X{Down}{Down}Y");
+    edit("{Ins}{Down}{Home}X{Down}{Down}{Home}Y");
     EXPECT_EQ(values[1], "Xwo  ");
     EXPECT_EQ(values[0], "Yne  ");
 }
 
 TEST_F(FormTest, InsertModeIsOnAgainAtTheNextEdit) {
     edit("{Ins}");
-    edit("X");
+    edit("{Home}X");
     EXPECT_EQ(values[0], "Xone ");
 }
 
@@ -238,6 +249,17 @@ TEST_F(FormTest, ClickGoesToTheFieldClickedAndPutsTheCursorThere) {
     EXPECT_EQ(field, 2);
     EXPECT_EQ(values[1], "twXo ");
     EXPECT_EQ(values[0], "one  ");
+}
+
+TEST_F(FormTest, AClickBehindTheTextPutsTheCursorRightAfterIt) {
+    values[1] = "";
+    presenter.add_keys({Key::click(6, 12)});  // the third cell of the empty field 2
+    add_keys("Mei{Up}");
+    presenter.add_keys({Key::click(5, 14)});  // behind "one"
+    add_keys("X{Esc}");
+    toolkit.edit_form(3, field, rows, cols, masks, values, edit_attr);
+    EXPECT_EQ(values[1], "Mei  ");
+    EXPECT_EQ(values[0], "oneX ");
 }
 
 TEST_F(FormTest, ClickInTheFieldBeingEditedMovesTheCursor) {
@@ -257,7 +279,7 @@ TEST_F(FormTest, ClicksOutsideTheFieldsAreIgnored) {
     add_keys("X{Esc}");
     toolkit.edit_form(3, field, rows, cols, masks, values, edit_attr);
     EXPECT_EQ(field, 1);
-    EXPECT_EQ(values[0], "Xone ");
+    EXPECT_EQ(values[0], "X    ");  // still the field as entered: typing replaces it
     EXPECT_EQ(values[1], "two");
 }
 

@@ -2,6 +2,11 @@
 // edits a single field from its start, then Esc ends the form.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <regex>
+
+#include "common/numbers.h"
+#include "screen/field_editor.h"
 #include "tests/screen/screen_fixture.h"
 
 namespace velmora {
@@ -62,9 +67,10 @@ TEST(TextMask, TypingAndInsertMode) {
                          {"", "Hallo, \"Welt\"", "Hallo, \""},
                          {"", "abcdefghi", "abcdefgh"},
                          {"Morvex", "", "Morvex  "},
-                         {"Morvex", "X", "XMorvex "},
-                         {"abcdefg", "XY", "Xabcdefg"},  // full: Y would push h out
-                         {"abcdefgh", "X", "abcdefgh"},
+                         {"Morvex", "X", "X       "},  // typing replaces the text entered
+                         {"Morvex", "{Home}X", "XMorvex "},
+                         {"abcdefg", "{Home}XY", "Xabcdefg"},  // full: Y would push h out
+                         {"abcdefgh", "{Home}X", "abcdefgh"},
                          {"Morvex", "{Ins}XY", "XYrvex  "},
                          {"", "{Ins}abcdefghi", "abcdefgi"},
                          {"Morvex", "{Ins}{Ins}X", "XMorvex "},
@@ -79,7 +85,11 @@ TEST(TextMask, CursorAndDeleteKeys) {
                          {"Morvex", "{End}!", "Morvex! "},
                          {"Morvex", "{End}{Home}X", "XMorvex "},
                          {"Morvex", "{End}{Right}{Right}{Right}X", "Morvex X"},
-                         {"abcdefgh", "{End}{Ins}X", "abcdefgX"},
+                         {"abcdefgh", "{End}X", "abcdefgh"},  // after the last cell
+                         {"abcdefgh", "{End}{Ins}X", "abcdefgh"},
+                         {"abcdefgh", "{End}{BS}X", "abcdefgX"},
+                         {"abcdefgh", "{End}{Del}", "abcdefgh"},
+                         {"abcdefgh", "{End}{Left}{Ins}X", "abcdefgX"},
                          {"Morvex", "{Del}", "orvex   "},
                          {"Morvex", "{Right}{Right}{Del}{Del}", "Moex    "},
                          {"Morvex", "{End}{BS}{BS}", "Morv    "},
@@ -89,8 +99,8 @@ TEST(TextMask, CursorAndDeleteKeys) {
                          {"Morvex", "{CtrlY}ab", "ab      "},
                          {"Morvex", "xy{CtrlR}", "Morvex  "},
                          {"Morvex", "{CtrlY}{CtrlR}", "Morvex  "},
-                         {"Morvex", "{End}xy{CtrlR}Z", "ZMorvex "},
-                         {"Morvex", "{F2}{F5}X", "XMorvex "},
+                         {"Morvex", "{End}xy{CtrlR}Z", "Z       "},  // as entered again
+                         {"Morvex", "{F2}{F5}X", "X       "},
                      });
 }
 
@@ -125,13 +135,16 @@ TEST(NumberMask, RightAlignedDigits) {
                            {"", "-12", "  -12"},
                            {"", " 1", "    1"},
                            {"", "123456", "12345"},
-                           {"", "12.3", "  123"},  // one part: nowhere to jump
+                           {"", "12.3", "   12"},  // one part: no decimals
                            {"125", "", "  125"},
                            {"  125", "", "  125"},
                            {"  125", "7", "    7"},         // a new number replaces the old one
-                           {"  125", "{Right}7", "  125"},  // no room to insert
+                           {"  125", "{Right}7", " 7125"},  // in front of the digits
+                           {"12345", "{Right}7", "12345"},  // no room to insert
+                           {"  125", "{End}9", " 1259"},
                            {"  125", "{Ins}{Right}{Right}9", "  925"},
-                           {"  125", "{End}{Del}", "   12"},
+                           {"  125", "{End}{BS}", "   12"},
+                           {"  125", "{End}{Del}", "  125"},
                            {"  125", "{Right}{Right}{Del}", "   25"},
                            {"  125", "{CtrlY}", "     "},
                            {"  125", "{CtrlY}8", "    8"},
@@ -140,13 +153,20 @@ TEST(NumberMask, RightAlignedDigits) {
                        });
 }
 
+// The VAT rate: whole per cent from 0 to 99, digits only.
 TEST(NumberMask, VatRate) {
-    run_cases("##", {
+    run_cases("99", {
                         {"15", "7", " 7"},
                         {"15", "16", "16"},
-                        {"15", "{End}{Del}", " 1"},
+                        {"15", "{End}{BS}", " 1"},
                         {"15", "{Ins}{Right}6", "16"},
                         {"15", "x", "15"},
+                        {"15", "-7", " 7"},   // no negative rate
+                        {"15", "7,5", " 7"},  // no decimals: the 5 is refused too
+                        {"15", "7.5", " 7"},
+                        {"15", "7,{Left}5", "57"},  // a cursor key takes the digits again
+                        {"15", ",5", "15"},
+                        {"15", "123", "12"},
                     });
 }
 
@@ -177,16 +197,142 @@ TEST(AmountMask, TypedAsPeopleType) {
                   {"", "3)4", "    3.40"},
                   {"", "-5", "   -5.  "},
                   {"", "1a2b", "   12.  "},
-                  {"", "123456", "12345.60"},
-                  {"", "12345..6", "    6.  "},  // the second point goes back
-                  {"", "125,5,7", "    7.50"},
+                  {"", "123456", "12345.  "},    // no sixth DM digit
+                  {"", "12345..6", "12345.60"},  // one separator per gap
+                  {"", "125,5,7", "  125.57"},
                   {"  125.50", "80", "   80.  "},
                   {"  125.50", ".75", "  125.75"},
                   {"  125.50", ",7", "  125.70"},
-                  {"  125.50", ",75,3", "    3.75"},
+                  {"  125.50", ",75,3", "  125.75"},
                   {"  125.50", "{Ins}{Right}{Right}{Right}9", "  195.50"},
                   {"  125.50", "{Ins}{Right}{Right}{Right}{Right}{Right}{Right}9", "  125.59"},
               });
+}
+
+// What a clerk types, what the field holds once it is left, what the paper
+// shows for it (the amount as the printout reads it, the rate and the date
+// as they stand) and how often the bell rang.
+struct PrintedCase {
+    std::string_view mask, value, keys, held, printed;
+    int bells;
+};
+
+std::string printed_from(std::string_view mask, const std::string& held) {
+    return mask == "#####.##" ? format_amount(read_number(held)) : held;
+}
+
+TEST(WhatIsPrinted, IsWhatTheFieldShows) {
+    constexpr std::string_view amount = "#####.##";
+    constexpr std::string_view rate = "99";
+    constexpr std::string_view date = "@@.@@.@@@@";
+    for (const PrintedCase& c : std::vector<PrintedCase>{
+             // A DM part that does not fit refuses the digit, in either mode.
+             {amount, "", "100000", "10000.  ", "10000.00", 1},
+             {amount, "", "1234567", "12345.  ", "12345.00", 2},
+             {amount, "", "{Ins}1234567", "12345.  ", "12345.00", 2},
+             {amount, "", "12345,67", "12345.67", "12345.67", 0},
+             {amount, "", "12345.67", "12345.67", "12345.67", 0},
+             {amount, "", "12345{Left}{Right}67", "12345.67", "12345.67", 0},
+             {amount, "", "123.456", "  123.45", "  123.45", 1},
+             {amount, "", "12.3456", "12345.  ", "12345.00", 1},
+             {amount, "", "12.345,67", "12345.67", "12345.67", 0},
+             // One separator per gap.
+             {amount, "", "12,,50", "   12.50", "   12.50", 1},
+             {amount, "", "12,5,0", "   12.50", "   12.50", 1},
+             {amount, "  125.50", ",75,", "  125.75", "  125.75", 1},
+             {amount, "  125.50", ",7{Left}{Left},", "  125.70", "  125.70", 0},
+             // The sign only in front.
+             {amount, "", "1-2,50", "   12.50", "   12.50", 1},
+             {amount, "", "-12,50", "  -12.50", "  -12.50", 0},
+             {amount, "", "--1", "   -1.  ", "   -1.00", 1},
+             {amount, "", "1,-5", "    1.50", "    1.50", 1},
+             {amount, "", "-1.234,56", "-1234.56", "-1234.56", 0},
+             {amount, "  -12.00", "{Home}5", "  -12.00", "  -12.00", 1},
+             {amount, "  -12.00", "{Right}{Right}{Right}5", " -512.00", " -512.00", 0},
+             // One printed form on leaving, whatever the mode.
+             {amount, "  125.50", "{Home}{Ins}1", " 1125.50", " 1125.50", 0},
+             {amount, "  125.50", "{Home}1", " 1125.50", " 1125.50", 0},
+             {amount, "  125.50", "{Home}98", "98125.50", "98125.50", 0},
+             {amount, "  125.50", "{Home}987", "98125.50", "98125.50", 1},
+             {amount, "  125.50", "{Right}{Right}{Right}{Ins}{Del}", "   15.50", "   15.50", 0},
+             {amount, "  125.50", "{End}{Left}{Ins}{Del}", "  125.50", "  125.50", 0},
+             {amount, "  125.50", "{End}{Left}{Left}{Del}", "  125.00", "  125.00", 0},
+             {amount, "  125.50", "{Home}{Ins}1{Right}{Del}", "  125.50", "  125.50", 0},
+             {amount, "  125.50", "{End}{BS}{BS}75", "  125.75", "  125.75", 0},
+             {amount, "  125.50", "{End}{BS}{BS}{BS}", "   12.  ", "   12.00", 0},
+             {amount, "  125.50", "{End}1", "  125.50", "  125.50", 1},
+             {amount, "  125.  ", "{End}{BS}9", "  129.  ", "  129.00", 0},
+             // The rate: whole per cent, digits only.
+             {rate, "15", "7,5", " 7", " 7", 2},
+             {rate, "15", "7.5", " 7", " 7", 2},
+             {rate, "15", "-7", " 7", " 7", 1},
+             {rate, "15", "{End}{BS}{BS}9", " 9", " 9", 0},
+             {rate, "15", "{Home}9", "15", "15", 1},
+             {rate, " 7", "{Home}1", "17", "17", 0},
+             // The date flows from part to part; the year takes no separator.
+             {date, "26.12.2026", "07031995", "07.03.1995", "07.03.1995", 0},
+             {date, "26.12.2026", "7.3.995", "07.03.0995", "07.03.0995", 0},
+             {date, "26.12.2026", "7.3.1995.", "07.03.1995", "07.03.1995", 1},
+             {date, "26.12.2026", "7.3.19.95", "07.03.1995", "07.03.1995", 1},
+             {date, "26.12.2026", "{End}{BS}{BS}98", "26.12.2098", "26.12.2098", 0},
+             // A text field entered with the keyboard is replaced by what is typed.
+             {"llllllll", "Meier", "Schulz", "Schulz  ", "Schulz  ", 0},
+             {"llllllll", "Meier", "{End}in", "Meierin ", "Meierin ", 0},
+         }) {
+        SCOPED_TRACE(::testing::Message() << "mask \"" << c.mask << "\", value \"" << c.value
+                                          << "\", keys \"" << c.keys << "\"");
+        const Edited edited = edit_alone(c.mask, c.value, c.keys);
+        EXPECT_EQ(edited.value, c.held);
+        EXPECT_EQ(printed_from(c.mask, edited.value), c.printed);
+        EXPECT_EQ(edited.bells, c.bells);
+    }
+}
+
+// Every short run of editing keys over filled amounts: once the field is
+// left, its text is in the one printed form, and reads back as the number
+// it shows.
+TEST(WhatIsPrinted, EveryEditingKeyLeavesAnAmountThatReadsAsShown) {
+    const std::vector<Key> editing_keys{
+        Key::scan(keys::left),
+        Key::scan(keys::right),
+        Key::scan(keys::home),
+        Key::scan(keys::end),
+        Key::scan(keys::insert),
+        Key::scan(keys::del),
+        Key::character(keys::backspace),
+        Key::scan(keys::ctrl_left),
+        Key::scan(keys::ctrl_right),
+        Key::character(keys::ctrl_y),
+        Key::character(keys::ctrl_r),
+        Key::character('1'),
+        Key::character('-'),
+        Key::character('.'),
+        Key::character(','),
+        Key::character(' '),
+    };
+    const std::regex printed_form(R"( *(-?)([0-9]*)\.([0-9]{2}|  ))");
+    const std::size_t count = editing_keys.size();
+    for (const std::string_view value : {"  125.50", "-1234.05", "99999.99", "     .  "}) {
+        for (std::size_t run = 0; run < count * count * count * count; ++run) {
+            FieldEditor editor("#####.##", value, true);
+            for (std::size_t k = run, i = 0; i < 4; ++i, k /= count) {
+                editor.handle(editing_keys[k % count]);
+            }
+            const std::string held = editor.finish();
+            std::smatch parts;
+            const bool in_form = std::regex_match(held, parts, printed_form);
+            std::int64_t shown = 0;
+            if (in_form) {
+                const std::string dm = parts[2].str();
+                const std::string pf = parts[3].str();
+                shown = (dm.empty() ? 0 : std::stoll(dm)) * 100 + (pf == "  " ? 0 : std::stoll(pf));
+                if (parts[1].length() > 0) shown = -shown;
+            }
+            if (!in_form || format_amount(read_number(held)) != format_pfennigs(shown)) {
+                FAIL() << "from \"" << value << "\", run " << run << ": \"" << held << "\"";
+            }
+        }
+    }
 }
 
 // Each part of the date is replaced by what is typed into it and keeps its
@@ -207,7 +353,7 @@ TEST(ZeroFillMask, DateParts) {
                                 {"26.12.2026", "24/12,2026", "24.12.2026"},
                                 {"26.12.2026", ".3", "26.03.2026"},
                                 {"26.12.2026", "..2027", "26.12.2027"},
-                                {"26.12.2026", "7.3.1995.8", "08.03.1995"},
+                                {"26.12.2026", "7.3.1995.8", "07.03.1995"},
                                 {"26.12.2026", "", "26.12.2026"},
                                 {"", "24121999", "24.12.1999"},
                                 {"", "7", "07.00.0000"},
@@ -230,14 +376,16 @@ TEST(RefusedKeys, RingTheBellOnce) {
     };
     for (const Case& c : std::vector<Case>{
              {"#####.##", "", "1x2", 1},        // a letter in a number
-             {"#####.##", "", "123456789", 2},  // the full pfennigs refuse 8 and 9
+             {"#####.##", "", "123456789", 4},  // no sixth DM digit: 6 to 9
              {"#####.##", "", "99999.99", 0},   // the point is the move already made
              {"#####.##", "", "1.234,56", 0},
-             {"#####.##", "", "123.456", 1},          // too many DM digits to group
-             {"##", "15", "7.", 1},                   // nowhere to go from the one part
-             {"#####", "  125", "{Right}7", 1},       // no room to insert
-             {"llllllll", "abcdefgh", "XY", 2},       // the full text part
-             {"llllllll", "abcdefgh", "{Ins}XY", 0},  // overwriting
+             {"#####.##", "", "123.456", 1},  // too many DM digits to group
+             {"99", "15", "7.", 1},           // nowhere to go from the one part
+             {"99", "15", "7,5", 2},
+             {"99", "15", "-", 1},
+             {"#####", "12345", "{Right}7", 1},        // no room to insert
+             {"llllllll", "abcdefgh", "{Home}XY", 2},  // the full text part
+             {"llllllll", "abcdefgh", "{Ins}XY", 0},   // overwriting
              {"llllllll", "", "a{Tab}{F2}{Left}{BS}{Del}", 0},
              {"@@.@@.@@@@", "26.12.2026", "24.12.2026", 0},
              {"@@.@@.@@@@", "26.12.2026", "7.3.1995x", 1},

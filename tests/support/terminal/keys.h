@@ -29,6 +29,24 @@ enum class Key {
     f10,
     ctrl_left,
     ctrl_right,
+    // The numeric keypad with NumLock on.
+    kp_0,
+    kp_1,
+    kp_2,
+    kp_3,
+    kp_4,
+    kp_5,
+    kp_6,
+    kp_7,
+    kp_8,
+    kp_9,
+    kp_comma,
+    kp_period,
+    kp_plus,
+    kp_minus,
+    kp_multiply,
+    kp_divide,
+    kp_enter,
 };
 
 // The byte sequences xterm sends, for tests that send one exactly.

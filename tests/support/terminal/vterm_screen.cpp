@@ -43,6 +43,23 @@ VTermKey vterm_key(Key key, VTermModifier& mod) {
         case Key::f10: return static_cast<VTermKey>(VTERM_KEY_FUNCTION(10));
         case Key::ctrl_left: mod = VTERM_MOD_CTRL; return VTERM_KEY_LEFT;
         case Key::ctrl_right: mod = VTERM_MOD_CTRL; return VTERM_KEY_RIGHT;
+        case Key::kp_0: return VTERM_KEY_KP_0;
+        case Key::kp_1: return VTERM_KEY_KP_1;
+        case Key::kp_2: return VTERM_KEY_KP_2;
+        case Key::kp_3: return VTERM_KEY_KP_3;
+        case Key::kp_4: return VTERM_KEY_KP_4;
+        case Key::kp_5: return VTERM_KEY_KP_5;
+        case Key::kp_6: return VTERM_KEY_KP_6;
+        case Key::kp_7: return VTERM_KEY_KP_7;
+        case Key::kp_8: return VTERM_KEY_KP_8;
+        case Key::kp_9: return VTERM_KEY_KP_9;
+        case Key::kp_comma: return VTERM_KEY_KP_COMMA;
+        case Key::kp_period: return VTERM_KEY_KP_PERIOD;
+        case Key::kp_plus: return VTERM_KEY_KP_PLUS;
+        case Key::kp_minus: return VTERM_KEY_KP_MINUS;
+        case Key::kp_multiply: return VTERM_KEY_KP_MULT;
+        case Key::kp_divide: return VTERM_KEY_KP_DIVIDE;
+        case Key::kp_enter: return VTERM_KEY_KP_ENTER;
     }
     throw std::logic_error("unknown key");
 }
