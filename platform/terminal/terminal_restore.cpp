@@ -103,7 +103,8 @@ void prepare_terminal_restore(int fd) {
     terminal_fd = fd;
     have_saved_modes = ::tcgetattr(fd, &saved_modes) == 0;
     for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
-        if (is_ending(signal_number)) ::sigaction(signal_number, nullptr, &earlier_actions[signal_number]);
+        if (is_ending(signal_number))
+            ::sigaction(signal_number, nullptr, &earlier_actions[signal_number]);
     }
 }
 

@@ -1,8 +1,10 @@
-// SIGTERM, SIGHUP and SIGINT while the form is edited, while the copies
-// prompt asks, while zeilex runs and while a print command hangs: the
-// terminal's modes are back as they were, no program is left running and
-// no file is half-written.
+// Every signal that ends a program by default while the form is edited,
+// while the copies prompt asks, while zeilex runs and while a print
+// command hangs: the terminal's modes are back as they were, the alternate
+// screen and mouse reporting are left, no program is left running and no
+// file is half-written.
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,11 @@ struct SignalCase {
 class SignalTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Some of the signals dump core by default; not into the test folder.
+        rlimit core{};
+        ::getrlimit(RLIMIT_CORE, &core);
+        core.rlim_cur = 0;
+        ::setrlimit(RLIMIT_CORE, &core);
         dir.write("quittung.dat", settings);
         dir.write("quittung.adr", list);
     }
@@ -185,6 +192,32 @@ TEST_F(SignalTest, FromTheTerminalWhileZeilexRunsEndsOnlyZeilex) {
     }
 }
 
+// SIGTSTP goes on to zeilex, which hands the terminal back and, with no
+// shell's job control here, takes it again at once and draws its list;
+// velmora draws nothing over it.
+TEST_F(SignalTest, AStopWhileZeilexRunsLeavesTheTerminalToZeilex) {
+    PtySession s(velmora());
+    const pid_t tool = open_zeilex(s);
+    ASSERT_GT(tool, 0);
+    const std::size_t before = s.output().size();
+    s.send_signal(SIGTSTP);
+    ASSERT_TRUE(s.wait_settled([&](const VtermScreen& v) {
+        return s.output().size() > before && list_tool_up(v);
+    })) << s.screen().dump();
+    EXPECT_EQ(s.screen().text(2, 15, 10), "Otto Meier") << s.screen().dump();
+    EXPECT_TRUE(s.screen().alt_screen());
+
+    s.press(Key::f10);
+    ASSERT_TRUE(s.wait_for(confirmation_up)) << s.screen().dump();
+    s.send("n");
+    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
+    s.press(Key::escape);
+    const auto status = s.wait_exit(5s);
+    ASSERT_TRUE(status && status->exited && status->code == 0);
+    expect_modes_restored(s);
+    EXPECT_EQ(dir.read("quittung.adr"), list);
+}
+
 // A print command that hangs: its whole process group ends with velmora.
 TEST_P(Signal, WhileAPrintCommandHangs) {
     // The shell stays the group's leader: it does not hand over to the last command.
@@ -224,13 +257,17 @@ TEST_P(Signal, ToZeilexAlone) {
     EXPECT_EQ(folder_names(dir), expected_files());
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, Signal,
-                         ::testing::Values(SignalCase{"SIGTERM", SIGTERM},
-                                           SignalCase{"SIGHUP", SIGHUP},
-                                           SignalCase{"SIGINT", SIGINT}),
-                         [](const testing::TestParamInfo<SignalCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, Signal,
+    ::testing::Values(SignalCase{"SIGTERM", SIGTERM}, SignalCase{"SIGHUP", SIGHUP},
+                      SignalCase{"SIGINT", SIGINT}, SignalCase{"SIGQUIT", SIGQUIT},
+                      SignalCase{"SIGUSR1", SIGUSR1}, SignalCase{"SIGUSR2", SIGUSR2},
+                      SignalCase{"SIGALRM", SIGALRM}, SignalCase{"SIGVTALRM", SIGVTALRM},
+                      SignalCase{"SIGPROF", SIGPROF}, SignalCase{"SIGPIPE", SIGPIPE},
+                      SignalCase{"SIGXCPU", SIGXCPU}, SignalCase{"SIGPOLL", SIGPOLL},
+                      SignalCase{"SIGPWR", SIGPWR}, SignalCase{"SIGABRT", SIGABRT},
+                      SignalCase{"SIGSEGV", SIGSEGV}, SignalCase{"SIGRTMIN", SIGRTMIN}),
+    [](const testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmora::faults
