@@ -49,14 +49,31 @@ protected:
         return o;
     }
 
+    // velmora started by a shell that stays, as a login shell does: when
+    // velmora ends, nothing hangs up what it leaves behind. The shell says
+    // how velmora ended.
+    SessionOptions velmora_under_a_shell() {
+        SessionOptions o = velmora();
+        o.args = {"-c", "\"$0\"; echo \"velmora ended: $?\"; exec sleep 60", o.program};
+        o.program = "/bin/sh";
+        return o;
+    }
+
+    static pid_t velmora_of(const PtySession& shell) {
+        const std::vector<pid_t> found = children_named(shell.pid(), "velmora");
+        EXPECT_EQ(found.size(), 1u) << "velmora is not the shell's child";
+        return found.empty() ? 0 : found.front();
+    }
+
     // F4, and a mark in the list that is never written; zeilex's id.
-    pid_t open_zeilex(PtySession& s) {
+    pid_t open_zeilex(PtySession& s) { return open_zeilex(s, s.pid()); }
+    pid_t open_zeilex(PtySession& s, pid_t velmora) {
         EXPECT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
         s.press(Key::f4);
         EXPECT_TRUE(s.wait_for(list_tool_up)) << s.screen().dump();
         s.press(Key::enter);
         EXPECT_TRUE(s.settle());
-        const std::vector<pid_t> tool = children_named(s.pid(), "zeilex");
+        const std::vector<pid_t> tool = children_named(velmora, "zeilex");
         EXPECT_EQ(tool.size(), 1u) << "zeilex is not velmora's child";
         return tool.empty() ? 0 : tool.front();
     }
@@ -160,12 +177,19 @@ TEST_P(Signal, ToZeilexStartedByVelmora) {
 // zeilex gets the signal and hands the terminal back; then velmora ends by
 // it, as it does without zeilex.
 TEST_P(Signal, ToVelmoraWhileZeilexRuns) {
-    PtySession s(velmora());
-    const pid_t tool = open_zeilex(s);
+    PtySession s(velmora_under_a_shell());
+    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
+    const pid_t program = velmora_of(s);
+    ASSERT_GT(program, 0);
+    const pid_t tool = open_zeilex(s, program);
     ASSERT_GT(tool, 0);
-    s.send_signal(GetParam().number);
-    expect_ended_by_the_signal(s);
+    ASSERT_EQ(::kill(program, GetParam().number), 0);
+    const std::string ended = "velmora ended: " + std::to_string(128 + GetParam().number);
+    ASSERT_TRUE(s.wait_for([&](const VtermScreen& v) {
+        return flat(v).find(ended) != std::string::npos;
+    })) << s.screen().dump();
     EXPECT_FALSE(process_alive(tool)) << "zeilex was left running";
+    expect_files_and_modes_as_before(s);
     EXPECT_EQ(folder_names(dir), expected_files());
 }
 

@@ -203,7 +203,7 @@ std::vector<std::string> signal_to_caller(const PassedSignal& signal, const fs::
     const std::string number = std::to_string(signal.number);
     return {"-c", "trap 'sleep 0.2; echo " + std::string(signal.name) + " > \"" + note.string() +
                       "\"; exit 7' " + signal.name + "; kill -" + number +
-                      " $PPID; while :; do sleep 0.01; done"};
+                      " $PPID; i=0; while [ $i -lt 500 ]; do sleep 0.01; i=$((i + 1)); done"};
 }
 
 TEST(RunProgram, ASignalToTheCallerGoesToTheProgramAndEndsTheCallerAfterIt) {
@@ -231,6 +231,7 @@ TEST(RunProgram, ASignalToTheCallerGoesToTheProgramAndEndsTheCallerAfterIt) {
 TEST(RunProgram, TheCallerStopsAfterTheProgramAndContinuesIt) {
     const pid_t caller = ::fork();
     if (caller == 0) {
+        ::setpgid(0, 0);  // so that a failure here can end the program too
         ::_exit(run_program("/bin/sh", {"-c", "kill -STOP $$; exit 7"}));
     }
     int status = 0;
@@ -241,7 +242,7 @@ TEST(RunProgram, TheCallerStopsAfterTheProgramAndContinuesIt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (waited == 0) {
-        ::kill(caller, SIGKILL);
+        ::kill(-caller, SIGKILL);
         ::waitpid(caller, &status, 0);
         FAIL() << "the caller did not stop after the program";
     }
