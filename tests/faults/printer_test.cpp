@@ -1,5 +1,6 @@
 // Every way the printer can fail: the printer-error window, no payer
 // entry, and the program never hangs.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +10,9 @@
 #include <map>
 #include <string>
 
+#include "common/file_descriptor.h"
 #include "tests/faults/faults_support.h"
+#include "tests/support/special_files.h"
 
 namespace velmora::faults {
 namespace {
@@ -94,6 +97,75 @@ INSTANTIATE_TEST_SUITE_P(
                       PrinterCase{"CommandNeverEnds", "|sleep 31.7", "1", "1"},
                       PrinterCase{"CommandStopsReading", "|sleep 31.9", "60", "1"}),
     [](const testing::TestParamInfo<PrinterCase>& info) { return std::string(info.param.name); });
+
+struct HangingPrinter {
+    const char* name;
+    std::string target;
+    std::string copies;
+    friend void PrintTo(const HangingPrinter& c, std::ostream* os) { *os << c.name; }
+};
+
+// Esc while velmora waits for a printer that takes nothing: the job is
+// abandoned at once, long before the time-out, and nothing is recorded.
+class HungPrint : public ::testing::TestWithParam<HangingPrinter> {};
+
+TEST_P(HungPrint, EscEndsItAtOnce) {
+    const HangingPrinter& c = GetParam();
+    TempFolder dir;
+    dir.write("quittung.dat", default_settings);
+    dir.write("quittung.adr", list);
+    // A FIFO whose reader never reads: full after a few copies.
+    test::make_fifo(dir / "printer.fifo");
+    const FileDescriptor reader(
+        ::open((dir / "printer.fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_GE(reader.get(), 0);
+    // The command's sleep made this run's own, as above.
+    const std::size_t bar = c.target.find('|');
+    const bool command = bar != std::string::npos;
+    const std::string target = command ? c.target + std::to_string(::getpid()) : c.target;
+    const std::string command_line = command ? target.substr(bar + 1) : "";
+    SessionOptions o = program_in(dir, velmora_program());
+    o.env["VELMORA_PRINTER"] = target;  // the time-out as it is: 20 seconds
+    PtySession s(o);
+    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump() << s.stderr_text();
+    ASSERT_TRUE(start_print(s, c.copies)) << s.screen().dump();
+    if (command) {
+        ASSERT_TRUE(test::ends_soon([&] { return !process_with_argument(command_line); }))
+            << "the print command did not start";
+    }
+    ASSERT_TRUE(s.settle(500ms)) << "velmora does not wait for the printer";
+    ASSERT_FALSE(printer_error_up(s.screen())) << s.screen().dump();
+
+    s.press(Key::escape);
+    ASSERT_TRUE(s.wait_for(printer_error_up, 3s)) << s.screen().dump();
+    ASSERT_TRUE(s.wait_for([](const VtermScreen& v) {
+        return v.text(16).find("der Druck wurde abgebrochen") != std::string::npos;
+    })) << s.screen().dump();
+    EXPECT_EQ(dir.read("quittung.adr"), list) << "no entry for a print that was stopped";
+    if (command) {
+        EXPECT_TRUE(test::ends_soon([&] { return process_with_argument(command_line); }))
+            << "the print command was left running";
+    }
+
+    s.send("x");
+    ASSERT_TRUE(s.wait_for([](const VtermScreen& v) {
+        return editing_amount(v) && !printer_error_up(v);
+    })) << s.screen().dump();
+    s.press(Key::escape);
+    const auto status = s.wait_exit(5s);
+    ASSERT_TRUE(status && status->exited && status->code == 0) << "velmora did not end";
+    EXPECT_EQ(dir.read("quittung.adr"), list);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, HungPrint,
+    ::testing::Values(HangingPrinter{"CommandThatNeverEnds", "|sleep 30.3", "1"},
+                      HangingPrinter{"CommandThatStopsReading", "|sleep 30.7", "60"},
+                      HangingPrinter{"PdfToACommandThatNeverEnds", "pdf|sleep 30.9", "1"},
+                      HangingPrinter{"FifoThatIsNotRead", "printer.fifo", "60"}),
+    [](const testing::TestParamInfo<HangingPrinter>& info) {
+        return std::string(info.param.name);
+    });
 
 }  // namespace
 }  // namespace velmora::faults
