@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "escp/pdf_printer_port.h"
+#include "platform/printer/own_files.h"
 #include "platform/printer/printer_settings.h"
 #include "platform/terminal/terminal_presenter.h"
 #include "receipt/main_loop.h"
@@ -94,8 +95,12 @@ int main(int argc, char** argv) {
 
     std::string printer_failure;
     try {
-        const auto port = velmora::make_printer_port_with_pdf(
-            velmora::printer_settings_from_environment(printer_option));
+        const velmora::PrinterSettings settings =
+            velmora::printer_settings_from_environment(printer_option);
+        // Printing into the settings or the payer list would destroy them.
+        velmora::refuse_own_files_as_target(
+            settings.target, {velmora::settings_file_name, velmora::payer_list_file_name});
+        const auto port = velmora::make_printer_port_with_pdf(settings);
         velmora::TerminalPresenter presenter(velmora::color_mode_from_environment());
         velmora::Console console(presenter);
         velmora::Toolkit toolkit(console);
