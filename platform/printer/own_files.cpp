@@ -1,6 +1,7 @@
 #include "platform/printer/own_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <optional>
 #include <stdexcept>
@@ -28,6 +29,9 @@ void refuse_own_files_as_target(const std::string& target, const std::vector<fs:
     // A target that cannot be resolved fails when a job starts, saying why.
     const std::optional<fs::path> resolved = resolve_printer_path(target);
     if (!resolved) return;
+    // A device or FIFO is a printer, whatever else leads to it.
+    struct stat existing {};
+    if (::stat(resolved->c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return;
     for (const fs::path& own : own_files) {
         if (same_file(*resolved, own)) {
             throw std::invalid_argument("Druckerziel \"" + target + "\" ist dieselbe Datei wie " +

@@ -16,4 +16,12 @@ sigset_t ending_signals() noexcept;
 // instead of raising it. Async-signal-safe.
 bool from_a_fault(int signal_number, const siginfo_t& info) noexcept;
 
+// act(signal_number) for every signal in the set, in the order of their numbers.
+template <typename Act>
+void for_each_signal(const sigset_t& set, Act act) {
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+        if (sigismember(&set, signal_number) == 1) act(signal_number);
+    }
+}
+
 }  // namespace velmora

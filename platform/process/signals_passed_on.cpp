@@ -61,23 +61,20 @@ SignalsPassedOn::SignalsPassedOn() : passed_(passed_signals()) {
     action.sa_sigaction = pass_on;
     action.sa_mask = passed_;
     action.sa_flags = SA_SIGINFO;  // no SA_RESTART: the wait for the child sees each signal
-    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
-        if (sigismember(&passed_, signal_number) != 1) continue;
+    for_each_signal(passed_, [&action](int signal_number) {
         ::sigaction(signal_number, nullptr, &earlier_actions[signal_number]);
         if (earlier_actions[signal_number].sa_handler != SIG_IGN) {
             ::sigaction(signal_number, &action, nullptr);
         }
-    }
+    });
 }
 
 SignalsPassedOn::~SignalsPassedOn() {
     ::pthread_sigmask(SIG_BLOCK, &passed_, nullptr);
     receiver = 0;
-    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
-        if (sigismember(&passed_, signal_number) == 1) {
-            ::sigaction(signal_number, &earlier_actions[signal_number], nullptr);
-        }
-    }
+    for_each_signal(passed_, [](int signal_number) {
+        ::sigaction(signal_number, &earlier_actions[signal_number], nullptr);
+    });
     ::pthread_sigmask(SIG_SETMASK, &earlier_mask_, nullptr);
 }
 

@@ -19,7 +19,7 @@ namespace velmora {
 namespace {
 
 // Everything the signal handler touches is fixed before it can run.
-sigset_t ending = ending_signals();
+const sigset_t ending = ending_signals();
 
 int terminal_fd = -1;
 bool have_saved_modes = false;
@@ -44,8 +44,6 @@ void restore_modes() noexcept {
         ::tcsetattr(terminal_fd, TCSANOW, &saved_modes);
     }
 }
-
-bool is_ending(int signal_number) { return sigismember(&ending, signal_number) == 1; }
 
 extern "C" void on_ending_signal(int signal_number, siginfo_t* info, void*) {
     int saved_errno = errno;
@@ -89,11 +87,11 @@ void install_handlers() {
     action.sa_sigaction = on_ending_signal;
     action.sa_mask = ending;
     action.sa_flags = SA_SIGINFO;
-    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
-        if (is_ending(signal_number) && earlier_actions[signal_number].sa_handler != SIG_IGN) {
+    for_each_signal(ending, [&action](int signal_number) {
+        if (earlier_actions[signal_number].sa_handler != SIG_IGN) {
             ::sigaction(signal_number, &action, nullptr);
         }
-    }
+    });
     handlers_installed = true;
 }
 
@@ -102,10 +100,9 @@ void install_handlers() {
 void prepare_terminal_restore(int fd) {
     terminal_fd = fd;
     have_saved_modes = ::tcgetattr(fd, &saved_modes) == 0;
-    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
-        if (is_ending(signal_number))
-            ::sigaction(signal_number, nullptr, &earlier_actions[signal_number]);
-    }
+    for_each_signal(ending, [](int signal_number) {
+        ::sigaction(signal_number, nullptr, &earlier_actions[signal_number]);
+    });
 }
 
 void arm_terminal_restore(std::string_view leave_sequence) {
@@ -151,11 +148,9 @@ void finish_terminal_restore() noexcept {
         stop_taken_over = false;
     }
     if (handlers_installed) {
-        for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
-            if (is_ending(signal_number)) {
-                ::sigaction(signal_number, &earlier_actions[signal_number], nullptr);
-            }
-        }
+        for_each_signal(ending, [](int signal_number) {
+            ::sigaction(signal_number, &earlier_actions[signal_number], nullptr);
+        });
         handlers_installed = false;
     }
 }

@@ -421,6 +421,10 @@ TEST(OwnFiles, AreRefusedAsATargetByAnyNameOrLink) {
             EXPECT_NE(message.find("dieselbe Datei wie"), std::string::npos) << message;
         }
     }
+    // A device stays a printer, even where one of the files is a link to it.
+    std::filesystem::create_symlink("/dev/null", folder.path() / "null.dat");
+    const std::vector<std::filesystem::path> linked_to_a_device = {folder.path() / "null.dat"};
+    EXPECT_NO_THROW(refuse_own_files_as_target("/dev/null", linked_to_a_device));
     for (const std::string& target :
          {(folder.path() / "copy.prn").string(), (folder.path() / "other.prn").string(),
           "|cat " + list.string()}) {
