@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_restore.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -117,8 +118,9 @@ TEST_F(TerminalRestoreTest, AFaultHandsTheTerminalBackAndEndsTheProgram) {
         prepare_terminal_restore(pty_.slave());
         make_raw();
         arm_terminal_restore(leave);
-        volatile int* nowhere = nullptr;
-        *nowhere = 1;
+        // A write to a page that may only be read: no sanitizer stops it first.
+        void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        *static_cast<volatile char*>(page) = 1;
     });
     EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program went on";
     EXPECT_EQ(sent_to_terminal(), leave);
