@@ -29,13 +29,21 @@ struct PrinterCase {
     friend void PrintTo(const PrinterCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class FailingPrinter : public ::testing::TestWithParam<PrinterCase> {};
+// A folder with settings and a payer list to print in.
+class PrinterTest : public ::testing::TestWithParam<PrinterCase> {
+protected:
+    void SetUp() override {
+        dir.write("quittung.dat", default_settings);
+        dir.write("quittung.adr", list);
+    }
+
+    TempFolder dir;
+};
+
+class FailingPrinter : public PrinterTest {};
 
 TEST_P(FailingPrinter, ShowsThePrinterErrorWindowAndAddsNoEntry) {
     const PrinterCase& c = GetParam();
-    TempFolder dir;
-    dir.write("quittung.dat", default_settings);
-    dir.write("quittung.adr", list);
     dir.write("readonly.prn", "");
     std::filesystem::permissions(dir / "readonly.prn", std::filesystem::perms::owner_read |
                                                            std::filesystem::perms::group_read |
@@ -101,13 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
 // Esc while velmora waits for a printer that takes nothing: the job is
 // abandoned at once, long before the time-out, and nothing is recorded.
 // The cases keep the time-out as it is, 20 seconds.
-class HungPrint : public ::testing::TestWithParam<PrinterCase> {};
+class HungPrint : public PrinterTest {};
 
 TEST_P(HungPrint, EscEndsItAtOnce) {
     const PrinterCase& c = GetParam();
-    TempFolder dir;
-    dir.write("quittung.dat", default_settings);
-    dir.write("quittung.adr", list);
     // A FIFO whose reader never reads: full after a few copies.
     test::make_fifo(dir / "printer.fifo");
     const FileDescriptor reader(
