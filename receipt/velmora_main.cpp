@@ -38,7 +38,7 @@ void print_help() {
         << "Im Formular: F1 die Tasten, F3 drucken, F4 Liste, Esc Ende. Ein Mausklick auf\n"
         << "<F3> DRUCKEN, <F4> LISTE oder <ESC> ENDE wirkt wie die Taste. Esc während des\n"
         << "Drucks hält ihn nach der Quittung an, die gerade gedruckt wird; nimmt der\n"
-        << "Drucker nichts mehr an, bricht Esc den Druck sofort ab.\n"
+        << "Drucker 2 Sekunden lang nichts an, bricht Esc den Druck ab.\n"
         << "Betrag und Datum: . , / gehen zum nächsten Teil; 125.5 ist 125.50,\n"
         << "1.234,56 ist 1234.56, 7.3.95 ist 07.03.1995. Ein Datum, das es nicht gibt\n"
         << "(31.02.), wird nicht gedruckt.\n"

@@ -95,10 +95,11 @@ public:
 
     void finish() override {
         input_.reset();  // end of input: the command finishes its job
-        const Clock::time_point deadline = Clock::now() + wait_.timeout;
+        const Clock::time_point input_ended = Clock::now();
+        const Clock::time_point deadline = input_ended + wait_.timeout;
         std::optional<int> ended;
         while (!(ended = reap(WNOHANG))) {
-            wait_.stop_if_asked(target_);
+            wait_.stop_if_asked(input_ended, target_);
             if (Clock::now() >= deadline) fail_printer_timeout(target_);
             std::this_thread::sleep_for(printer_retry_step);
         }

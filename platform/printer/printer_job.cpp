@@ -15,8 +15,10 @@ constexpr std::chrono::milliseconds stop_check_step{50};
 
 }  // namespace
 
-void JobWait::stop_if_asked(const std::string& target) const {
-    if (stop_asked && stop_asked()) fail_printer(target, "der Druck wurde abgebrochen");
+void JobWait::stop_if_asked(Clock::time_point since, const std::string& target) const {
+    if (stop_asked && Clock::now() - since >= hanging_after && stop_asked()) {
+        fail_printer(target, "der Druck wurde abgebrochen");
+    }
 }
 
 std::chrono::milliseconds JobWait::next_wait(std::chrono::milliseconds left) const {

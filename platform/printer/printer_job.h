@@ -24,11 +24,19 @@ constexpr std::chrono::milliseconds printer_retry_step{10};
 // How long a job may wait for its target to take a byte or for its command
 // to end, and who may end the wait at once.
 struct JobWait {
+    using Clock = std::chrono::steady_clock;
+
+    // A slow printer takes nothing for a moment now and then as it prints;
+    // a wait this long is a printer that hangs. Shorter ones are not asked
+    // about, so that Esc there keeps its meaning for the print.
+    static constexpr std::chrono::seconds hanging_after{2};
+
     std::chrono::milliseconds timeout;
     PrinterPort::StopCheck stop_asked;  // empty: nobody
 
-    // PrinterFailure when stop_asked says so.
-    void stop_if_asked(const std::string& target) const;
+    // PrinterFailure when the wait began at `since`, has become a hang,
+    // and stop_asked says so.
+    void stop_if_asked(Clock::time_point since, const std::string& target) const;
     // How much of the time left one wait may take before stop_asked is
     // asked again.
     std::chrono::milliseconds next_wait(std::chrono::milliseconds left) const;

@@ -23,8 +23,9 @@ public:
 // send() starts a new job.
 class PrinterPort {
 public:
-    // Asked again and again while the port waits for its target to take
-    // bytes or for a print command to end; true abandons the job at once.
+    // Asked again and again once the port has waited a while for its target
+    // to take bytes or for a print command to end; true abandons the job at
+    // once.
     using StopCheck = std::function<bool()>;
 
     virtual ~PrinterPort() = default;

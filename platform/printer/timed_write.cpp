@@ -16,13 +16,13 @@ using Clock = std::chrono::steady_clock;
 void write_within_timeout(int fd, std::string_view bytes, const JobWait& wait,
                           const std::string& target) {
     SigpipeBlocked sigpipe_blocked;
-    Clock::time_point deadline = Clock::now() + wait.timeout;
+    Clock::time_point last_taken = Clock::now();
     bool stalled = false;
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(written));
-            deadline = Clock::now() + wait.timeout;
+            last_taken = Clock::now();
             stalled = false;
             continue;
         }
@@ -32,8 +32,9 @@ void write_within_timeout(int fd, std::string_view bytes, const JobWait& wait,
         }
 
         if (stalled) std::this_thread::sleep_for(printer_retry_step);
-        wait.stop_if_asked(target);
+        wait.stop_if_asked(last_taken, target);
         const Clock::time_point now = Clock::now();
+        const Clock::time_point deadline = last_taken + wait.timeout;
         if (now >= deadline) fail_printer_timeout(target);
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
         pollfd ready{fd, POLLOUT, 0};

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "common/file_descriptor.h"
 #include "tests/faults/faults_support.h"
@@ -107,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PrinterCase>& info) { return std::string(info.param.name); });
 
 // Esc while velmora waits for a printer that takes nothing: the job is
-// abandoned at once, long before the time-out, and nothing is recorded.
-// The cases keep the time-out as it is, 20 seconds.
+// abandoned once the wait is a hang, long before the time-out, and nothing
+// is recorded. The cases keep the time-out as it is, 20 seconds.
 class HungPrint : public PrinterTest {};
 
 TEST_P(HungPrint, EscEndsItAtOnce) {
@@ -164,6 +166,53 @@ INSTANTIATE_TEST_SUITE_P(
                       PrinterCase{"PdfToACommandThatNeverEnds", "pdf|sleep 30.9", "1", ""},
                       PrinterCase{"FifoThatIsNotRead", "printer.fifo", "60", ""}),
     [](const testing::TestParamInfo<PrinterCase>& info) { return std::string(info.param.name); });
+
+// A printer that is slow but never hangs takes nothing for a moment now and
+// then: Esc there keeps its meaning, the print stops after the copy being
+// sent and is recorded.
+TEST(SlowPrinter, EscStopsAfterTheCopyAndTheReceiptIsRecorded) {
+    TempFolder dir;
+    dir.write("quittung.dat", default_settings);
+    dir.write("quittung.adr", list);
+    test::make_fifo(dir / "printer.fifo");
+    const FileDescriptor reader(
+        ::open((dir / "printer.fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_GE(reader.get(), 0);
+    // The printer's buffer small and full before the print begins, so that
+    // velmora waits for it from the first byte on.
+    ASSERT_GT(::fcntl(reader.get(), F_SETPIPE_SZ, 4096), 0);
+    {
+        const FileDescriptor filler(
+            ::open((dir / "printer.fifo").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        ASSERT_GE(filler.get(), 0);
+        while (::write(filler.get(), "x", 1) == 1) {
+        }
+    }
+    std::atomic<bool> done{false};
+    std::thread printing([&] {
+        std::this_thread::sleep_for(300ms);
+        char buffer[512];
+        while (!done) {
+            (void)!::read(reader.get(), buffer, sizeof buffer);
+            std::this_thread::sleep_for(10ms);
+        }
+    });
+    SessionOptions o = program_in(dir, velmora_program());
+    o.env["VELMORA_PRINTER"] = "printer.fifo";
+    PtySession s(o);
+    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
+    ASSERT_TRUE(start_print(s, "20")) << s.screen().dump();
+    s.press(Key::escape);
+
+    const bool stopped = s.wait_for([](const VtermScreen& v) {
+        return v.text(12).find(" von 20 Quittungen gedruckt.") != std::string::npos;
+    });
+    done = true;
+    printing.join();
+    ASSERT_TRUE(stopped) << s.screen().dump();
+    EXPECT_FALSE(printer_error_up(s.screen()));
+    EXPECT_EQ(lines_of(dir.read("quittung.adr")).size(), 2u) << "the print is recorded";
+}
 
 }  // namespace
 }  // namespace velmora::faults
