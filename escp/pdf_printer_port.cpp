@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace velmora {
 
@@ -32,6 +33,8 @@ public:
     }
 
     void send(std::string_view bytes) override { job_.append(bytes); }
+
+    void stop_waits_when(StopCheck stop_asked) override { stop_asked_ = std::move(stop_asked); }
 
     void end_job() override {
         // Taken out first, so that after a failure the next job starts afresh.
@@ -63,6 +66,7 @@ private:
         command.target = "|" + destination_;
         command.timeout = timeout_;
         const std::unique_ptr<PrinterPort> port = make_printer_port(command);
+        port->stop_waits_when(stop_asked_);
         port->send(pdf);
         port->end_job();
     }
@@ -73,6 +77,7 @@ private:
     std::chrono::milliseconds timeout_;
     PrintoutPdf printout_;
     std::string job_;
+    StopCheck stop_asked_;
 };
 
 }  // namespace

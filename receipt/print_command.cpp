@@ -23,9 +23,25 @@ void close_failed_job(PrinterPort& printer) {
     }
 }
 
+// While the job lasts, Esc typed as the printer takes nothing (or a print
+// command does not end) abandons the job at once.
+class EscStopsPrinterWaits {
+public:
+    EscStopsPrinterWaits(PrinterPort& printer, Console& console) : printer_(printer) {
+        printer_.stop_waits_when([&console] { return stop_asked(console); });
+    }
+    ~EscStopsPrinterWaits() { printer_.stop_waits_when({}); }
+    EscStopsPrinterWaits(const EscStopsPrinterWaits&) = delete;
+    EscStopsPrinterWaits& operator=(const EscStopsPrinterWaits&) = delete;
+
+private:
+    PrinterPort& printer_;
+};
+
 // The copies and the closing line as one printer job; nothing when the
 // printer failed.
 std::optional<PrintedCopies> print_job(const ReceiptState& state, ReceiptContext& context) {
+    const EscStopsPrinterWaits esc_stops(context.printer, context.toolkit.console());
     try {
         const PrintedCopies copies = print_receipts(state, context);
         // Only a job the port has finished is printed.

@@ -7,7 +7,8 @@ namespace velmora {
 
 // F3: amounts and words on the form, the copies prompt, the printout, the
 // payer-list entry. A printer failure abandons the rest and shows the
-// printer-error window. The caller rebuilds the main screen afterwards.
+// printer-error window; so does Esc while the printer takes nothing. The
+// caller rebuilds the main screen afterwards.
 void print_command(ReceiptState& state, ReceiptContext& context);
 
 }  // namespace velmora

@@ -157,7 +157,8 @@ std::string source_text(Source source, const ReceiptState& state, double printed
 // Beyond this a count cannot be counted through exactly; no printer gets there.
 constexpr double most_copies = 9e15;
 
-// Takes every key typed meanwhile, without waiting; true if one was Esc.
+}  // namespace
+
 bool stop_asked(Console& console) {
     bool stop = false;
     while (console.key_waiting()) {
@@ -165,8 +166,6 @@ bool stop_asked(Console& console) {
     }
     return stop;
 }
-
-}  // namespace
 
 std::vector<PrintedLine> receipt_lines(const ReceiptState& state, double printed_gross,
                                        Layout layout, Currency currency) {

@@ -30,6 +30,9 @@ void print_one_receipt(const ReceiptState& state, double printed_gross, Layout l
 // whole part, nothing for a negative or missing number.
 std::uint64_t copy_count(std::string_view input);
 
+// Takes every key typed meanwhile, without waiting; true if one was Esc.
+bool stop_asked(Console& console);
+
 // How many copies were asked for at the prompt and how many were printed.
 struct PrintedCopies {
     std::uint64_t asked = 0;

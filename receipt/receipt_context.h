@@ -13,13 +13,16 @@
 
 namespace velmora {
 
+inline const std::filesystem::path settings_file_name = "quittung.dat";
+inline const std::filesystem::path payer_list_file_name = "quittung.adr";
+
 // What the receipt program's operations work with besides its state.
 struct ReceiptContext {
     Toolkit& toolkit;
     PrinterPort& printer;
     Layout layout = Layout::a;
-    std::filesystem::path settings_file = "quittung.dat";
-    std::filesystem::path payer_list_file = "quittung.adr";
+    std::filesystem::path settings_file = settings_file_name;
+    std::filesystem::path payer_list_file = payer_list_file_name;
     // Today's date as DD.MM.YYYY; the system clock unless a test sets it.
     std::function<std::string()> today_text = system_today_text;
     // Why the last print command failed: shown below the printer-error

@@ -12,6 +12,7 @@
 
 #include "escp/pdf_archive.h"
 #include "escp/pdf_printer_port.h"
+#include "platform/printer/own_files.h"
 #include "platform/printer/printer_settings.h"
 #include "platform/terminal/terminal_presenter.h"
 #include "receipt/currency.h"
@@ -43,7 +44,8 @@ void print_help(velmora::Currency currency) {
         << "\n"
         << "Im Formular: F1 die Tasten, F3 drucken, F4 Liste, Esc Ende. Ein Mausklick auf\n"
         << "<F3> DRUCKEN, <F4> LISTE oder <ESC> ENDE wirkt wie die Taste. Esc während des\n"
-        << "Drucks hält ihn nach der Quittung an, die gerade gedruckt wird.\n"
+        << "Drucks hält ihn nach der Quittung an, die gerade gedruckt wird; nimmt der\n"
+        << "Drucker 2 Sekunden lang nichts an, bricht Esc den Druck ab.\n"
         << "Tippen ersetzt den Text des Felds, in das man eben kam; nach einer Cursortaste\n"
         << "ändert es ihn. Betrag und Datum: . , / gehen zum nächsten Teil;\n"
         << "125.5 ist 125.50, 1.234,56 ist 1234.56, 7.3.95 ist 07.03.1995. Eine sechste\n"
@@ -139,8 +141,12 @@ int main(int argc, char** argv) {
 
     std::string printer_failure;
     try {
-        const auto port = velmora::make_printer_port_with_pdf(
-            velmora::printer_settings_from_environment(printer_option));
+        const velmora::PrinterSettings settings =
+            velmora::printer_settings_from_environment(printer_option);
+        // Printing into the settings or the payer list would destroy them.
+        velmora::refuse_own_files_as_target(
+            settings.target, {velmora::settings_file_name, velmora::payer_list_file_name});
+        const auto port = velmora::make_printer_port_with_pdf(settings);
         velmora::TerminalPresenter presenter(velmora::color_mode_from_environment());
         velmora::Console console(presenter);
         velmora::Toolkit toolkit(console);

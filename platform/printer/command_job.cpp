@@ -15,6 +15,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -22,7 +23,6 @@ namespace velmora {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using std::chrono::milliseconds;
 
 [[noreturn]] void fail_to_start(const std::string& target, int error) {
     fail_printer(target, "der Druckbefehl startet nicht: " + printer_cause(error));
@@ -64,8 +64,7 @@ pid_t spawn_command(std::string command, int input) {
 // the screen. Every signal starts at its default in it.
 class CommandJob : public PrinterJob {
 public:
-    CommandJob(const std::string& target, milliseconds timeout)
-        : target_(target), timeout_(timeout) {
+    CommandJob(const std::string& target, JobWait wait) : target_(target), wait_(std::move(wait)) {
         int ends[2];
         if (::pipe2(ends, O_CLOEXEC) != 0) fail_printer(target_, printer_cause(errno));
         FileDescriptor read_end(ends[0]);
@@ -91,14 +90,16 @@ public:
     }
 
     void send(std::string_view bytes) override {
-        write_within_timeout(input_->get(), bytes, timeout_, target_);
+        write_within_timeout(input_->get(), bytes, wait_, target_);
     }
 
     void finish() override {
         input_.reset();  // end of input: the command finishes its job
-        const Clock::time_point deadline = Clock::now() + timeout_;
+        const Clock::time_point input_ended = Clock::now();
+        const Clock::time_point deadline = input_ended + wait_.timeout;
         std::optional<int> ended;
         while (!(ended = reap(WNOHANG))) {
+            wait_.stop_if_asked(input_ended, target_);
             if (Clock::now() >= deadline) fail_printer_timeout(target_);
             std::this_thread::sleep_for(printer_retry_step);
         }
@@ -138,15 +139,15 @@ private:
     }
 
     std::string target_;
-    milliseconds timeout_;
+    JobWait wait_;
     std::unique_ptr<FileDescriptor> input_;
     pid_t child_ = -1;
 };
 
 }  // namespace
 
-std::unique_ptr<PrinterJob> start_command_job(const std::string& target, milliseconds timeout) {
-    return std::make_unique<CommandJob>(target, timeout);
+std::unique_ptr<PrinterJob> start_command_job(const std::string& target, JobWait wait) {
+    return std::make_unique<CommandJob>(target, std::move(wait));
 }
 
 }  // namespace velmora

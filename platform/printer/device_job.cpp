@@ -10,11 +10,10 @@
 #include <sys/sysmacros.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace velmora {
 namespace {
-
-using std::chrono::milliseconds;
 
 constexpr unsigned parallel_printer_major = 6;
 constexpr unsigned usb_misc_major = 180;
@@ -24,9 +23,9 @@ constexpr unsigned usb_printer_minors = 16;
 // a Linux printer aborts on error and its status is read after each send.
 class DeviceJob : public PrinterJob {
 public:
-    DeviceJob(const std::string& target, const std::string& path, milliseconds timeout)
+    DeviceJob(const std::string& target, const std::string& path, JobWait wait)
         : target_(target),
-          timeout_(timeout),
+          wait_(std::move(wait)),
           fd_(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
         if (fd_.get() < 0) fail_printer(target_, printer_cause(errno));
         struct stat device {};
@@ -43,7 +42,7 @@ public:
     }
 
     void send(std::string_view bytes) override {
-        write_within_timeout(fd_.get(), bytes, timeout_, target_);
+        write_within_timeout(fd_.get(), bytes, wait_, target_);
         check_status();
     }
 
@@ -67,7 +66,7 @@ private:
     }
 
     std::string target_;
-    milliseconds timeout_;
+    JobWait wait_;
     FileDescriptor fd_;
     bool printer_ = false;
 };
@@ -75,8 +74,8 @@ private:
 }  // namespace
 
 std::unique_ptr<PrinterJob> start_device_job(const std::string& target, const std::string& path,
-                                             milliseconds timeout) {
-    return std::make_unique<DeviceJob>(target, path, timeout);
+                                             JobWait wait) {
+    return std::make_unique<DeviceJob>(target, path, std::move(wait));
 }
 
 }  // namespace velmora

@@ -2,7 +2,6 @@
 
 #include "platform/printer/printer_job.h"
 
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -11,6 +10,6 @@ namespace velmora {
 // Opens a device or FIFO at the resolved path for a job; PrinterFailure
 // when it cannot.
 std::unique_ptr<PrinterJob> start_device_job(const std::string& target, const std::string& path,
-                                             std::chrono::milliseconds timeout);
+                                             JobWait wait);
 
 }  // namespace velmora

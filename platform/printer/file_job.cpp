@@ -7,20 +7,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace velmora {
 namespace {
-
-using std::chrono::milliseconds;
 
 // A print-to-file target: appended to, on disk when the job ends.
 class FileJob : public PrinterJob {
 public:
     // The path is resolved: a link put in its place since is not followed.
-    FileJob(const std::string& target, const std::string& path, bool may_create,
-            milliseconds timeout)
+    FileJob(const std::string& target, const std::string& path, bool may_create, JobWait wait)
         : target_(target),
-          timeout_(timeout),
+          wait_(std::move(wait)),
           fd_(::open(
               path.c_str(),
               O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW | (may_create ? O_CREAT : 0),
@@ -29,7 +27,7 @@ public:
     }
 
     void send(std::string_view bytes) override {
-        write_within_timeout(fd_.get(), bytes, timeout_, target_);
+        write_within_timeout(fd_.get(), bytes, wait_, target_);
     }
 
     void finish() override {
@@ -39,15 +37,15 @@ public:
 
 private:
     std::string target_;
-    milliseconds timeout_;
+    JobWait wait_;
     FileDescriptor fd_;
 };
 
 }  // namespace
 
 std::unique_ptr<PrinterJob> start_file_job(const std::string& target, const std::string& path,
-                                           bool may_create, milliseconds timeout) {
-    return std::make_unique<FileJob>(target, path, may_create, timeout);
+                                           bool may_create, JobWait wait) {
+    return std::make_unique<FileJob>(target, path, may_create, std::move(wait));
 }
 
 }  // namespace velmora

@@ -2,7 +2,6 @@
 
 #include "platform/printer/printer_job.h"
 
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -11,6 +10,6 @@ namespace velmora {
 // Opens a print-to-file target at the resolved path for a job, creating
 // it where may_create; PrinterFailure when it cannot.
 std::unique_ptr<PrinterJob> start_file_job(const std::string& target, const std::string& path,
-                                           bool may_create, std::chrono::milliseconds timeout);
+                                           bool may_create, JobWait wait);
 
 }  // namespace velmora

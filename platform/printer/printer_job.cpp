@@ -3,9 +3,27 @@
 #include "common/errno_text.h"
 #include "platform/printer/printer_port.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace velmora {
+
+namespace {
+
+// Often enough that Esc seems to act at once.
+constexpr std::chrono::milliseconds stop_check_step{50};
+
+}  // namespace
+
+void JobWait::stop_if_asked(Clock::time_point since, const std::string& target) const {
+    if (stop_asked && Clock::now() - since >= hanging_after && stop_asked()) {
+        fail_printer(target, "der Druck wurde abgebrochen");
+    }
+}
+
+std::chrono::milliseconds JobWait::next_wait(std::chrono::milliseconds left) const {
+    return stop_asked ? std::min(left, stop_check_step) : left;
+}
 
 std::string printer_cause(int error) {
     switch (error) {

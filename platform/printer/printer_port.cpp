@@ -15,9 +15,9 @@
 namespace velmora {
 namespace {
 
-std::unique_ptr<PrinterJob> start_job(const PrinterSettings& settings) {
+std::unique_ptr<PrinterJob> start_job(const PrinterSettings& settings, const JobWait& wait) {
     const std::string& target = settings.target;
-    if (target.starts_with('|')) return start_command_job(target, settings.timeout);
+    if (target.starts_with('|')) return start_command_job(target, wait);
 
     // Decided on where the path leads, so that no link makes a file under /dev.
     const std::optional<std::filesystem::path> resolved = resolve_printer_path(target);
@@ -26,26 +26,27 @@ std::unique_ptr<PrinterJob> start_job(const PrinterSettings& settings) {
     struct stat existing {};
     if (::stat(path.c_str(), &existing) == 0) {
         if (S_ISCHR(existing.st_mode) || S_ISFIFO(existing.st_mode)) {
-            return start_device_job(target, path, settings.timeout);
+            return start_device_job(target, path, wait);
         }
-        return start_file_job(target, path, false, settings.timeout);
+        return start_file_job(target, path, false, wait);
     }
     const int missing = errno;
     // A device that is not there (printer switched off, unplugged, mistyped)
     // must not turn into a file under /dev.
     const bool under_dev = lies_under_dev(*resolved);
     if (missing == ENOENT && under_dev) fail_printer(target, "Gerät nicht vorhanden");
-    return start_file_job(target, path, !under_dev, settings.timeout);
+    return start_file_job(target, path, !under_dev, wait);
 }
 
 class Port : public PrinterPort {
 public:
-    explicit Port(PrinterSettings settings) : settings_(std::move(settings)) {}
+    explicit Port(PrinterSettings settings)
+        : settings_(std::move(settings)), wait_{settings_.timeout, {}} {}
 
     void send(std::string_view bytes) override {
         if (bytes.empty()) return;
         try {
-            if (!job_) job_ = start_job(settings_);
+            if (!job_) job_ = start_job(settings_, wait_);
             job_->send(bytes);
         } catch (const PrinterFailure&) {
             job_.reset();
@@ -59,8 +60,13 @@ public:
         job->finish();
     }
 
+    void stop_waits_when(StopCheck stop_asked) override {
+        wait_.stop_asked = std::move(stop_asked);
+    }
+
 private:
     PrinterSettings settings_;
+    JobWait wait_;
     std::unique_ptr<PrinterJob> job_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/printer/printer_settings.h"
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
@@ -22,9 +23,17 @@ public:
 // send() starts a new job.
 class PrinterPort {
 public:
+    // Asked again and again once the port has waited a while for its target
+    // to take bytes or for a print command to end; true abandons the job at
+    // once.
+    using StopCheck = std::function<bool()>;
+
     virtual ~PrinterPort() = default;
     virtual void send(std::string_view bytes) = 0;  // PrinterFailure
     virtual void end_job() = 0;                     // PrinterFailure
+    // From now on the waits ask stop_asked (empty: nobody). A port that
+    // never waits need not ask.
+    virtual void stop_waits_when(StopCheck stop_asked) { (void)stop_asked; }
 };
 
 // Targets, told apart by where the path leads once its links are followed:
@@ -36,7 +45,9 @@ public:
 // - "|command" runs the command through /bin/sh -c with the job's bytes on
 //   its standard input and its output discarded; it failing to start or
 //   ending with a status other than 0 is a failure.
-// SIGPIPE never ends the program.
+// SIGPIPE never ends the program. A job abandoned while it waits (see
+// stop_waits_when) is a failure "der Druck wurde abgebrochen"; a print
+// command's process group ends with it.
 std::unique_ptr<PrinterPort> make_printer_port(const PrinterSettings& settings);
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 #include "platform/printer/sigpipe_blocked.h"
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <ctime>
 
@@ -14,11 +15,17 @@ SigpipeBlocked::SigpipeBlocked() {
 }
 
 SigpipeBlocked::~SigpipeBlocked() {
+    bool sent_by_another = false;
     if (!was_pending_ && pending()) {
         const timespec no_wait{0, 0};
-        sigtimedwait(&sigpipe_, nullptr, &no_wait);
+        siginfo_t info{};
+        // A write to a command that stopped reading raises it with our own
+        // id; one that another process sent is meant, and ends the program.
+        sent_by_another =
+            sigtimedwait(&sigpipe_, &info, &no_wait) == SIGPIPE && info.si_pid != getpid();
     }
     pthread_sigmask(SIG_SETMASK, &old_mask_, nullptr);
+    if (sent_by_another) raise(SIGPIPE);
 }
 
 bool SigpipeBlocked::pending() {

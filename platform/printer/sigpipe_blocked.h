@@ -6,7 +6,8 @@ namespace velmora {
 
 // Blocks SIGPIPE while it lives, so that writing to a command that stopped
 // reading fails with EPIPE instead of ending the program. A SIGPIPE raised
-// meanwhile is taken away before the old mask comes back.
+// meanwhile by such a write is taken away before the old mask comes back;
+// one sent by another process is raised again once the old mask is back.
 class SigpipeBlocked {
 public:
     SigpipeBlocked();

@@ -80,11 +80,22 @@ void start_signals(SpawnAttributes& attributes, const sigset_t& mask) {
     throw std::system_error(errno, std::generic_category(), program.string());
 }
 
-// Returns once the child has ended, leaving it to be reaped.
-void wait_until_ended(pid_t child, const fs::path& program) {
-    siginfo_t info{};
-    while (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT) != 0) {
-        if (errno != EINTR) fail_waiting(program);
+// Returns once the child has ended, leaving it to be reaped. Where the
+// child stops (it hands the terminal back on SIGTSTP first), the caller
+// stops after it; once the caller goes on, so does the child.
+void wait_until_ended(pid_t child, SignalsPassedOn& passed_on, const fs::path& program) {
+    const id_t id = static_cast<id_t>(child);
+    for (;;) {
+        siginfo_t info{};
+        if (::waitid(P_PID, id, &info, WEXITED | WSTOPPED | WNOWAIT) != 0) {
+            if (errno != EINTR) fail_waiting(program);
+            continue;
+        }
+        if (info.si_code != CLD_STOPPED) return;
+        siginfo_t seen{};
+        ::waitid(P_PID, id, &seen, WSTOPPED | WNOHANG);  // so that the stop is told once
+        passed_on.stop_as_the_program(info.si_status);
+        ::kill(child, SIGCONT);
     }
 }
 
@@ -131,7 +142,7 @@ int run_program(const fs::path& program, const std::vector<std::string>& argumen
             throw std::system_error(error, std::generic_category(), program.string());
         }
         passed_on.pass_to(child);
-        wait_until_ended(child, program);
+        wait_until_ended(child, passed_on, program);
         signal_passed_on = passed_on.stop_passing();
         status = reap(child, program);
     }

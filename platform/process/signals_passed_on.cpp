@@ -1,18 +1,27 @@
 #include "platform/process/signals_passed_on.h"
 
+#include <array>
 #include <atomic>
 #include <cerrno>
-#include <iterator>
+
+#include "platform/process/ending_signals.h"
 
 namespace velmora {
 namespace {
-
-constexpr int passed_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
 std::atomic<pid_t> receiver{0};
 std::atomic<int> first_passed{0};
 static_assert(std::atomic<pid_t>::is_always_lock_free, "the signal handler reads it");
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler writes it");
+
+// One set of passed signals at a time, so one set of earlier actions.
+std::array<struct sigaction, NSIG> earlier_actions{};
+
+sigset_t passed_signals() noexcept {
+    sigset_t passed = ending_signals();
+    sigaddset(&passed, SIGTSTP);
+    return passed;
+}
 
 // The terminal sends Ctrl-C and Ctrl-\ to its whole foreground group: the
 // program has had them already and decides itself what they mean.
@@ -23,46 +32,72 @@ bool from_the_terminal(int signal_number, const siginfo_t* info) {
 extern "C" void pass_on(int signal_number, siginfo_t* info, void*) {
     if (from_the_terminal(signal_number, info)) return;
     const int saved_errno = errno;
-    if (const pid_t child = receiver.load(); child > 0) ::kill(child, signal_number);
-    int none = 0;
-    first_passed.compare_exchange_strong(none, signal_number);
+    const pid_t child = receiver.load();
+    if (from_a_fault(signal_number, *info)) {
+        // The caller itself is broken: the program is ended so that it
+        // hands the terminal back, and the fault, met again on return,
+        // goes to the earlier handling.
+        if (child > 0) ::kill(child, SIGTERM);
+        ::sigaction(signal_number, &earlier_actions[signal_number], nullptr);
+        errno = saved_errno;
+        return;
+    }
+    if (child > 0) ::kill(child, signal_number);
+    if (signal_number != SIGTSTP) {
+        int none = 0;
+        first_passed.compare_exchange_strong(none, signal_number);
+    }
     errno = saved_errno;
 }
 
 }  // namespace
 
-SignalsPassedOn::SignalsPassedOn() {
-    sigemptyset(&passed_);
-    for (const int signal_number : passed_signals) sigaddset(&passed_, signal_number);
+SignalsPassedOn::SignalsPassedOn() : passed_(passed_signals()) {
     ::pthread_sigmask(SIG_BLOCK, &passed_, &earlier_mask_);
     receiver = 0;
     first_passed = 0;
 
-    static_assert(std::size(passed_signals) == std::size(decltype(earlier_actions_){}));
     struct sigaction action {};
     action.sa_sigaction = pass_on;
     action.sa_mask = passed_;
     action.sa_flags = SA_SIGINFO;  // no SA_RESTART: the wait for the child sees each signal
-    for (std::size_t i = 0; i < std::size(passed_signals); ++i) {
-        ::sigaction(passed_signals[i], nullptr, &earlier_actions_[i]);
-        if (earlier_actions_[i].sa_handler != SIG_IGN) {
-            ::sigaction(passed_signals[i], &action, nullptr);
+    for_each_signal(passed_, [&action](int signal_number) {
+        ::sigaction(signal_number, nullptr, &earlier_actions[signal_number]);
+        if (earlier_actions[signal_number].sa_handler != SIG_IGN) {
+            ::sigaction(signal_number, &action, nullptr);
         }
-    }
+    });
 }
 
 SignalsPassedOn::~SignalsPassedOn() {
     ::pthread_sigmask(SIG_BLOCK, &passed_, nullptr);
     receiver = 0;
-    for (std::size_t i = 0; i < std::size(passed_signals); ++i) {
-        ::sigaction(passed_signals[i], &earlier_actions_[i], nullptr);
-    }
+    for_each_signal(passed_, [](int signal_number) {
+        ::sigaction(signal_number, &earlier_actions[signal_number], nullptr);
+    });
     ::pthread_sigmask(SIG_SETMASK, &earlier_mask_, nullptr);
 }
 
 void SignalsPassedOn::pass_to(pid_t child) noexcept {
     receiver = child;
     ::pthread_sigmask(SIG_SETMASK, &earlier_mask_, nullptr);
+}
+
+void SignalsPassedOn::stop_as_the_program(int stop_signal) noexcept {
+    // SIGTSTP is passed on here; for the stop it takes its default action
+    // for a moment. Any other stop is taken as SIGSTOP, which nothing can
+    // ignore.
+    if (stop_signal != SIGTSTP) {
+        ::raise(SIGSTOP);
+        return;
+    }
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction passing {};
+    ::sigaction(SIGTSTP, &stop, &passing);
+    ::raise(SIGTSTP);  // returns once continued
+    ::sigaction(SIGTSTP, &passing, nullptr);
 }
 
 int SignalsPassedOn::stop_passing() noexcept {

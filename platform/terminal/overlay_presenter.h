@@ -19,8 +19,8 @@ class TerminalWriter;
 // drawn yet. Reads no keys: for output that only waits, like the list
 // tool's notice. Each screen ends in the terminal's own colours, since
 // what the user types meanwhile is echoed; attributes and cursor are
-// handed back in the destructor and on SIGTERM, SIGHUP, SIGINT and
-// SIGQUIT.
+// handed back in the destructor and on every signal that ends the
+// program.
 class OverlayPresenter : public Presenter {
 public:
     // std::runtime_error if fd is no terminal or the terminal type is unknown.

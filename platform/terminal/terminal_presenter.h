@@ -15,7 +15,7 @@ enum class ColorMode {
 
 // The real terminal through ncursesw. Only one may exist at a time; it
 // takes the terminal in its constructor and hands it back in its
-// destructor, on SIGTERM, SIGHUP, SIGINT and SIGQUIT, and in suspend().
+// destructor, on every signal that ends the program, and in suspend().
 class TerminalPresenter : public Presenter {
 public:
     // Takes the character encoding from the environment (LC_CTYPE); the

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/process/child_groups.h"
+#include "platform/process/ending_signals.h"
 #include "platform/terminal/tty_write.h"
 
 namespace velmora {
@@ -18,14 +19,14 @@ namespace velmora {
 namespace {
 
 // Everything the signal handler touches is fixed before it can run.
-constexpr std::array<int, 4> fatal_signals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+const sigset_t ending = ending_signals();
 
 int terminal_fd = -1;
 bool have_saved_modes = false;
 termios saved_modes{};
 std::array<char, 512> leave_bytes{};
 std::size_t leave_length = 0;
-std::array<struct sigaction, fatal_signals.size()> earlier_actions{};
+std::array<struct sigaction, NSIG> earlier_actions{};
 bool handlers_installed = false;
 
 std::atomic<bool> armed{false};
@@ -44,17 +45,24 @@ void restore_modes() noexcept {
     }
 }
 
-extern "C" void on_fatal_signal(int signal_number) {
+extern "C" void on_ending_signal(int signal_number, siginfo_t* info, void*) {
     int saved_errno = errno;
     end_child_groups();
     restore_terminal();
     // Handed over to another program that has ended since: its modes may
     // be left behind.
     restore_modes();
+    if (from_a_fault(signal_number, *info)) {
+        // The faulting instruction runs again on return and meets the
+        // earlier handling: a sanitizer's report, or the default end.
+        ::sigaction(signal_number, &earlier_actions[signal_number], nullptr);
+        errno = saved_errno;
+        return;
+    }
     // The default action goes back only now: with SA_RESETHAND a second
     // signal arriving as this one is delivered (a signal to the whole group
     // that velmora also passes on to zeilex) could end the program before
-    // the terminal is handed back. The fatal signals stay blocked until
+    // the terminal is handed back. The ending signals stay blocked until
     // this handler returns; then the one raised here ends the program.
     struct sigaction default_action {};
     default_action.sa_handler = SIG_DFL;
@@ -75,17 +83,15 @@ extern "C" void on_stop_signal(int signal_number) {
 }
 
 void install_handlers() {
-    for (std::size_t i = 0; i < fatal_signals.size(); ++i) {
-        if (earlier_actions[i].sa_handler == SIG_IGN) {
-            continue;
+    struct sigaction action {};
+    action.sa_sigaction = on_ending_signal;
+    action.sa_mask = ending;
+    action.sa_flags = SA_SIGINFO;
+    for_each_signal(ending, [&action](int signal_number) {
+        if (earlier_actions[signal_number].sa_handler != SIG_IGN) {
+            ::sigaction(signal_number, &action, nullptr);
         }
-        struct sigaction action {};
-        action.sa_handler = on_fatal_signal;
-        sigemptyset(&action.sa_mask);
-        for (const int blocked : fatal_signals) sigaddset(&action.sa_mask, blocked);
-        action.sa_flags = 0;
-        ::sigaction(fatal_signals[i], &action, nullptr);
-    }
+    });
     handlers_installed = true;
 }
 
@@ -94,9 +100,9 @@ void install_handlers() {
 void prepare_terminal_restore(int fd) {
     terminal_fd = fd;
     have_saved_modes = ::tcgetattr(fd, &saved_modes) == 0;
-    for (std::size_t i = 0; i < fatal_signals.size(); ++i) {
-        ::sigaction(fatal_signals[i], nullptr, &earlier_actions[i]);
-    }
+    for_each_signal(ending, [](int signal_number) {
+        ::sigaction(signal_number, nullptr, &earlier_actions[signal_number]);
+    });
 }
 
 void arm_terminal_restore(std::string_view leave_sequence) {
@@ -142,9 +148,9 @@ void finish_terminal_restore() noexcept {
         stop_taken_over = false;
     }
     if (handlers_installed) {
-        for (std::size_t i = 0; i < fatal_signals.size(); ++i) {
-            ::sigaction(fatal_signals[i], &earlier_actions[i], nullptr);
-        }
+        for_each_signal(ending, [](int signal_number) {
+            ::sigaction(signal_number, &earlier_actions[signal_number], nullptr);
+        });
         handlers_installed = false;
     }
 }

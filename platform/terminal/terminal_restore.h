@@ -12,14 +12,15 @@ void restore_terminal() noexcept;
 // There is one terminal, so this state is the process's own.
 
 // Before curses starts: remembers the terminal modes of fd and how the
-// fatal signals were handled.
+// signals that end the program (see ending_signals()) were handled.
 void prepare_terminal_restore(int fd);
 
 // Once curses has set the terminal up: restore_terminal() now writes
 // leave_sequence (attributes, cursor, keypad, mouse and alternate screen
-// back to normal) and the saved modes; SIGTERM, SIGHUP, SIGINT and SIGQUIT
-// do so, and end a running print command's process group, before they end
-// the program. A signal the program ignored stays ignored.
+// back to normal) and the saved modes; every signal that ends the program
+// does so, and ends a running print command's process group, before it
+// ends the program. A signal the program ignored stays ignored; a fault
+// of the program's own goes on to the handling it had before.
 void arm_terminal_restore(std::string_view leave_sequence);
 
 // Whether the terminal is still ours to hand back.

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "tests/e2e/e2e_support.h"
@@ -102,6 +103,34 @@ TEST(Options, AnArchiveWithoutAFolderIsRefused) {
         EXPECT_EQ(refused.status, 2);
         EXPECT_EQ(refused.output,
                   "velmora: --archive braucht einen Ordner\nHilfe: velmora --help\n");
+    }
+}
+
+// A printer target that is the payer list or the settings, by any name,
+// is refused before the screen is taken, as a bad target is.
+TEST(Options, APrinterTargetThatIsTheProgramsOwnFileIsRefused) {
+    const std::string list =
+        "01.03.2026    Otto Meier                                125.50 DM\r\n";
+    for (const std::string target :
+         {"quittung.adr", "./liste.prn", "doppelt.prn", "quittung.dat"}) {
+        SCOPED_TRACE(target);
+        TempFolder dir;
+        dir.write("quittung.adr", list);
+        std::filesystem::create_symlink("quittung.adr", dir / "liste.prn");
+        std::filesystem::create_hard_link(dir / "quittung.adr", dir / "doppelt.prn");
+        SessionOptions o = program_in(dir, velmora_program());
+        o.env["VELMORA_PRINTER"] = target;
+        PtySession s(o);
+        const auto status = s.wait_exit(5s);
+        ASSERT_TRUE(status) << s.screen().dump();
+        EXPECT_TRUE(status->exited && status->code == 1);
+        EXPECT_NE(s.stderr_text().find("velmora: Druckerziel \"" + target +
+                                       "\" ist dieselbe Datei wie quittung."),
+                  std::string::npos)
+            << s.stderr_text();
+        EXPECT_FALSE(s.screen().alt_screen());
+        EXPECT_EQ(dir.read("quittung.adr"), list);
+        EXPECT_FALSE(std::filesystem::exists(dir / "quittung.dat")) << "nothing was started";
     }
 }
 

@@ -140,6 +140,7 @@ void expect_modes_restored(const PtySession& s) {
         EXPECT_EQ(after.c_cc[i], before.c_cc[i]) << "control character " << i;
     }
     EXPECT_FALSE(s.screen().alt_screen()) << "the alternate screen is left";
+    EXPECT_FALSE(s.screen().mouse_on()) << "mouse reporting is off";
     EXPECT_TRUE(s.screen().cursor().visible) << "the cursor is shown again";
 }
 

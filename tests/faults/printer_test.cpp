@@ -1,15 +1,20 @@
 // Every way the printer can fail: the printer-error window, no payer
 // entry, and the program never hangs.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 
+#include "common/file_descriptor.h"
 #include "tests/faults/faults_support.h"
+#include "tests/support/special_files.h"
 
 namespace velmora::faults {
 namespace {
@@ -26,13 +31,21 @@ struct PrinterCase {
     friend void PrintTo(const PrinterCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class FailingPrinter : public ::testing::TestWithParam<PrinterCase> {};
+// A folder with settings and a payer list to print in.
+class PrinterTest : public ::testing::TestWithParam<PrinterCase> {
+protected:
+    void SetUp() override {
+        dir.write("quittung.dat", default_settings);
+        dir.write("quittung.adr", list);
+    }
+
+    TempFolder dir;
+};
+
+class FailingPrinter : public PrinterTest {};
 
 TEST_P(FailingPrinter, ShowsThePrinterErrorWindowAndAddsNoEntry) {
     const PrinterCase& c = GetParam();
-    TempFolder dir;
-    dir.write("quittung.dat", default_settings);
-    dir.write("quittung.adr", list);
     dir.write("readonly.prn", "");
     std::filesystem::permissions(dir / "readonly.prn", std::filesystem::perms::owner_read |
                                                            std::filesystem::perms::group_read |
@@ -94,6 +107,112 @@ INSTANTIATE_TEST_SUITE_P(
                       PrinterCase{"CommandNeverEnds", "|sleep 31.7", "1", "1"},
                       PrinterCase{"CommandStopsReading", "|sleep 31.9", "60", "1"}),
     [](const testing::TestParamInfo<PrinterCase>& info) { return std::string(info.param.name); });
+
+// Esc while velmora waits for a printer that takes nothing: the job is
+// abandoned once the wait is a hang, long before the time-out, and nothing
+// is recorded. The cases keep the time-out as it is, 20 seconds.
+class HungPrint : public PrinterTest {};
+
+TEST_P(HungPrint, EscEndsItAtOnce) {
+    const PrinterCase& c = GetParam();
+    // A FIFO whose reader never reads: full after a few copies.
+    test::make_fifo(dir / "printer.fifo");
+    const FileDescriptor reader(
+        ::open((dir / "printer.fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_GE(reader.get(), 0);
+    // The command's sleep made this run's own, as above.
+    const std::size_t bar = c.target.find('|');
+    const bool command = bar != std::string::npos;
+    const std::string target = command ? c.target + std::to_string(::getpid()) : c.target;
+    const std::string command_line = command ? target.substr(bar + 1) : "";
+    SessionOptions o = program_in(dir, velmora_program());
+    o.env["VELMORA_PRINTER"] = target;
+    PtySession s(o);
+    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump() << s.stderr_text();
+    ASSERT_TRUE(start_print(s, c.copies)) << s.screen().dump();
+    if (command) {
+        ASSERT_TRUE(test::ends_soon([&] { return !process_with_argument(command_line); }))
+            << "the print command did not start";
+    }
+    ASSERT_TRUE(s.settle(500ms)) << "velmora does not wait for the printer";
+    ASSERT_FALSE(printer_error_up(s.screen())) << s.screen().dump();
+
+    s.press(Key::escape);
+    ASSERT_TRUE(s.wait_for(printer_error_up)) << s.screen().dump();
+    ASSERT_TRUE(s.wait_for([](const VtermScreen& v) {
+        return v.text(16).find("der Druck wurde abgebrochen") != std::string::npos;
+    })) << s.screen().dump();
+    EXPECT_EQ(dir.read("quittung.adr"), list) << "no entry for a print that was stopped";
+    if (command) {
+        EXPECT_TRUE(test::ends_soon([&] { return process_with_argument(command_line); }))
+            << "the print command was left running";
+    }
+
+    s.send("x");
+    ASSERT_TRUE(s.wait_for([](const VtermScreen& v) {
+        return editing_amount(v) && !printer_error_up(v);
+    })) << s.screen().dump();
+    s.press(Key::escape);
+    const auto status = s.wait_exit(5s);
+    ASSERT_TRUE(status && status->exited && status->code == 0)
+        << "velmora did not end" << s.stderr_text();
+    EXPECT_EQ(dir.read("quittung.adr"), list);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, HungPrint,
+    ::testing::Values(PrinterCase{"CommandThatNeverEnds", "|sleep 30.3", "1", ""},
+                      PrinterCase{"CommandThatStopsReading", "|sleep 30.7", "60", ""},
+                      PrinterCase{"PdfToACommandThatNeverEnds", "pdf|sleep 30.9", "1", ""},
+                      PrinterCase{"FifoThatIsNotRead", "printer.fifo", "60", ""}),
+    [](const testing::TestParamInfo<PrinterCase>& info) { return std::string(info.param.name); });
+
+// A printer that is slow but never hangs takes nothing for a moment now and
+// then: Esc there keeps its meaning, the print stops after the copy being
+// sent and is recorded.
+TEST(SlowPrinter, EscStopsAfterTheCopyAndTheReceiptIsRecorded) {
+    TempFolder dir;
+    dir.write("quittung.dat", default_settings);
+    dir.write("quittung.adr", list);
+    test::make_fifo(dir / "printer.fifo");
+    const FileDescriptor reader(
+        ::open((dir / "printer.fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_GE(reader.get(), 0);
+    // The printer's buffer small and full before the print begins, so that
+    // velmora waits for it from the first byte on.
+    ASSERT_GT(::fcntl(reader.get(), F_SETPIPE_SZ, 4096), 0);
+    {
+        const FileDescriptor filler(
+            ::open((dir / "printer.fifo").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        ASSERT_GE(filler.get(), 0);
+        while (::write(filler.get(), "x", 1) == 1) {
+        }
+    }
+    std::atomic<bool> done{false};
+    std::thread printing([&] {
+        std::this_thread::sleep_for(300ms);
+        char buffer[512];
+        while (!done) {
+            (void)!::read(reader.get(), buffer, sizeof buffer);
+            std::this_thread::sleep_for(10ms);
+        }
+    });
+    SessionOptions o = program_in(dir, velmora_program());
+    o.env["VELMORA_PRINTER"] = "printer.fifo";
+    PtySession s(o);
+    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
+    ASSERT_TRUE(start_print(s, "20")) << s.screen().dump();
+    s.press(Key::escape);
+
+    const bool stopped = s.wait_for([](const VtermScreen& v) {
+        return v.text(12).find(" von 20 Quittungen gedruckt.") != std::string::npos;
+    });
+    done = true;
+    printing.join();
+    ASSERT_TRUE(stopped) << s.screen().dump();
+    EXPECT_FALSE(printer_error_up(s.screen()));
+    EXPECT_EQ(lines_of(dir.read("quittung.adr")).size(), 2u) << "the print is recorded";
+}
 
 }  // namespace
 }  // namespace velmora::faults

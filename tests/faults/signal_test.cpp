@@ -1,8 +1,10 @@
-// SIGTERM, SIGHUP and SIGINT while the form is edited, while the copies
-// prompt asks, while zeilex runs and while a print command hangs: the
-// terminal's modes are back as they were, no program is left running and
-// no file is half-written.
+// Every signal that ends a program by default while the form is edited,
+// while the copies prompt asks, while zeilex runs and while a print
+// command hangs: the terminal's modes are back as they were, the alternate
+// screen and mouse reporting are left, no program is left running and no
+// file is half-written.
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,11 @@ struct SignalCase {
 class SignalTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Some of the signals dump core by default; not into the test folder.
+        rlimit core{};
+        ::getrlimit(RLIMIT_CORE, &core);
+        core.rlim_cur = 0;
+        ::setrlimit(RLIMIT_CORE, &core);
         dir.write("quittung.dat", settings);
         dir.write("quittung.adr", list);
     }
@@ -42,14 +49,31 @@ protected:
         return o;
     }
 
+    // velmora started by a shell that stays, as a login shell does: when
+    // velmora ends, nothing hangs up what it leaves behind. The shell says
+    // how velmora ended.
+    SessionOptions velmora_under_a_shell() {
+        SessionOptions o = velmora();
+        o.args = {"-c", "\"$0\"; echo \"velmora ended: $?\"; exec sleep 60", o.program};
+        o.program = "/bin/sh";
+        return o;
+    }
+
+    static pid_t velmora_of(const PtySession& shell) {
+        const std::vector<pid_t> found = children_named(shell.pid(), "velmora");
+        EXPECT_EQ(found.size(), 1u) << "velmora is not the shell's child";
+        return found.empty() ? 0 : found.front();
+    }
+
     // F4, and a mark in the list that is never written; zeilex's id.
-    pid_t open_zeilex(PtySession& s) {
+    pid_t open_zeilex(PtySession& s) { return open_zeilex(s, s.pid()); }
+    pid_t open_zeilex(PtySession& s, pid_t velmora) {
         EXPECT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
         s.press(Key::f4);
         EXPECT_TRUE(s.wait_for(list_tool_up)) << s.screen().dump();
         s.press(Key::enter);
         EXPECT_TRUE(s.settle());
-        const std::vector<pid_t> tool = children_named(s.pid(), "zeilex");
+        const std::vector<pid_t> tool = children_named(velmora, "zeilex");
         EXPECT_EQ(tool.size(), 1u) << "zeilex is not velmora's child";
         return tool.empty() ? 0 : tool.front();
     }
@@ -153,12 +177,19 @@ TEST_P(Signal, ToZeilexStartedByVelmora) {
 // zeilex gets the signal and hands the terminal back; then velmora ends by
 // it, as it does without zeilex.
 TEST_P(Signal, ToVelmoraWhileZeilexRuns) {
-    PtySession s(velmora());
-    const pid_t tool = open_zeilex(s);
+    PtySession s(velmora_under_a_shell());
+    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
+    const pid_t program = velmora_of(s);
+    ASSERT_GT(program, 0);
+    const pid_t tool = open_zeilex(s, program);
     ASSERT_GT(tool, 0);
-    s.send_signal(GetParam().number);
-    expect_ended_by_the_signal(s);
+    ASSERT_EQ(::kill(program, GetParam().number), 0);
+    const std::string ended = "velmora ended: " + std::to_string(128 + GetParam().number);
+    ASSERT_TRUE(s.wait_for([&](const VtermScreen& v) {
+        return flat(v).find(ended) != std::string::npos;
+    })) << s.screen().dump();
     EXPECT_FALSE(process_alive(tool)) << "zeilex was left running";
+    expect_files_and_modes_as_before(s);
     EXPECT_EQ(folder_names(dir), expected_files());
 }
 
@@ -183,6 +214,32 @@ TEST_F(SignalTest, FromTheTerminalWhileZeilexRunsEndsOnlyZeilex) {
         s.send_terminal_signal(signal_number);
         expect_goes_on_after_the_tool(s);
     }
+}
+
+// SIGTSTP goes on to zeilex, which hands the terminal back and, with no
+// shell's job control here, takes it again at once and draws its list;
+// velmora draws nothing over it.
+TEST_F(SignalTest, AStopWhileZeilexRunsLeavesTheTerminalToZeilex) {
+    PtySession s(velmora());
+    const pid_t tool = open_zeilex(s);
+    ASSERT_GT(tool, 0);
+    const std::size_t before = s.output().size();
+    s.send_signal(SIGTSTP);
+    ASSERT_TRUE(s.wait_settled([&](const VtermScreen& v) {
+        return s.output().size() > before && list_tool_up(v);
+    })) << s.screen().dump();
+    EXPECT_EQ(s.screen().text(2, 15, 10), "Otto Meier") << s.screen().dump();
+    EXPECT_TRUE(s.screen().alt_screen());
+
+    s.press(Key::f10);
+    ASSERT_TRUE(s.wait_for(confirmation_up)) << s.screen().dump();
+    s.send("n");
+    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
+    s.press(Key::escape);
+    const auto status = s.wait_exit(5s);
+    ASSERT_TRUE(status && status->exited && status->code == 0);
+    expect_modes_restored(s);
+    EXPECT_EQ(dir.read("quittung.adr"), list);
 }
 
 // A print command that hangs: its whole process group ends with velmora.
@@ -224,13 +281,17 @@ TEST_P(Signal, ToZeilexAlone) {
     EXPECT_EQ(folder_names(dir), expected_files());
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, Signal,
-                         ::testing::Values(SignalCase{"SIGTERM", SIGTERM},
-                                           SignalCase{"SIGHUP", SIGHUP},
-                                           SignalCase{"SIGINT", SIGINT}),
-                         [](const testing::TestParamInfo<SignalCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, Signal,
+    ::testing::Values(SignalCase{"SIGTERM", SIGTERM}, SignalCase{"SIGHUP", SIGHUP},
+                      SignalCase{"SIGINT", SIGINT}, SignalCase{"SIGQUIT", SIGQUIT},
+                      SignalCase{"SIGUSR1", SIGUSR1}, SignalCase{"SIGUSR2", SIGUSR2},
+                      SignalCase{"SIGALRM", SIGALRM}, SignalCase{"SIGVTALRM", SIGVTALRM},
+                      SignalCase{"SIGPROF", SIGPROF}, SignalCase{"SIGPIPE", SIGPIPE},
+                      SignalCase{"SIGXCPU", SIGXCPU}, SignalCase{"SIGPOLL", SIGPOLL},
+                      SignalCase{"SIGPWR", SIGPWR}, SignalCase{"SIGABRT", SIGABRT},
+                      SignalCase{"SIGSEGV", SIGSEGV}, SignalCase{"SIGRTMIN", SIGRTMIN}),
+    [](const testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmora::faults

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/printer/own_files.h"
 #include "platform/printer/printer_port.h"
 #include "platform/printer/printer_settings.h"
 #include "platform/process/child_groups.h"
@@ -391,6 +392,47 @@ TEST(PrinterSettings, RefuseABadTimeoutInGerman) {
             EXPECT_NE(message.find("Sekunden"), std::string::npos) << message;
         }
     }
+}
+
+// The settings and the payer list are never a printer's file: by their
+// names, through links, as hard links, and also before they exist.
+TEST(OwnFiles, AreRefusedAsATargetByAnyNameOrLink) {
+    TempFolder folder;
+    const auto list = folder.path() / "quittung.adr";
+    const auto settings = folder.path() / "quittung.dat";  // not there yet
+    folder.write("quittung.adr", "01.03.2026    Otto Meier\r\n");
+    folder.write("copy.prn", "01.03.2026    Otto Meier\r\n");
+    std::filesystem::create_directory(folder.path() / "sub");
+    std::filesystem::create_symlink(list, folder.path() / "link.prn");
+    std::filesystem::create_hard_link(list, folder.path() / "hard.prn");
+    std::filesystem::create_symlink("quittung.dat", folder.path() / "later.prn");
+    std::filesystem::create_directory_symlink(folder.path(), folder.path() / "here");
+    const std::vector<std::filesystem::path> own = {settings, list};
+
+    for (const std::string name : {"quittung.adr", "link.prn", "hard.prn", "sub/../quittung.adr",
+                                   "here/quittung.adr", "quittung.dat", "later.prn"}) {
+        const std::string target = (folder.path() / name).string();
+        SCOPED_TRACE(target);
+        try {
+            refuse_own_files_as_target(target, own);
+            ADD_FAILURE() << "taken";
+        } catch (const std::invalid_argument& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find("dieselbe Datei wie"), std::string::npos) << message;
+        }
+    }
+    // A device stays a printer, even where one of the files is a link to it.
+    std::filesystem::create_symlink("/dev/null", folder.path() / "null.dat");
+    const std::vector<std::filesystem::path> linked_to_a_device = {folder.path() / "null.dat"};
+    EXPECT_NO_THROW(refuse_own_files_as_target("/dev/null", linked_to_a_device));
+    for (const std::string& target :
+         {(folder.path() / "copy.prn").string(), (folder.path() / "other.prn").string(),
+          "|cat " + list.string()}) {
+        SCOPED_TRACE(target);
+        EXPECT_NO_THROW(refuse_own_files_as_target(target, own));
+    }
+    EXPECT_EQ(folder.read("quittung.adr"), "01.03.2026    Otto Meier\r\n");
+    EXPECT_FALSE(std::filesystem::exists(settings));
 }
 
 }  // namespace

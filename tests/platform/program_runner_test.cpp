@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -177,6 +178,8 @@ int wait_status_of_child(Body body) {
         ::signal(SIGHUP, SIG_DFL);
         ::signal(SIGINT, SIG_DFL);
         ::signal(SIGQUIT, SIG_DFL);
+        const rlimit no_core{0, 0};
+        ::setrlimit(RLIMIT_CORE, &no_core);
         ::_exit(body());
     }
     int status = 0;
@@ -200,13 +203,16 @@ std::vector<std::string> signal_to_caller(const PassedSignal& signal, const fs::
     const std::string number = std::to_string(signal.number);
     return {"-c", "trap 'sleep 0.2; echo " + std::string(signal.name) + " > \"" + note.string() +
                       "\"; exit 7' " + signal.name + "; kill -" + number +
-                      " $PPID; while :; do sleep 0.01; done"};
+                      " $PPID; i=0; while [ $i -lt 500 ]; do sleep 0.01; i=$((i + 1)); done"};
 }
 
 TEST(RunProgram, ASignalToTheCallerGoesToTheProgramAndEndsTheCallerAfterIt) {
     for (const PassedSignal& signal :
          {PassedSignal{SIGTERM, "TERM"}, PassedSignal{SIGHUP, "HUP"}, PassedSignal{SIGINT, "INT"},
-          PassedSignal{SIGQUIT, "QUIT"}}) {
+          PassedSignal{SIGQUIT, "QUIT"}, PassedSignal{SIGUSR1, "USR1"},
+          PassedSignal{SIGUSR2, "USR2"}, PassedSignal{SIGALRM, "ALRM"},
+          PassedSignal{SIGPIPE, "PIPE"}, PassedSignal{SIGXCPU, "XCPU"},
+          PassedSignal{SIGVTALRM, "VTALRM"}, PassedSignal{SIGPROF, "PROF"}}) {
         SCOPED_TRACE(signal.name);
         const Folder folder;
         const fs::path note = folder.path() / "note";
@@ -218,6 +224,32 @@ TEST(RunProgram, ASignalToTheCallerGoesToTheProgramAndEndsTheCallerAfterIt) {
         EXPECT_EQ(file_text(note), std::string(signal.name) + "\n")
             << "the caller ended before the program had the signal and ended";
     }
+}
+
+// A program that stops (as zeilex does on SIGTSTP, after handing the
+// terminal back) stops its caller too; continued, the caller continues it.
+TEST(RunProgram, TheCallerStopsAfterTheProgramAndContinuesIt) {
+    const pid_t caller = ::fork();
+    if (caller == 0) {
+        ::setpgid(0, 0);  // so that a failure here can end the program too
+        ::_exit(run_program("/bin/sh", {"-c", "kill -STOP $$; exit 7"}));
+    }
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    pid_t waited = 0;
+    while ((waited = ::waitpid(caller, &status, WUNTRACED | WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (waited == 0) {
+        ::kill(-caller, SIGKILL);
+        ::waitpid(caller, &status, 0);
+        FAIL() << "the caller did not stop after the program";
+    }
+    ASSERT_TRUE(WIFSTOPPED(status)) << status;
+    ASSERT_EQ(::kill(caller, SIGCONT), 0);
+    ::waitpid(caller, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << status;
 }
 
 TEST(RunProgram, ASignalTheCallerIgnoresIsNotPassedOn) {

@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_restore.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -91,7 +92,9 @@ TEST_F(TerminalRestoreTest, DoesNothingBeforeTheTerminalIsTaken) {
 }
 
 TEST_F(TerminalRestoreTest, FatalSignalsHandTheTerminalBackThenEndTheProgram) {
-    for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    for (int signal_number :
+         {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGVTALRM,
+          SIGPROF, SIGPOLL, SIGPWR, SIGABRT, SIGSEGV, SIGRTMIN, SIGRTMAX}) {
         SCOPED_TRACE(strsignal(signal_number));
         int status = in_child([&] {
             prepare_terminal_restore(pty_.slave());
@@ -105,6 +108,24 @@ TEST_F(TerminalRestoreTest, FatalSignalsHandTheTerminalBackThenEndTheProgram) {
         EXPECT_TRUE(modes_are_original());
         tcsetattr(pty_.slave(), TCSANOW, &original_);
     }
+}
+
+// A fault of the program's own: the terminal is handed back, and the fault
+// goes on to what handled it before (the default end, or a sanitizer's
+// report), never back into the program.
+TEST_F(TerminalRestoreTest, AFaultHandsTheTerminalBackAndEndsTheProgram) {
+    const int status = in_child([&] {
+        prepare_terminal_restore(pty_.slave());
+        make_raw();
+        arm_terminal_restore(leave);
+        // A write to a page that may only be read: no sanitizer stops it first.
+        void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        *static_cast<volatile char*>(page) = 1;
+    });
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program went on";
+    EXPECT_EQ(sent_to_terminal(), leave);
+    EXPECT_TRUE(modes_are_original());
+    tcsetattr(pty_.slave(), TCSANOW, &original_);
 }
 
 // The signal mask of a process as /proc shows it: "SigBlk" for the
