@@ -33,8 +33,22 @@ bool running_as_root() { return ::geteuid() == 0; }
 SessionOptions as_unprivileged(const TempFolder& dir, SessionOptions options) {
     if (!running_as_root()) return options;
     std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
-    std::vector<std::string> args = {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
-                                     options.program};
+    return as_user(std::move(options), 65534, 65534, {});
+}
+
+SessionOptions as_user(SessionOptions options, uid_t user, gid_t group,
+                       const std::vector<gid_t>& groups) {
+    std::vector<std::string> args = {"--reuid=" + std::to_string(user),
+                                     "--regid=" + std::to_string(group)};
+    if (groups.empty()) {
+        args.push_back("--clear-groups");
+    } else {
+        std::string list;
+        for (const gid_t g : groups) list += (list.empty() ? "" : ",") + std::to_string(g);
+        args.push_back("--groups=" + list);
+    }
+    args.push_back("--");
+    args.push_back(options.program);
     args.insert(args.end(), options.args.begin(), options.args.end());
     options.program = SETPRIV_PROGRAM;
     options.args = std::move(args);

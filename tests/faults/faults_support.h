@@ -39,6 +39,10 @@ SessionOptions program_in(const TempFolder& dir, const std::string& program,
 // read and write every file, so a file without permission fails only for
 // another user). The folder is opened to everyone for it.
 SessionOptions as_unprivileged(const TempFolder& dir, SessionOptions options);
+// The same program run as this user and group with these supplementary
+// groups (numbers: the user needs no account), through setpriv(1).
+SessionOptions as_user(SessionOptions options, uid_t user, gid_t group,
+                       const std::vector<gid_t>& groups);
 bool running_as_root();
 
 using test::default_settings;

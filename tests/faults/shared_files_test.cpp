@@ -2,7 +2,9 @@
 // names that are no regular files are refused at once with a message.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -59,6 +61,63 @@ TEST(SharedFolder, RewritesKeepOwnerGroupAndMode) {
     EXPECT_EQ(lines_of(dir.read("quittung.adr")).size(), 2u);
     expect_owned_by_nobody_and_kasse(dir / "quittung.dat");
     expect_owned_by_nobody_and_kasse(dir / "quittung.adr");
+}
+
+// A folder of the shop's group, drwxrwsr-t: new files get the group, and
+// only its owner may rename over or remove a file. The files belong to
+// clerk 1; clerk 2, a member of the group, prints and deletes: the files
+// are written over in place and stay clerk 1's, with their group, mode
+// and inode, and nothing is left beside them.
+TEST(SharedGroupFolder, AnotherMemberPrintsAndDeletesAndTheFilesStayAsTheyWere) {
+    if (!running_as_root()) GTEST_SKIP() << "playing two users of a group needs root";
+    constexpr uid_t clerk1 = 12346;
+    constexpr uid_t clerk2 = 12347;
+    TempFolder dir;
+    ASSERT_EQ(::chown(dir.path().c_str(), 0, kasse), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 03775), 0);
+    dir.write("quittung.dat", default_settings);
+    dir.write("quittung.adr", "01.03.2026    Anna Alt\r\n02.03.2026    Bernd Bauer\r\n");
+    std::map<std::string, ino_t> inodes;
+    for (const char* name : {"quittung.dat", "quittung.adr"}) {
+        ASSERT_EQ(::chown((dir / name).c_str(), clerk1, kasse), 0);
+        ASSERT_EQ(::chmod((dir / name).c_str(), 0664), 0);
+        inodes[name] = status_of(dir / name).st_ino;
+    }
+    const auto as_clerk2 = [](SessionOptions o) {
+        return as_user(std::move(o), clerk2, clerk2, {kasse});
+    };
+
+    PtySession printing(as_clerk2(velmora_in(dir)));
+    const std::string entry = print_receipt_for(printing, "Neu Kunde");
+    printing.press(Key::escape);
+    const auto printed = printing.wait_exit();
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(printed->code, 0) << printing.stderr_text();
+    EXPECT_EQ(
+        lines_of(dir.read("quittung.adr")),
+        (std::vector<std::string>{"01.03.2026    Anna Alt", "02.03.2026    Bernd Bauer", entry}));
+
+    PtySession tool(as_clerk2(zeilex_in(dir)));
+    ASSERT_TRUE(tool.wait_settled(list_tool_up)) << tool.screen().dump();
+    tool.press(Key::enter);
+    tool.press(Key::f10);
+    ASSERT_TRUE(tool.wait_for(confirmation_up)) << tool.screen().dump();
+    tool.send("j");
+    const auto deleted = tool.wait_exit();
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(deleted->code, 0) << tool.stderr_text();
+    EXPECT_EQ(dir.read("quittung.adr"), "02.03.2026    Bernd Bauer\r\n" + entry + "\r\n");
+
+    for (const char* name : {"quittung.dat", "quittung.adr"}) {
+        SCOPED_TRACE(name);
+        const struct stat status = status_of(dir / name);
+        EXPECT_EQ(status.st_uid, clerk1);
+        EXPECT_EQ(status.st_gid, kasse);
+        EXPECT_EQ(status.st_mode & 07777, 0664u);
+        EXPECT_EQ(status.st_nlink, 1u);
+        EXPECT_EQ(status.st_ino, inodes[name]);
+    }
+    EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"quittung.adr", "quittung.dat"}));
 }
 
 // How each kind of name is made, and the words the message has for it.
