@@ -1,9 +1,10 @@
 # Debian packages, sourced by the scripts beside this file.
 build_packages=(cmake g++ make pkg-config libncurses-dev libcairo2-dev libfontconfig-dev
     fonts-dejavu-core)
-# The CUPS test runs its own cupsd; the man page test runs man --warnings.
+# The CUPS test runs its own cupsd; the man page test runs man --warnings; the
+# rewrite tests set and read ACLs and extended attributes with acl and attr.
 test_packages=(googletest libgtest-dev libgmock-dev libvterm-dev faketime poppler-utils locales
-    util-linux cups cups-client man-db groff-base)
+    util-linux cups cups-client man-db groff-base acl attr)
 # dpkg-buildflags for the hardened build, dpkg-shlibdeps and file for cpack -G DEB,
 # tmux and man to try the installed package.
 ci_packages=(dpkg-dev file tmux man-db groff-base)
