@@ -48,9 +48,10 @@ FileDescriptor open_locked_file(const std::filesystem::path& file, int flags, mo
         }
         if (!is_file_named(fd.get(), file)) continue;
         if (finish_interrupted_rewrite(file, fd.get(), type == F_WRLCK)) return fd;
-        // A copy a crash interrupted is to be completed before anyone reads.
+        // A copy a crash interrupted is to be completed, which takes
+        // writing, before anyone reads.
         fd = FileDescriptor();
-        open_locked_file(file, O_RDWR, 0, access, patience);
+        open_locked_file(file, O_RDWR, 0, FileAccess::write, patience);
     }
 }
 
