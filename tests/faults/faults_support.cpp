@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -53,6 +54,26 @@ SessionOptions as_user(SessionOptions options, uid_t user, gid_t group,
     options.program = SETPRIV_PROGRAM;
     options.args = std::move(args);
     return options;
+}
+
+SessionOptions with_killer(SessionOptions o, const std::string& program_name, long kill_at,
+                           const std::string& count_file) {
+    o.env["LD_PRELOAD"] = kill_at_library();
+    o.env["VELMORA_KILL_PROGRAM"] = program_name;
+    o.env["VELMORA_KILL_AT"] = std::to_string(kill_at);
+    if (!count_file.empty()) o.env["VELMORA_KILL_COUNT_FILE"] = count_file;
+    return o;
+}
+
+long read_count(const std::filesystem::path& count_file) {
+    std::ifstream in(count_file);
+    long count = 0;
+    in >> count;
+    return count;
+}
+
+bool killed(const std::optional<ExitStatus>& status) {
+    return status && !status->exited && status->signal == SIGKILL;
 }
 
 bool main_screen_up(const VtermScreen& s) {

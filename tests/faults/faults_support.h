@@ -47,6 +47,14 @@ bool running_as_root();
 
 using test::default_settings;
 
+// The program with our killer preloaded: it dies by SIGKILL just before
+// its kill_at-th call that changes a file; with kill_at 0 the calls are
+// only counted, into count_file at the end.
+SessionOptions with_killer(SessionOptions o, const std::string& program_name, long kill_at,
+                           const std::string& count_file = {});
+long read_count(const std::filesystem::path& count_file);
+bool killed(const std::optional<ExitStatus>& status);
+
 // Screens the tests wait for.
 bool main_screen_up(const VtermScreen& s);                // title and menu line
 bool editing_at(const VtermScreen& s, int row, int col);  // cursor in the field there

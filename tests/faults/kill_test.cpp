@@ -1,13 +1,11 @@
 // A kill -9 at every call that changes a file, while velmora saves its
 // settings and appends the payer entry, and while zeilex rewrites a long
-// list: afterwards each file holds exactly its old or exactly its new
-// content.
+// list by rename or in place: afterwards, or once the next program has
+// opened it, each file holds exactly its old or exactly its new content.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
-#include <fstream>
 #include <string>
 
 #include "tests/faults/faults_support.h"
@@ -33,28 +31,7 @@ std::string entry_on(const std::string& date) {
     return date + "    " + "              " + "     .  " + " DM\r\n";
 }
 
-// Runs the program with the killer preloaded; kill_at 0 only counts.
-SessionOptions with_killer(SessionOptions o, const std::string& program_name, long kill_at,
-                           const std::string& count_file = {}) {
-    o.env["LD_PRELOAD"] = kill_at_library();
-    o.env["VELMORA_KILL_PROGRAM"] = program_name;
-    o.env["VELMORA_KILL_AT"] = std::to_string(kill_at);
-    if (!count_file.empty()) o.env["VELMORA_KILL_COUNT_FILE"] = count_file;
-    return o;
-}
-
-long read_count(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    long count = 0;
-    in >> count;
-    return count;
-}
-
 using harness::Timeout;
-
-bool killed(const std::optional<ExitStatus>& status) {
-    return status && !status->exited && status->signal == SIGKILL;
-}
 
 // How a run ended, and what it showed then.
 struct ProgramRun {
