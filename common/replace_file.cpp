@@ -70,13 +70,13 @@ struct stat replace_locked_file(const fs::path& link_or_file, int locked_fd,
         copy_extended_attributes(locked_fd, fd);
         return true;
     });
+    // Taken before the rename: once the new file has the name, others may
+    // lock and write it, and what they add must not count as written here.
     struct stat written;
+    if (::fstat(side.fd(), &written) != 0) throw_write_error(file, errno);
     // A second name, or an owner and group a new file cannot have, needs
     // the same file written over.
-    if (old.st_nlink == 1 && owner_kept && rename_over(file, side)) {
-        if (::fstat(side.fd(), &written) != 0) throw_write_error(file, errno);
-        return written;
-    }
+    if (old.st_nlink == 1 && owner_kept && rename_over(file, side)) return written;
     rewrite_in_place(file, locked_fd, side);
     if (::fstat(locked_fd, &written) != 0) throw_write_error(file, errno);
     return written;

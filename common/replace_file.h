@@ -24,7 +24,8 @@ void replace_file(const std::filesystem::path& file,
 
 // The same for an existing file the caller has opened for reading and
 // writing and locked (open_locked_file), with the name it was opened by.
-// Returns the status of the file as written.
+// Returns the status of the file as written, before anyone else could
+// write it.
 struct stat replace_locked_file(const std::filesystem::path& file, int locked_fd,
                                 const std::function<bool(int fd)>& write_content);
 
