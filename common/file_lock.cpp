@@ -7,6 +7,7 @@
 #include <fcntl.h>
 
 #include "common/file_error.h"
+#include "common/in_place_rewrite.h"
 
 namespace velmora {
 namespace {
@@ -45,7 +46,12 @@ FileDescriptor open_locked_file(const std::filesystem::path& file, int flags, mo
             }
             std::this_thread::sleep_for(retry_step);
         }
-        if (is_file_named(fd.get(), file)) return fd;
+        if (!is_file_named(fd.get(), file)) continue;
+        if (finish_interrupted_rewrite(file, fd.get(), type == F_WRLCK)) return fd;
+        // A copy a crash interrupted is to be completed, which takes
+        // writing, before anyone reads.
+        fd = FileDescriptor();
+        open_locked_file(file, O_RDWR, 0, FileAccess::write, patience);
     }
 }
 

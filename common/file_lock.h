@@ -17,8 +17,11 @@ inline constexpr std::chrono::milliseconds lock_patience{10000};
 // this open file description, shared when opened read-only and exclusive
 // otherwise; the lock goes with the last close. Once the lock is had the
 // descriptor is the file the name points to: a file renamed over or
-// removed meanwhile is let go and the name opened again. FileError when
-// the lock cannot be had within `patience`.
+// removed meanwhile is let go and the name opened again. What a crash
+// during an in-place rewrite left is completed first
+// (finish_interrupted_rewrite), by an open for writing of its own where
+// this one is read-only. FileError when the lock cannot be had within
+// `patience`.
 FileDescriptor open_locked_file(const std::filesystem::path& file, int flags, mode_t mode,
                                 FileAccess access,
                                 std::chrono::milliseconds patience = lock_patience);

@@ -75,24 +75,35 @@ std::optional<bool> ends_a_line(int fd, off_t offset) {
     return bytes.ends_with('\r') || bytes == line_end;
 }
 
-// Puts the bytes at `mark`: the first Ctrl-Z, or the end of a file that
-// has none, where they go in one write. Before a mark, all but the first
-// byte go behind it first, where no reader looks, and the first byte then
-// takes the mark's place in one write. A kill at any point leaves a file
-// that reads either as before or with the new bytes. False with errno set.
-bool write_at_mark(int fd, std::string_view bytes, off_t mark, bool has_mark) {
-    if (!has_mark) return write_all_at(fd, bytes, mark) && sync_file(fd);
-    return write_all_at(fd, bytes.substr(1), mark + 1) && sync_file(fd) &&
-           write_all_at(fd, bytes.substr(0, 1), mark) && sync_file(fd);
+// Copies the bytes from `from` to `to` of the file open on fd to `out`, a
+// block at a time. False with errno set.
+bool copy_bytes(int fd, off_t from, off_t to, int out) {
+    std::array<char, block_size> block;
+    while (from < to) {
+        const auto wanted = static_cast<std::size_t>(std::min<off_t>(to - from, block.size()));
+        const ssize_t got = read_up_to_at(fd, block.data(), wanted, from);
+        if (got <= 0) {
+            if (got == 0) errno = EIO;  // shorter than it said
+            return false;
+        }
+        if (!write_all(out, std::string_view(block.data(), static_cast<std::size_t>(got)))) {
+            return false;
+        }
+        from += got;
+    }
+    return true;
 }
 
-// Bytes from `offset` to the end of the file.
-std::optional<std::string> bytes_from(int fd, off_t offset, off_t size) {
-    std::string bytes(static_cast<std::size_t>(size - offset), '\0');
-    const ssize_t got = read_up_to_at(fd, bytes.data(), bytes.size(), offset);
-    if (got < 0) return std::nullopt;
-    bytes.resize(static_cast<std::size_t>(got));
-    return bytes;
+// The new line where the list's end is: at its end, or over a Ctrl-Z with
+// nothing after it, in one write, so that a kill leaves the list as it
+// was or with the line. Taken back on failure. False with errno set.
+bool write_at_end(int fd, std::string_view bytes, off_t mark, off_t size) {
+    if (write_all_at(fd, bytes, mark) && sync_file(fd)) return true;
+    const int error = errno;
+    const std::string_view old_mark = mark < size ? std::string_view(&end_of_file_mark, 1) : "";
+    if (write_all_at(fd, old_mark, mark) && ::ftruncate(fd, size) == 0) sync_file(fd);
+    errno = error;
+    return false;
 }
 
 }  // namespace
@@ -102,7 +113,13 @@ bool write_text_lines(int fd, const std::function<bool(std::string_view& line)>&
     block.reserve(block_size);
     std::string_view line;
     while (next_line(line)) {
-        block += line;
+        // A line as long as the block goes as it is, never copied.
+        if (line.size() >= block_size) {
+            if (!write_all(fd, block) || !write_all(fd, line)) return false;
+            block.clear();
+        } else {
+            block += line;
+        }
         block += line_end;
         if (block.size() >= block_size) {
             if (!write_all(fd, block)) {
@@ -135,7 +152,7 @@ std::string read_file_bytes(const fs::path& file) {
 
 std::string read_text_lines(const fs::path& file, std::size_t count) {
     try {
-        const FileDescriptor fd = open_regular_file(file, O_RDONLY, 0, FileAccess::read);
+        const FileDescriptor fd = open_locked_file(file, O_RDONLY, 0, FileAccess::read);
         std::string bytes;
         std::array<char, block_size> buffer;
         std::size_t line_ends = 0;
@@ -183,26 +200,23 @@ void append_text_line(const fs::path& file, std::string_view line) {
         const off_t mark = first_mark(fd.get(), status.st_size);
         if (mark < 0) throw_write_error(file, errno);
         const std::optional<bool> line_ended = ends_a_line(fd.get(), mark);
-        std::optional<std::string> after_mark;
-        if (!line_ended || !(after_mark = bytes_from(fd.get(), mark, status.st_size))) {
-            throw_write_error(file, errno);
-        }
+        if (!line_ended) throw_write_error(file, errno);
 
-        // The new bytes: a line end for a last line without one, the line,
-        // and the mark with what followed it, if anything did.
+        // A line end for a last line without one, then the line.
         std::string bytes = *line_ended ? "" : std::string(line_end);
         bytes += line;
         bytes += line_end;
-        if (after_mark->size() > 1) bytes += *after_mark;
-
-        if (!write_at_mark(fd.get(), bytes, mark, !after_mark->empty())) {
-            const int error = errno;
-            // Take back what was written: the old bytes, as they were.
-            if (write_all_at(fd.get(), *after_mark, mark) &&
-                ::ftruncate(fd.get(), status.st_size) == 0) {
-                sync_file(fd.get());
+        if (mark + 1 >= status.st_size) {
+            if (!write_at_end(fd.get(), bytes, mark, status.st_size)) {
+                throw_write_error(file, errno);
             }
-            throw_write_error(file, error);
+        } else {
+            // Bytes behind the mark stay behind the new line and the mark:
+            // the list is replaced whole, as a rewrite replaces it.
+            replace_locked_file(file, fd.get(), [&](int out) {
+                return copy_bytes(fd.get(), 0, mark, out) && write_all(out, bytes) &&
+                       copy_bytes(fd.get(), mark, status.st_size, out);
+            });
         }
         if (!fd.close()) throw_write_error(file, errno);
     } catch (const std::bad_alloc&) {

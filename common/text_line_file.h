@@ -31,8 +31,8 @@ private:
 std::string read_file_bytes(const std::filesystem::path& file);
 // Enough of a regular file's bytes for its first `count` lines: reading
 // stops after the count-th line end or at a Ctrl-Z, so what lies behind
-// them is never read. FileError if it cannot be opened or read, is no
-// regular file or does not fit in memory.
+// them is never read. Read under the file's lock (open_locked_file). FileError if it cannot be
+// opened or read, is no regular file or does not fit in memory.
 std::string read_text_lines(const std::filesystem::path& file, std::size_t count);
 
 // Replaces the file with these lines, each followed by CR LF, as
@@ -53,9 +53,11 @@ bool write_text_lines(int fd, const std::function<bool(std::string_view& line)>&
 // Adds one line and its CR LF under the file's lock (open_locked_file): a
 // missing file is created; in an existing one the line goes in front of
 // its first Ctrl-Z, or at its end, always on a line of its own. Bytes
-// after the mark stay behind the new line and the mark; a mark with
-// nothing after it goes. Flushed to disk before it returns. FileError if
-// the file cannot be written or is no regular file.
+// after the mark stay behind the new line and the mark, and the file is
+// then replaced whole (replace_locked_file); a mark with nothing after it
+// goes. Otherwise the line is one write at the end, so that a kill leaves
+// the file as it was or with the line. Flushed to disk before it returns.
+// FileError if the file cannot be written or is no regular file.
 void append_text_line(const std::filesystem::path& file, std::string_view line);
 
 }  // namespace velmora

@@ -3,9 +3,10 @@
 # draws with.
 build_packages=(cmake g++ make pkg-config libncurses-dev libcairo2-dev libfontconfig-dev
     fonts-dejavu-core)
-# The CUPS test runs its own cupsd; the man page test runs man --warnings.
+# The CUPS test runs its own cupsd; the man page test runs man --warnings; the
+# rewrite tests set and read ACLs and extended attributes with acl and attr.
 test_packages=(googletest libgtest-dev libgmock-dev libvterm-dev faketime poppler-utils locales
-    util-linux cups cups-client man-db groff-base)
+    util-linux cups cups-client man-db groff-base acl attr)
 # The package build (git to clone the commit, debhelper, dpkg-dev), lintian,
 # hardening-check (devscripts), autopkgtest, and what debian/tests needs.
 ci_packages=(git debhelper dpkg-dev lintian devscripts autopkgtest tmux poppler-utils man-db

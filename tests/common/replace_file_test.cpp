@@ -141,5 +141,33 @@ TEST_F(ReplaceFile, RemovesItsOwnOldLeftoversAndNothingElse) {
     EXPECT_EQ(test::read_bytes(file("quittung.dat")), "neu\r\n");
 }
 
+// A recovery file that is not whole and sealed is what a crash left before
+// the file itself was touched: it goes when the file is next opened, even
+// only for reading, and the file stays as it is.
+TEST_F(ReplaceFile, AnUnfinishedRecoveryFileGoesAtTheNextOpen) {
+    const fs::path settings = file("quittung.dat");
+    test::write_bytes(settings, "alt\r\n");
+    const fs::path recovery = file(".quittung.dat.Ab12Cd.recovery");
+    test::write_bytes(recovery, "neu, abgebro");
+    EXPECT_EQ(read_text_lines(settings, 5), "alt\r\n");
+    EXPECT_FALSE(fs::exists(recovery));
+    EXPECT_EQ(test::read_bytes(settings), "alt\r\n");
+}
+
+// Only a recovery file of this user, of the file's owner or of its group
+// when the group may write the file is used or removed.
+TEST_F(ReplaceFile, ARecoveryFileOfAStrangerIsLeftAlone) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to hand out the files";
+    const fs::path settings = file("quittung.dat");
+    test::write_bytes(settings, "alt\r\n");
+    ASSERT_EQ(::chmod(settings.c_str(), 0644), 0);
+    const fs::path recovery = file(".quittung.dat.Ab12Cd.recovery");
+    test::write_bytes(recovery, "fremd");
+    ASSERT_EQ(::chown(recovery.c_str(), stranger, strangers), 0);
+    write_text_line_file(settings, {"neu"});
+    EXPECT_EQ(test::read_bytes(settings), "neu\r\n");
+    EXPECT_EQ(test::read_bytes(recovery), "fremd");
+}
+
 }  // namespace
 }  // namespace velmora

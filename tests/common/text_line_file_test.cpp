@@ -372,6 +372,44 @@ TEST_F(TextLineFile, AppendGoesWhereAReaderFindsItOnALineOfItsOwn) {
     }
 }
 
+// Without bytes behind a Ctrl-Z the line is written where the list ends,
+// into the same file; with them the list is replaced whole, and a list
+// with a second name is written over in place, so the names stay one file.
+TEST_F(TextLineFile, AppendKeepsTheFileWhereItCan) {
+    struct Case {
+        std::string before;
+        bool second_name;
+        bool same_file;
+    };
+    const Case cases[] = {
+        {"a\r\n", false, true},
+        {"a", false, true},
+        {"a\r\n\x1A", false, true},
+        {"a\r\n\x1A"
+         "kept\r\n",
+         false, false},
+        {"a\r\n\x1A"
+         "kept\r\n",
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.before) + (c.second_name ? ", linked" : ""));
+        fs::remove("zweiter Name");
+        put("quittung.adr", c.before);
+        if (c.second_name) fs::create_hard_link("quittung.adr", "zweiter Name");
+        struct stat before {};
+        ASSERT_EQ(::stat("quittung.adr", &before), 0);
+        append_text_line("quittung.adr", "new");
+        struct stat after {};
+        ASSERT_EQ(::stat("quittung.adr", &after), 0);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.same_file);
+        EXPECT_EQ(all_lines(get("quittung.adr")).back(), "new");
+        if (c.second_name) {
+            EXPECT_EQ(get("zweiter Name"), get("quittung.adr"));
+        }
+    }
+}
+
 TEST_F(TextLineFile, AppendedLinesReadBackInOrder) {
     for (const char* line : {"one", "", "  three  "}) {
         append_text_line("quittung.adr", line);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -33,12 +34,46 @@ bool running_as_root() { return ::geteuid() == 0; }
 SessionOptions as_unprivileged(const TempFolder& dir, SessionOptions options) {
     if (!running_as_root()) return options;
     std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
-    std::vector<std::string> args = {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
-                                     options.program};
+    return as_user(std::move(options), 65534, 65534, {});
+}
+
+SessionOptions as_user(SessionOptions options, uid_t user, gid_t group,
+                       const std::vector<gid_t>& groups) {
+    std::vector<std::string> args = {"--reuid=" + std::to_string(user),
+                                     "--regid=" + std::to_string(group)};
+    if (groups.empty()) {
+        args.push_back("--clear-groups");
+    } else {
+        std::string list;
+        for (const gid_t g : groups) list += (list.empty() ? "" : ",") + std::to_string(g);
+        args.push_back("--groups=" + list);
+    }
+    args.push_back("--");
+    args.push_back(options.program);
     args.insert(args.end(), options.args.begin(), options.args.end());
     options.program = SETPRIV_PROGRAM;
     options.args = std::move(args);
     return options;
+}
+
+SessionOptions with_killer(SessionOptions o, const std::string& program_name, long kill_at,
+                           const std::string& count_file) {
+    o.env["LD_PRELOAD"] = kill_at_library();
+    o.env["VELMORA_KILL_PROGRAM"] = program_name;
+    o.env["VELMORA_KILL_AT"] = std::to_string(kill_at);
+    if (!count_file.empty()) o.env["VELMORA_KILL_COUNT_FILE"] = count_file;
+    return o;
+}
+
+long read_count(const std::filesystem::path& count_file) {
+    std::ifstream in(count_file);
+    long count = 0;
+    in >> count;
+    return count;
+}
+
+bool killed(const std::optional<ExitStatus>& status) {
+    return status && !status->exited && status->signal == SIGKILL;
 }
 
 bool main_screen_up(const VtermScreen& s) {

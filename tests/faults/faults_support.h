@@ -39,9 +39,21 @@ SessionOptions program_in(const TempFolder& dir, const std::string& program,
 // read and write every file, so a file without permission fails only for
 // another user). The folder is opened to everyone for it.
 SessionOptions as_unprivileged(const TempFolder& dir, SessionOptions options);
+// The same program run as this user and group with these supplementary
+// groups (numbers: the user needs no account), through setpriv(1).
+SessionOptions as_user(SessionOptions options, uid_t user, gid_t group,
+                       const std::vector<gid_t>& groups);
 bool running_as_root();
 
 using test::default_settings;
+
+// The program with our killer preloaded: it dies by SIGKILL just before
+// its kill_at-th call that changes a file; with kill_at 0 the calls are
+// only counted, into count_file at the end.
+SessionOptions with_killer(SessionOptions o, const std::string& program_name, long kill_at,
+                           const std::string& count_file = {});
+long read_count(const std::filesystem::path& count_file);
+bool killed(const std::optional<ExitStatus>& status);
 
 // Screens the tests wait for.
 bool main_screen_up(const VtermScreen& s);                // title and menu line

@@ -1,6 +1,7 @@
 // Preloaded into a program under test: counts the calls that change files
-// (writes to regular files, fchmod, ftruncate, fsync, fdatasync, close of
-// a regular file, rename) and kills the process with SIGKILL just before
+// (writes to regular files, fchmod, fchown, ftruncate, fsync, fdatasync,
+// close of a regular file, rename, unlink, setting or removing an extended
+// attribute) and kills the process with SIGKILL just before
 // the one numbered VELMORA_KILL_AT, as a power cut or a kill -9 would.
 // Only in the program named by VELMORA_KILL_PROGRAM, so a print command or
 // shell it starts runs untouched. VELMORA_KILL_COUNT_FILE, when set, gets
@@ -14,6 +15,7 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -133,6 +135,37 @@ int renameat(int from_dir, const char* from, int to_dir, const char* to) {
     static const auto real = next_symbol<int (*)(int, const char*, int, const char*)>("renameat");
     count_call();
     return real(from_dir, from, to_dir, to);
+}
+
+int fchown(int fd, uid_t owner, gid_t group) {
+    static const auto real = next_symbol<int (*)(int, uid_t, gid_t)>("fchown");
+    count_file_call(fd);
+    return real(fd, owner, group);
+}
+
+int unlink(const char* path) {
+    static const auto real = next_symbol<int (*)(const char*)>("unlink");
+    count_call();
+    return real(path);
+}
+
+int unlinkat(int dir, const char* path, int flags) {
+    static const auto real = next_symbol<int (*)(int, const char*, int)>("unlinkat");
+    count_call();
+    return real(dir, path, flags);
+}
+
+int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) {
+    static const auto real =
+        next_symbol<int (*)(int, const char*, const void*, size_t, int)>("fsetxattr");
+    count_file_call(fd);
+    return real(fd, name, value, size, flags);
+}
+
+int fremovexattr(int fd, const char* name) {
+    static const auto real = next_symbol<int (*)(int, const char*)>("fremovexattr");
+    count_file_call(fd);
+    return real(fd, name);
 }
 
 }  // extern "C"

@@ -1,13 +1,11 @@
 // A kill -9 at every call that changes a file, while velmora saves its
 // settings and appends the payer entry, and while zeilex rewrites a long
-// list: afterwards each file holds exactly its old or exactly its new
-// content.
+// list by rename or in place: afterwards, or once the next program has
+// opened it, each file holds exactly its old or exactly its new content.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
-#include <fstream>
 #include <string>
 
 #include "tests/faults/faults_support.h"
@@ -33,28 +31,7 @@ std::string entry_on(const std::string& date) {
     return date + "    " + "              " + "     .  " + " DM\r\n";
 }
 
-// Runs the program with the killer preloaded; kill_at 0 only counts.
-SessionOptions with_killer(SessionOptions o, const std::string& program_name, long kill_at,
-                           const std::string& count_file = {}) {
-    o.env["LD_PRELOAD"] = kill_at_library();
-    o.env["VELMORA_KILL_PROGRAM"] = program_name;
-    o.env["VELMORA_KILL_AT"] = std::to_string(kill_at);
-    if (!count_file.empty()) o.env["VELMORA_KILL_COUNT_FILE"] = count_file;
-    return o;
-}
-
-long read_count(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    long count = 0;
-    in >> count;
-    return count;
-}
-
 using harness::Timeout;
-
-bool killed(const std::optional<ExitStatus>& status) {
-    return status && !status->exited && status->signal == SIGKILL;
-}
 
 // How a run ended, and what it showed then.
 struct ProgramRun {
@@ -130,19 +107,22 @@ TEST(KillWhileSaving, SettingsAndPayerListAreOldOrNewAfterAKillAtAnyCall) {
 
 // A list that ends in a Ctrl-Z with old bytes behind it, longer than the
 // new entry: the entry goes in front of the Ctrl-Z and the rest stays
-// behind it. A reader must see the old lines or the old lines and the
-// entry, never the bytes that stand behind the end mark.
-TEST(KillWhileSaving, AListEndingInCtrlZReadsOldOrNewAfterAKillAtAnyCall) {
-    const std::string old_bytes = old_list + "\x1A" + std::string(120, 'x') + "\r\n";
-    const std::vector<std::string> old_lines = lines_of(old_list);
+// behind it, so the list is replaced whole. After a kill at any call it
+// holds exactly its old or its new bytes; a piece of the entry in front of
+// the old tail would stay there for good.
+TEST(KillWhileSaving, AListWithBytesBehindCtrlZIsOldOrNewAfterAKillAtAnyCall) {
+    const std::string tail = "\x1A" + std::string(120, 'x') + "\r\n";
+    const std::string old_bytes = old_list + tail;
     long calls = 0;
     {
         TempFolder dir;
         dir.write("quittung.dat", old_settings);
         dir.write("quittung.adr", old_bytes);
+        const std::string today = today_text();
         const ProgramRun run = print_with_new_letterhead(with_killer(
             program_in(dir, velmora_program()), "velmora", 0, (dir / "calls").string()));
         ASSERT_TRUE(run.completed()) << run.screen << run.errors;
+        ASSERT_EQ(dir.read("quittung.adr"), old_list + entry_on(today) + tail);
         calls = read_count(dir / "calls");
     }
     for (long k = 1; k <= calls; ++k) {
@@ -150,17 +130,14 @@ TEST(KillWhileSaving, AListEndingInCtrlZReadsOldOrNewAfterAKillAtAnyCall) {
         TempFolder dir;
         dir.write("quittung.dat", old_settings);
         dir.write("quittung.adr", old_bytes);
-        const std::string today = today_text();
+        const std::string today_before = today_text();
         const ProgramRun run = print_with_new_letterhead(
             with_killer(program_in(dir, velmora_program()), "velmora", k));
         ASSERT_TRUE(killed(run.status)) << "the run was not killed\n" << run.screen << run.errors;
-        const std::vector<std::string> lines = lines_of(dir.read("quittung.adr"));
-        std::vector<std::string> new_lines = old_lines;
-        const std::string entry = entry_on(today);
-        new_lines.push_back(entry.substr(0, entry.size() - 2));
-        EXPECT_TRUE(lines == old_lines || lines == new_lines)
-            << "the list reads as " << lines.size()
-            << " lines, the last: " << (lines.empty() ? "" : lines.back());
+        const std::string list = dir.read("quittung.adr");
+        EXPECT_TRUE(list == old_bytes || list == old_list + entry_on(today_before) + tail ||
+                    list == old_list + entry_on(today_text()) + tail)
+            << testing::PrintToString(list);
     }
 }
 
@@ -256,6 +233,64 @@ TEST(KillWhileRewriting, TheListIsOldOrNewAfterAKillAtAnyCall) {
             << "the list has " << list.size() << " bytes; old " << old_bytes.size() << ", new "
             << new_bytes.size();
     }
+}
+
+// zeilex opened on the list and left with F10, nothing marked: what a
+// program finds when it next opens the list.
+ProgramRun open_and_leave(const TempFolder& dir) {
+    PtySession s(zeilex_in(dir));
+    if (s.wait_for(list_tool_up)) s.press(Key::f10);
+    return ended(s, 10s);
+}
+
+// A list with a second name is written over in place. A kill can leave it
+// torn for a moment, but the next program that opens it completes the
+// copy first: then both names hold the old or the new bytes, still as one
+// file, and no recovery file is left.
+TEST(KillWhileRewriting, AListWrittenInPlaceIsOldOrNewWhenNextOpenedAfterAKillAtAnyCall) {
+    const int count = 3000;  // about 200 kB: the copy takes several writes
+    const std::string old_bytes = payer_list_of(count);
+    std::string new_bytes = old_bytes;
+    const std::size_t line_length = old_bytes.size() / count;
+    new_bytes.erase(2 * line_length, line_length);  // line 3
+    new_bytes.erase(0, line_length);                // line 1
+    const auto linked_list = [&old_bytes](const TempFolder& dir) {
+        dir.write("quittung.adr", old_bytes);
+        std::filesystem::create_hard_link(dir / "quittung.adr", dir / "zweiter Name");
+    };
+
+    long calls = 0;
+    {
+        TempFolder dir;
+        linked_list(dir);
+        const ProgramRun run =
+            delete_two_lines(with_killer(zeilex_in(dir), "zeilex", 0, (dir / "calls").string()));
+        ASSERT_TRUE(run.completed()) << run.screen << run.errors;
+        ASSERT_TRUE(dir.read("zweiter Name") == new_bytes) << "lines 1 and 3 were not deleted";
+        calls = read_count(dir / "calls");
+    }
+    int completed_later = 0;
+    for (long k = 1; k <= calls; ++k) {
+        SCOPED_TRACE("killed at call " + std::to_string(k) + " of " + std::to_string(calls));
+        TempFolder dir;
+        linked_list(dir);
+        const ProgramRun run = delete_two_lines(with_killer(zeilex_in(dir), "zeilex", k));
+        ASSERT_TRUE(killed(run.status)) << "the run was not killed\n" << run.screen << run.errors;
+        const std::string at_kill = dir.read("quittung.adr");
+
+        const ProgramRun next = open_and_leave(dir);
+        ASSERT_TRUE(next.completed()) << next.screen << next.errors;
+        const std::string list = dir.read("quittung.adr");
+        EXPECT_TRUE(list == old_bytes || list == new_bytes)
+            << "the list has " << list.size() << " bytes; old " << old_bytes.size() << ", new "
+            << new_bytes.size();
+        EXPECT_TRUE(dir.read("zweiter Name") == list) << "the names are no longer one file";
+        for (const std::string& name : folder_names(dir)) {
+            EXPECT_FALSE(name.ends_with(".recovery")) << name;
+        }
+        if (at_kill != old_bytes && at_kill != new_bytes) ++completed_later;
+    }
+    EXPECT_GT(completed_later, 0) << "no kill fell into the copy over the list";
 }
 
 }  // namespace

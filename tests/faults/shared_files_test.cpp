@@ -2,7 +2,9 @@
 // names that are no regular files are refused at once with a message.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -59,6 +61,130 @@ TEST(SharedFolder, RewritesKeepOwnerGroupAndMode) {
     EXPECT_EQ(lines_of(dir.read("quittung.adr")).size(), 2u);
     expect_owned_by_nobody_and_kasse(dir / "quittung.dat");
     expect_owned_by_nobody_and_kasse(dir / "quittung.adr");
+}
+
+constexpr uid_t clerk1 = 12346;
+constexpr uid_t clerk2 = 12347;
+
+// A folder of the shop's group, drwxrwsr-t: new files get the group, and
+// only its owner may rename over or remove a file. The two files belong
+// to clerk 1, group kasse, 664.
+void make_group_folder(const TempFolder& dir, const std::string& list) {
+    ASSERT_EQ(::chown(dir.path().c_str(), 0, kasse), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 03775), 0);
+    dir.write("quittung.dat", default_settings);
+    dir.write("quittung.adr", list);
+    for (const char* name : {"quittung.dat", "quittung.adr"}) {
+        ASSERT_EQ(::chown((dir / name).c_str(), clerk1, kasse), 0);
+        ASSERT_EQ(::chmod((dir / name).c_str(), 0664), 0);
+    }
+}
+
+// A program run as a clerk, a member of the group by a supplementary
+// group only.
+SessionOptions as_clerk(uid_t clerk, SessionOptions o) {
+    return as_user(std::move(o), clerk, clerk, {kasse});
+}
+
+// Clerk 2 prints and deletes: the files are written over in place and stay
+// clerk 1's, with their group, mode and inode, and nothing is left beside
+// them.
+TEST(SharedGroupFolder, AnotherMemberPrintsAndDeletesAndTheFilesStayAsTheyWere) {
+    if (!running_as_root()) GTEST_SKIP() << "playing two users of a group needs root";
+    TempFolder dir;
+    make_group_folder(dir, "01.03.2026    Anna Alt\r\n02.03.2026    Bernd Bauer\r\n");
+    std::map<std::string, ino_t> inodes;
+    for (const char* name : {"quittung.dat", "quittung.adr"}) {
+        inodes[name] = status_of(dir / name).st_ino;
+    }
+    const auto as_clerk2 = [](SessionOptions o) { return as_clerk(clerk2, std::move(o)); };
+
+    PtySession printing(as_clerk2(velmora_in(dir)));
+    const std::string entry = print_receipt_for(printing, "Neu Kunde");
+    printing.press(Key::escape);
+    const auto printed = printing.wait_exit();
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(printed->code, 0) << printing.stderr_text();
+    EXPECT_EQ(
+        lines_of(dir.read("quittung.adr")),
+        (std::vector<std::string>{"01.03.2026    Anna Alt", "02.03.2026    Bernd Bauer", entry}));
+
+    PtySession tool(as_clerk2(zeilex_in(dir)));
+    ASSERT_TRUE(tool.wait_settled(list_tool_up)) << tool.screen().dump();
+    tool.press(Key::enter);
+    tool.press(Key::f10);
+    ASSERT_TRUE(tool.wait_for(confirmation_up)) << tool.screen().dump();
+    tool.send("j");
+    const auto deleted = tool.wait_exit();
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(deleted->code, 0) << tool.stderr_text();
+    EXPECT_EQ(dir.read("quittung.adr"), "02.03.2026    Bernd Bauer\r\n" + entry + "\r\n");
+
+    for (const char* name : {"quittung.dat", "quittung.adr"}) {
+        SCOPED_TRACE(name);
+        const struct stat status = status_of(dir / name);
+        EXPECT_EQ(status.st_uid, clerk1);
+        EXPECT_EQ(status.st_gid, kasse);
+        EXPECT_EQ(status.st_mode & 07777, 0664u);
+        EXPECT_EQ(status.st_nlink, 1u);
+        EXPECT_EQ(status.st_ino, inodes[name]);
+    }
+    EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"quittung.adr", "quittung.dat"}));
+}
+
+// Clerk 2's deletion is killed after its new content was sealed: clerk 1
+// opens the list next and completes the copy. The recovery file is clerk
+// 2's, which clerk 1 may not remove from the folder, so it is emptied;
+// clerk 2's next open removes it.
+TEST(SharedGroupFolder, ACopyOneClerkLeftIsCompletedByAnother) {
+    if (!running_as_root()) GTEST_SKIP() << "playing two users of a group needs root";
+    const std::string old_list = payer_list_of(3);
+    const std::string new_list = old_list.substr(old_list.size() / 3);
+    const auto recovery_files = [](const TempFolder& dir) {
+        std::vector<std::string> found;
+        for (const std::string& name : folder_names(dir)) {
+            if (name.ends_with(".recovery")) found.push_back(name);
+        }
+        return found;
+    };
+    const auto open_and_leave = [](const TempFolder& dir, uid_t clerk) {
+        PtySession s(as_clerk(clerk, zeilex_in(dir)));
+        EXPECT_TRUE(s.wait_for(list_tool_up)) << s.screen().dump();
+        s.press(Key::f10);
+        const auto status = s.wait_exit();
+        EXPECT_TRUE(status && status->exited && status->code == 0) << s.stderr_text();
+    };
+
+    for (long k = 1; k < 40; ++k) {
+        TempFolder dir;
+        make_group_folder(dir, old_list);
+        {
+            PtySession s(with_killer(as_clerk(clerk2, zeilex_in(dir)), "zeilex", k));
+            if (s.wait_for(list_tool_up)) {
+                s.press(Key::enter);
+                s.press(Key::f10);
+                if (s.wait_for(confirmation_up)) s.send("j");
+            }
+            const auto status = s.wait_exit();
+            ASSERT_TRUE(killed(status)) << "not killed at call " << k;
+        }
+        const std::vector<std::string> left = recovery_files(dir);
+        if (left.empty()) continue;
+
+        SCOPED_TRACE("killed at call " + std::to_string(k) + ", leaving " + left.front());
+        open_and_leave(dir, clerk1);
+        EXPECT_EQ(dir.read("quittung.adr"), new_list);
+        EXPECT_EQ(fs::file_size(dir / left.front()), 0u);
+        const struct stat status = status_of(dir / "quittung.adr");
+        EXPECT_EQ(status.st_uid, clerk1);
+        EXPECT_EQ(status.st_mode & 07777, 0664u);
+
+        open_and_leave(dir, clerk2);
+        EXPECT_TRUE(recovery_files(dir).empty());
+        EXPECT_EQ(dir.read("quittung.adr"), new_list);
+        return;
+    }
+    FAIL() << "no kill left a recovery file";
 }
 
 // How each kind of name is made, and the words the message has for it.

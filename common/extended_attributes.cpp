@@ -1,0 +1,67 @@
+#include "common/extended_attributes.h"
+
+#include <cerrno>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <sys/xattr.h>
+
+namespace velmora {
+namespace {
+
+// Where Linux keeps a file's access ACL.
+constexpr const char* access_acl = "system.posix_acl_access";
+
+// The names of the file's attributes; none where they cannot be listed.
+std::set<std::string> attribute_names(int fd) {
+    std::vector<char> list;
+    for (;;) {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size <= 0) return {};
+        list.resize(static_cast<std::size_t>(size));
+        const ssize_t got = ::flistxattr(fd, list.data(), list.size());
+        if (got >= 0) {
+            list.resize(static_cast<std::size_t>(got));
+            break;
+        }
+        if (errno != ERANGE) return {};  // ERANGE: the list grew meanwhile
+    }
+    std::set<std::string> names;
+    for (std::size_t at = 0; at < list.size();) {
+        const std::string name(list.data() + at);
+        at += name.size() + 1;
+        names.insert(name);
+    }
+    return names;
+}
+
+// The attribute's value, or false where it cannot be read.
+bool value_of(int fd, const std::string& name, std::vector<char>& value) {
+    for (;;) {
+        const ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
+        if (size < 0) return false;
+        value.resize(static_cast<std::size_t>(size));
+        const ssize_t got = ::fgetxattr(fd, name.c_str(), value.data(), value.size());
+        if (got >= 0) {
+            value.resize(static_cast<std::size_t>(got));
+            return true;
+        }
+        if (errno != ERANGE) return false;
+    }
+}
+
+}  // namespace
+
+void copy_extended_attributes(int from, int to) {
+    const std::set<std::string> wanted = attribute_names(from);
+    if (!wanted.contains(access_acl)) ::fremovexattr(to, access_acl);
+    std::vector<char> value;
+    for (const std::string& name : wanted) {
+        if (value_of(from, name, value)) {
+            ::fsetxattr(to, name.c_str(), value.data(), value.size(), 0);
+        }
+    }
+}
+
+}  // namespace velmora

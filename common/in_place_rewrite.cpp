@@ -1,0 +1,197 @@
+#include "common/in_place_rewrite.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/errno_text.h"
+#include "common/file_descriptor.h"
+#include "common/file_error.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A recovery file is a side file renamed: ".NAME.XXXXXX.recovery".
+constexpr std::string_view recovery_suffix = ".recovery";
+// The seal after the content: its length and checksum, eight bytes each
+// with the lowest first, and this mark.
+constexpr std::string_view seal_mark = "VELMORA1";
+constexpr off_t seal_size = 16 + static_cast<off_t>(seal_mark.size());
+// How much is read or written at a time.
+constexpr std::size_t block_size = 65536;
+
+// FNV-1a of 64 bits: tells whole content from content a crash cut short.
+constexpr std::uint64_t empty_checksum = 14695981039346656037u;
+std::uint64_t add_to_checksum(std::uint64_t sum, std::string_view bytes) {
+    for (const char c : bytes) {
+        sum ^= static_cast<unsigned char>(c);
+        sum *= 1099511628211u;
+    }
+    return sum;
+}
+
+// Hands the file's first `length` bytes to `use` a block at a time, with
+// the block's offset. False with errno set.
+bool for_each_block(int fd, off_t length,
+                    const std::function<bool(std::string_view block, off_t offset)>& use) {
+    std::array<char, block_size> block;
+    for (off_t offset = 0; offset < length;) {
+        const auto wanted =
+            static_cast<std::size_t>(std::min<off_t>(length - offset, block.size()));
+        const ssize_t got = read_up_to_at(fd, block.data(), wanted, offset);
+        if (got < 0) return false;
+        if (got == 0) {
+            errno = EIO;  // shorter than it was a moment ago
+            return false;
+        }
+        if (!use({block.data(), static_cast<std::size_t>(got)}, offset)) return false;
+        offset += got;
+    }
+    return true;
+}
+
+std::optional<std::uint64_t> checksum_of(int fd, off_t length) {
+    std::uint64_t sum = empty_checksum;
+    const bool read = for_each_block(fd, length, [&sum](std::string_view block, off_t) {
+        sum = add_to_checksum(sum, block);
+        return true;
+    });
+    return read ? std::optional(sum) : std::nullopt;
+}
+
+std::string seal_of(std::uint64_t length, std::uint64_t checksum) {
+    std::string seal;
+    for (const std::uint64_t value : {length, checksum}) {
+        for (int byte = 0; byte < 8; ++byte) seal += static_cast<char>(value >> (8 * byte));
+    }
+    seal += seal_mark;
+    return seal;
+}
+
+// The length of the content when the file holds whole sealed content.
+std::optional<off_t> sealed_length(int fd) {
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || status.st_size < seal_size) return std::nullopt;
+    const off_t length = status.st_size - seal_size;
+    std::array<char, seal_size> seal;
+    if (read_up_to_at(fd, seal.data(), seal.size(), length) != seal_size) return std::nullopt;
+    const std::string_view found(seal.data(), seal.size());
+    // Length and mark first, so that no stranger's large file is read through.
+    const std::string unsummed = seal_of(static_cast<std::uint64_t>(length), 0);
+    if (found.substr(0, 8) != unsummed.substr(0, 8) || !found.ends_with(seal_mark)) {
+        return std::nullopt;
+    }
+    const std::optional<std::uint64_t> sum = checksum_of(fd, length);
+    if (!sum || found != seal_of(static_cast<std::uint64_t>(length), *sum)) return std::nullopt;
+    return length;
+}
+
+// Writes the first `length` bytes of `from` over `to` from its start,
+// flushes, cuts what is left of the old bytes and flushes again.
+bool copy_over(int from, int to, off_t length) {
+    return for_each_block(from, length,
+                          [to](std::string_view block, off_t offset) {
+                              return write_all_at(to, block, offset);
+                          }) &&
+           sync_file(to) && ::ftruncate(to, length) == 0 && sync_file(to);
+}
+
+[[noreturn]] void throw_recovery_error(const fs::path& recovery, const char* what, int error) {
+    throw FileError(recovery, std::string("Kopie eines unterbrochenen Schreibens kann nicht ") +
+                                  what + " werden (" + errno_text(error) + ")");
+}
+
+// Takes a used recovery file out of the way for good: removed, or where the
+// folder does not allow it (another user's, in a shared folder) emptied,
+// which no longer reads as sealed.
+void remove_recovery(const fs::path& recovery, const fs::path& file) {
+    if (::unlink(recovery.c_str()) != 0 && errno != ENOENT) {
+        const FileDescriptor fd(open_file(recovery, O_WRONLY | O_NOFOLLOW | O_NONBLOCK));
+        if (fd.get() < 0 || ::ftruncate(fd.get(), 0) != 0) {
+            throw_recovery_error(recovery, "entfernt", errno);
+        }
+    }
+    // Before the lock goes: a removal a crash undid would copy again over
+    // what is written next.
+    sync_folder_of(file);
+}
+
+// Whether a recovery file may be copied over the file: made by us, by the
+// file's owner, or in a group that may write the file.
+bool vouched_for(const struct stat& recovery, const struct stat& file) {
+    return S_ISREG(recovery.st_mode) && recovery.st_nlink == 1 &&
+           (recovery.st_uid == ::geteuid() || recovery.st_uid == file.st_uid ||
+            (recovery.st_gid == file.st_gid && (file.st_mode & S_IWGRP) != 0));
+}
+
+// One recovery file found beside the file; false when its copy waits for
+// a descriptor open for writing.
+bool finish_from(const fs::path& recovery, const fs::path& file, int file_fd,
+                 const struct stat& file_status, bool writable) {
+    struct stat status;
+    if (::lstat(recovery.c_str(), &status) != 0 || !vouched_for(status, file_status)) return true;
+    const FileDescriptor fd(open_file(recovery, O_RDONLY | O_NOFOLLOW | O_NONBLOCK));
+    if (fd.get() < 0) {
+        if (errno == ENOENT) return true;
+        throw_recovery_error(recovery, "gelesen", errno);
+    }
+    if (::fstat(fd.get(), &status) != 0 || !vouched_for(status, file_status)) return true;
+    const std::optional<off_t> length = sealed_length(fd.get());
+    if (!length) {
+        ::unlink(recovery.c_str());  // the old content is whole; best effort
+        return true;
+    }
+    if (!writable) return false;
+    if (!copy_over(fd.get(), file_fd, *length)) throw_write_error(file, errno);
+    remove_recovery(recovery, file);
+    return true;
+}
+
+}  // namespace
+
+void rewrite_in_place(const fs::path& file, int file_fd, SideFile& content) {
+    struct stat status;
+    if (::fstat(content.fd(), &status) != 0) throw_write_error(file, errno);
+    const off_t length = status.st_size;
+    const std::optional<std::uint64_t> sum = checksum_of(content.fd(), length);
+    const std::string recovery = content.path() + std::string(recovery_suffix);
+    if (!sum ||
+        !write_all_at(content.fd(), seal_of(static_cast<std::uint64_t>(length), *sum), length) ||
+        !sync_file(content.fd()) || ::rename(content.path().c_str(), recovery.c_str()) != 0) {
+        throw_write_error(file, errno);
+    }
+    content.keep();
+    sync_folder_of(file);
+    // A failure from here on leaves the recovery file for the next program.
+    if (!copy_over(content.fd(), file_fd, length)) throw_write_error(file, errno);
+    remove_recovery(recovery, file);
+}
+
+bool finish_interrupted_rewrite(const fs::path& name, int file_fd, bool writable) {
+    const fs::path file = link_target(name);
+    struct stat file_status;
+    if (::fstat(file_fd, &file_status) != 0) throw_read_error(file, errno);
+    const std::string prefix = side_file_prefix(file);
+    std::error_code error;
+    for (fs::directory_iterator it(folder_of(file), error), end; !error && it != end;
+         it.increment(error)) {
+        if (is_side_file_name(it->path().filename().string(), prefix, recovery_suffix) &&
+            !finish_from(it->path(), file, file_fd, file_status, writable)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace velmora

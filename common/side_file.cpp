@@ -1,0 +1,91 @@
+#include "common/side_file.h"
+
+#include <cerrno>
+#include <chrono>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "common/file_descriptor.h"
+#include "common/file_error.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// mkostemp's six letters after the prefix.
+constexpr std::string_view random_letters = "XXXXXX";
+// A side file this old is no other program's work in progress.
+constexpr auto leftover_age = std::chrono::minutes(1);
+
+}  // namespace
+
+fs::path folder_of(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+fs::path link_target(const fs::path& link_or_file) {
+    std::error_code error;
+    if (!fs::is_symlink(link_or_file, error)) return link_or_file;
+    fs::path file = fs::weakly_canonical(link_or_file, error);
+    if (error) throw_write_error(link_or_file, error.value());
+    return file;
+}
+
+// Appended: GCC 12 warns falsely (-Wrestrict) on "." + name at -O3.
+std::string side_file_prefix(const fs::path& file) {
+    std::string prefix(1, '.');
+    prefix += file.filename().string();
+    prefix += '.';
+    return prefix;
+}
+
+SideFile::SideFile(const fs::path& file)
+    : path_((folder_of(file) / (side_file_prefix(file) + std::string(random_letters))).string()),
+      fd_(::mkostemp(path_.data(), O_CLOEXEC)) {
+    if (fd_ >= 0) return;
+    if (errno == EACCES || errno == EPERM || errno == EROFS) throw_folder_error(file, errno);
+    throw_write_error(file, errno);
+}
+
+SideFile::~SideFile() {
+    if (!kept_) ::unlink(path_.c_str());
+    ::close(fd_);
+}
+
+bool is_side_file_name(std::string_view name, std::string_view prefix, std::string_view suffix) {
+    if (name.size() != prefix.size() + random_letters.size() + suffix.size() ||
+        !name.starts_with(prefix) || !name.ends_with(suffix)) {
+        return false;
+    }
+    for (const char c : name.substr(prefix.size(), random_letters.size())) {
+        const bool letter_or_digit =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letter_or_digit) return false;
+    }
+    return true;
+}
+
+void remove_leftover_side_files(const fs::path& file) {
+    const std::string prefix = side_file_prefix(file);
+    const auto too_old = fs::file_time_type::clock::now() - leftover_age;
+    std::error_code error;
+    for (fs::directory_iterator it(folder_of(file), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code ignored;
+        if (is_side_file_name(name, prefix, "") && it->is_regular_file(ignored) &&
+            !it->is_symlink(ignored) && it->last_write_time(ignored) < too_old) {
+            fs::remove(it->path(), ignored);
+        }
+    }
+}
+
+void sync_folder_of(const fs::path& file) {
+    const FileDescriptor dir(open_file(folder_of(file), O_RDONLY | O_DIRECTORY));
+    if (dir.get() >= 0) sync_file(dir.get());
+}
+
+}  // namespace velmora

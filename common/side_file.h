@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// The folder a file lives in ("." for a bare name).
+std::filesystem::path folder_of(const std::filesystem::path& file);
+// The file a name leads to: a symbolic link is followed, so that what it
+// points to is rewritten and the link stays. FileError if it cannot be.
+std::filesystem::path link_target(const std::filesystem::path& link_or_file);
+
+// A new temporary file beside `file`, ".NAME." and six letters or digits,
+// open for reading and writing, for the file's new content. Removed on
+// every way out unless kept. FileError if the folder does not take it.
+class SideFile {
+public:
+    explicit SideFile(const std::filesystem::path& file);
+    ~SideFile();
+    SideFile(const SideFile&) = delete;
+    SideFile& operator=(const SideFile&) = delete;
+
+    int fd() const noexcept { return fd_; }
+    const std::string& path() const noexcept { return path_; }
+    // The name is no longer ours to remove: it was renamed away.
+    void keep() noexcept { kept_ = true; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    bool kept_ = false;
+};
+
+// Whether `name` is one of our side files of the file whose side files
+// start with `prefix` (".NAME."), with `suffix` after its six letters.
+bool is_side_file_name(std::string_view name, std::string_view prefix, std::string_view suffix);
+// ".NAME." for the file.
+std::string side_file_prefix(const std::filesystem::path& file);
+
+// Removes the side files a kill or a power cut during an earlier rewrite
+// of the file left, once they are more than a minute old: a younger one may
+// be another program's rewrite in progress. Best effort.
+void remove_leftover_side_files(const std::filesystem::path& file);
+
+// Makes a rename or removal in the folder last. Best effort: without it a
+// crash may bring back the folder as it was before.
+void sync_folder_of(const std::filesystem::path& file);
+
+}  // namespace velmora
