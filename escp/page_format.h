@@ -24,8 +24,8 @@ struct PageGeometry {
     // The form the printer counts its lines in, in feed units: what fits
     // between the margins of a cut sheet, or a whole continuous form.
     int form_length = 0;
-    // The longest form the paper allows; the form length commands stay
-    // within it.
+    // The longest form the form length commands set: 22 inches. On a cut
+    // sheet a longer form than the sheet goes on over the next sheet.
     int longest_form = 0;
     // Continuous paper: every sheet is as long as its form.
     bool continuous = false;

@@ -1,10 +1,12 @@
 #include "escp/render.h"
 
-#include "common/cp437.h"
+#include "common/utf8.h"
 
 #include <cairo-pdf.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 
@@ -20,9 +22,7 @@ constexpr double italic_slant = 0.2;
 constexpr double underline_below_baseline = 1.2;  // points
 constexpr double underline_thickness = 0.6;
 
-bool joins_neighbours(std::uint8_t byte) {
-    return byte == 0xC4 || byte == 0xCD || byte == '_';  // "─", "═", "_"
-}
+bool joins_neighbours(char32_t ch) { return ch == U'─' || ch == U'═' || ch == U'_'; }
 
 struct SurfaceFree {
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
@@ -63,7 +63,7 @@ VerticalFit vertical_fit(const PrinterFont& font) {
 // characters drawn as one glyph stretched over all their cells, so the
 // rule has no seams and no overlaps at any resolution.
 struct Piece {
-    std::uint8_t byte = 0;
+    char32_t character = 0;
     std::uint8_t style = style_plain;
     int y = 0;
     int x = 0;      // units
@@ -74,16 +74,16 @@ struct Piece {
 std::vector<Piece> pieces_of(const std::vector<PlacedGlyph>& glyphs) {
     std::vector<Piece> pieces;
     for (const PlacedGlyph& glyph : glyphs) {
-        if (!pieces.empty() && joins_neighbours(glyph.byte)) {
+        if (!pieces.empty() && joins_neighbours(glyph.character)) {
             Piece& last = pieces.back();
-            if (last.byte == glyph.byte && last.style == glyph.style && last.y == glyph.y &&
-                last.x + last.width == glyph.x) {
+            if (last.character == glyph.character && last.style == glyph.style &&
+                last.y == glyph.y && last.x + last.width == glyph.x) {
                 last.width += glyph.width;
                 ++last.count;
                 continue;
             }
         }
-        pieces.push_back({glyph.byte, glyph.style, glyph.y, glyph.x, glyph.width, 1});
+        pieces.push_back({glyph.character, glyph.style, glyph.y, glyph.x, glyph.width, 1});
     }
     return pieces;
 }
@@ -104,10 +104,10 @@ GlyphForm glyph_form(const PrinterFont& font, const Piece& piece) {
     const bool bold = is_bold(piece.style);
     const bool italic = piece.style & style_italic;
     const double width = piece.width * points_per_unit;
-    const double ink = font.ink_width(bold, piece.byte);
-    if (joins_neighbours(piece.byte) && ink > 0 && !italic) {
+    const double ink = font.ink_width(bold, piece.character);
+    if (joins_neighbours(piece.character) && ink > 0 && !italic) {
         const double x_scale = width / ink;
-        return {bold, italic, x_scale, -x_scale * font.ink_left(bold, piece.byte)};
+        return {bold, italic, x_scale, -x_scale * font.ink_left(bold, piece.character)};
     }
     // Narrowed or widened, never re-spaced: the glyph fills its cell as on paper.
     return {bold, italic, width / font.advance(), 0};
@@ -146,6 +146,39 @@ void draw_underlines(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs, const 
     cairo_fill(cr);
 }
 
+// A1 pixels are packed into 32-bit words in the machine's byte order.
+void set_pixel(unsigned char* row, int x) {
+    const int bit = std::endian::native == std::endian::little ? x % 32 : 31 - x % 32;
+    reinterpret_cast<std::uint32_t*>(row)[x / 32] |= std::uint32_t{1} << bit;
+}
+
+// Each run of columns is one stencil of its dots, in black, every dot as
+// wide as the step from column to column and as high as from row to row.
+void draw_images(cairo_t* cr, const std::vector<BitImage>& images, const PageGeometry& page) {
+    for (const BitImage& image : images) {
+        const int columns = image.column_count();
+        SurfacePointer mask(cairo_image_surface_create(CAIRO_FORMAT_A1, columns, image.rows));
+        check(cairo_surface_status(mask.get()));
+        cairo_surface_flush(mask.get());
+        unsigned char* pixels = cairo_image_surface_get_data(mask.get());
+        const int stride = cairo_image_surface_get_stride(mask.get());
+        for (int row = 0; row < image.rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                if (image.dot(column, row)) set_pixel(pixels + row * stride, column);
+            }
+        }
+        cairo_surface_mark_dirty(mask.get());
+        cairo_save(cr);
+        cairo_translate(cr, page.left + image.x * points_per_unit, line_top(page, image.y));
+        cairo_scale(cr, image.column_width * points_per_unit, 72.0 / image.rows_per_inch);
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask.get());
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+        cairo_mask(cr, pattern);
+        cairo_pattern_destroy(pattern);
+        cairo_restore(cr);
+    }
+}
+
 void draw_sheet(cairo_t* cr, const EscpPage& sheet, const PageGeometry& page,
                 const PrinterFont& font) {
     const VerticalFit fit = vertical_fit(font);
@@ -167,15 +200,16 @@ void draw_sheet(cairo_t* cr, const EscpPage& sheet, const PageGeometry& page,
         }
         run.form = form;
         run.y = piece.y;
-        const std::string text = cp437_to_utf8(std::string(1, static_cast<char>(piece.byte)));
-        for (int i = 0; i < piece.count; ++i) run.text += text;
-        run.glyphs.push_back({font.glyph(form.bold, piece.byte),
+        const std::size_t text_start = run.text.size();
+        for (int i = 0; i < piece.count; ++i) append_utf8(run.text, piece.character);
+        run.glyphs.push_back({font.glyph(form.bold, piece.character),
                               page.left + piece.x * points_per_unit + form.x_offset,
                               line_top(page, piece.y) + fit.baseline});
-        run.clusters.push_back({static_cast<int>(text.size()) * piece.count, 1});
+        run.clusters.push_back({static_cast<int>(run.text.size() - text_start), 1});
     }
     if (!run.glyphs.empty()) draw_run(cr, run, font, fit);
     draw_underlines(cr, sheet.glyphs, page, fit);
+    draw_images(cr, sheet.images, page);
     check(cairo_status(cr));
 }
 
@@ -255,7 +289,7 @@ std::string render_pdf(const EscpLayout& layout, const PageGeometry& page,
 std::vector<std::string> render_png(const EscpLayout& layout, const PageGeometry& page,
                                     const PrinterFont& font, int dots_per_inch) {
     if (layout.pages.empty()) {
-        return {render_png(EscpPage{{}, page.form_length}, page, font, dots_per_inch)};
+        return {render_png(EscpPage{{}, page.form_length, {}}, page, font, dots_per_inch)};
     }
     std::vector<std::string> pngs;
     for (const EscpPage& sheet : layout.pages) {

@@ -130,7 +130,7 @@ const CommandCase command_cases[] = {
      esc(std::string("K\x01\x00", 3)) + "k" + esc(std::string("L\x01\x00", 3)) + "l" +
          esc(std::string("Y\x01\x00", 3)) + "y" + esc(std::string("Z\x01\x00", 3)) + "z" + "A",
      {{'A', 0, 12 + 6 + 6 + 3, n}}},
-    {"an unknown ESC takes its letter only", "A" + esc("eB"), {{'A', 0, 0, n}, {'B', 0, n, n}}},
+    {"an unknown ESC takes its letter only", "A" + esc("yB"), {{'A', 0, 0, n}, {'B', 0, n, n}}},
 };
 
 class Commands : public testing::TestWithParam<CommandCase> {};
@@ -165,21 +165,20 @@ TEST(Commands, TheIgnoredOnesAreCountedTheRenderedOnesNot) {
             esc("U1") + esc(std::string("*\x01\x01\x00", 4)) + "." +
             esc(std::string("K\x01\x00", 3)) + "." + esc(std::string("L\x01\x00", 3)) + "." +
             esc(std::string("Y\x01\x00", 3)) + "." + esc(std::string("Z\x01\x00", 3)) + "." +
-            esc("e") + esc("E") + esc("-1") + esc("W1") + esc("!\x01") + esc("3\x10") +
+            esc("y") + esc("E") + esc("-1") + esc("W1") + esc("!\x01") + esc("3\x10") +
             esc(std::string("C\x00\x0B", 3)) + esc("l\x01") + esc(std::string("$\x01\x00", 3)) +
-            "A",
+            esc(std::string("(U\x01\x00\x0A", 5)) + esc(std::string("(t\x03\x00\x01\x01\x00", 7)) +
+            esc("+\x0A") + "A",
         a4);
     const std::map<std::string, int> expected = {
-        {"ESC x (0x1B 0x78)", 2}, {"ESC k (0x1B 0x6B)", 1}, {"ESC t (0x1B 0x74)", 1},
-        {"ESC R (0x1B 0x52)", 1}, {"ESC 6 (0x1B 0x36)", 1}, {"ESC 7 (0x1B 0x37)", 1},
-        {"ESC U (0x1B 0x55)", 1}, {"ESC * (0x1B 0x2A)", 1}, {"ESC K (0x1B 0x4B)", 1},
-        {"ESC L (0x1B 0x4C)", 1}, {"ESC Y (0x1B 0x59)", 1}, {"ESC Z (0x1B 0x5A)", 1},
-        {"ESC e (0x1B 0x65)", 1}};
+        {"ESC x (0x1B 0x78)", 2}, {"ESC k (0x1B 0x6B)", 1},       {"ESC 6 (0x1B 0x36)", 1},
+        {"ESC 7 (0x1B 0x37)", 1}, {"ESC U (0x1B 0x55)", 1},       {"ESC y (0x1B 0x79)", 1},
+        {"ESC + (0x1B 0x2B)", 1}, {"ESC ( U (0x1B 0x28 0x55)", 1}};
     EXPECT_EQ(layout.ignored, expected);
     // The image data "." was never text.
     ASSERT_EQ(layout.pages.size(), 1u);
     ASSERT_EQ(layout.pages[0].glyphs.size(), 1u);
-    EXPECT_EQ(layout.pages[0].glyphs[0].byte, 'A');
+    EXPECT_EQ(layout.pages[0].glyphs[0].character, U'A');
 }
 
 TEST(Commands, ACommandCutOffByTheEndOfTheInputIsCounted) {
@@ -225,7 +224,6 @@ const FormCase form_cases[] = {
      12 * 216},
     {"ESC @: the paper's own form again", PaperSize::fanfold, esc("C\x0A") + esc("@"), 12 * 216},
     {"a shorter form on a cut sheet", PaperSize::a4, esc("C\x0A"), 10 * line},
-    {"a cut sheet is not made longer", PaperSize::a4, esc(std::string("C\x00\x16", 3)), 64 * line},
 };
 
 class FormLengths : public testing::TestWithParam<FormCase> {};
