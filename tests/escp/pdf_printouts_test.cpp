@@ -1,0 +1,198 @@
+// Printouts of other programs as they come out in the PDF: national
+// characters, tab columns, bit-image dots and form lengths, read back
+// through pdftotext and counted in pdftoppm's raster.
+#include "escp/escp_layout.h"
+#include "escp/page_format.h"
+#include "escp/printer_font.h"
+#include "escp/render.h"
+#include "tests/escp/pdf_tools.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+using test::GrayImage;
+
+constexpr double a4_left = 9.638;  // points: the 8-inch line centred on A4
+constexpr double a4_top = 36;
+constexpr double cell = 7.2;  // points, 1/10 inch
+constexpr double tolerance = 0.05;
+
+std::string esc(const std::string& command) { return "\x1B" + command; }
+std::string bytes(std::initializer_list<int> values) {
+    std::string out;
+    for (const int value : values) out += static_cast<char>(value);
+    return out;
+}
+
+const PrinterFont& font() {
+    static const PrinterFont printer_font;
+    return printer_font;
+}
+
+std::string render(const std::string& stream, PaperSize paper = PaperSize::a4) {
+    const PageGeometry page = page_geometry(paper);
+    return render_pdf(lay_out_escp(stream, page), page, font());
+}
+
+int pixel(double points, int dpi) { return static_cast<int>(std::lround(points * dpi / 72)); }
+
+// The dots of a bit image in a rectangle of the raster: separate blobs of ink.
+struct Blobs {
+    int count = 0;
+    int left = -1;  // pixel columns and rows of the ink
+    int right = -1;
+    int top = -1;
+    int bottom = -1;
+};
+
+Blobs blobs(const GrayImage& image, int x_from, int y_from, int x_to, int y_to) {
+    std::vector<bool> seen(static_cast<std::size_t>(image.width) * image.height);
+    const auto inked = [&](int x, int y) {
+        return x >= x_from && x < x_to && y >= y_from && y < y_to && image.darkness(x, y) > 128;
+    };
+    Blobs found;
+    for (int y = y_from; y < y_to; ++y) {
+        for (int x = x_from; x < x_to; ++x) {
+            if (!inked(x, y) || seen[y * image.width + x]) continue;
+            ++found.count;
+            std::vector<std::pair<int, int>> todo = {{x, y}};
+            seen[y * image.width + x] = true;
+            while (!todo.empty()) {
+                const auto [px, py] = todo.back();
+                todo.pop_back();
+                found.left = found.left < 0 ? px : std::min(found.left, px);
+                found.right = std::max(found.right, px);
+                found.top = found.top < 0 ? py : std::min(found.top, py);
+                found.bottom = std::max(found.bottom, py);
+                for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    if (inked(px + dx, py + dy) && !seen[(py + dy) * image.width + px + dx]) {
+                        seen[(py + dy) * image.width + px + dx] = true;
+                        todo.push_back({px + dx, py + dy});
+                    }
+                }
+            }
+        }
+    }
+    return found;
+}
+
+TEST(PdfPrintouts, TheGermanSetPrintsUmlautsForBrackets) {
+    const std::vector<test::PdfWord> words =
+        test::pdf_words(render(esc("R\x02") + "@[\\]{|}~" + esc(bytes({'R', 0})) + " [x]"));
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_EQ(words[0].text, "§ÄÖÜäöüß");
+    EXPECT_EQ(words[1].text, "[x]");
+    EXPECT_NEAR(words[0].x_max - words[0].x_min, 8 * cell, tolerance);
+}
+
+TEST(PdfPrintouts, PC858PrintsTheEuroSign) {
+    const std::vector<test::PdfWord> words =
+        test::pdf_words(render(esc(bytes({'(', 't', 3, 0, 1, 29, 16})) + "12,50 \xD5"));
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_EQ(words[1].text, "€");
+}
+
+TEST(PdfPrintouts, TabStopsSetTheColumns) {
+    const std::vector<test::PdfWord> words =
+        test::pdf_words(render(esc("D") + bytes({0x0A, 0x14, 0x23, 0x32, 0}) + "A\tB\tC\tD\tE"));
+    const int columns[] = {0, 10, 20, 35, 50};
+    ASSERT_EQ(words.size(), std::size(columns));
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        SCOPED_TRACE(words[i].text);
+        EXPECT_NEAR(words[i].x_min, a4_left + columns[i] * cell, tolerance);
+    }
+}
+
+TEST(PdfPrintouts, ABitImageIsDrawnDotForDot) {
+    // ESC K: 60 dots per inch across, 72 down; four dots in every other
+    // column, each a dot of its own.
+    std::string columns;
+    for (int i = 0; i < 40; ++i) columns += static_cast<char>(i % 2 == 0 ? 0xAA : 0x00);
+    const std::string pdf = render("AB" + esc(bytes({'K', 40, 0})) + columns + "C");
+    constexpr int dpi = 300;
+    const GrayImage image = test::pdf_raster(pdf, dpi);
+    const double left = a4_left + 2 * cell;
+    const Blobs dots = blobs(image, pixel(left, dpi), pixel(a4_top, dpi),
+                             pixel(left + 40 * 1.2, dpi), pixel(a4_top + 12, dpi));
+    EXPECT_EQ(dots.count, 20 * 4);
+    EXPECT_NEAR(dots.left, pixel(left, dpi), 1);
+    EXPECT_NEAR(dots.top, pixel(a4_top, dpi), 1);
+    // The last dot is in column 38, row 6: 1/60 by 1/72 inch each.
+    EXPECT_NEAR(dots.right, pixel(left + 39 * 1.2, dpi) - 1, 1);
+    EXPECT_NEAR(dots.bottom, pixel(a4_top + 7, dpi) - 1, 1);
+    // The text goes on where the image ends.
+    const std::vector<test::PdfWord> words = test::pdf_words(pdf);
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_NEAR(words[1].x_min, left + 40 * 1.2, tolerance);
+}
+
+TEST(PdfPrintouts, DotsOf24And9PinImagesAtTheirDensity) {
+    // ESC * 39: 180 dots per inch each way, 24 a column; ESC ^: the ninth
+    // dot of a 9-pin column, 8/72 inch below the top.
+    std::string columns;
+    for (int i = 0; i < 10; ++i) columns += i % 2 == 0 ? "\xAA\xAA\xAA" : std::string(3, '\0');
+    const std::string pdf = render(esc(bytes({'*', 39, 10, 0})) + columns + "\r\n" +
+                                   esc(bytes({'^', 0, 1, 0, 0x00, 0x80})));
+    constexpr int dpi = 720;
+    const GrayImage image = test::pdf_raster(pdf, dpi);
+    const Blobs dots24 = blobs(image, 0, pixel(a4_top, dpi), image.width, pixel(a4_top + 12, dpi));
+    EXPECT_EQ(dots24.count, 5 * 12);
+    EXPECT_NEAR(dots24.bottom - dots24.top + 1, pixel(23 * 72.0 / 180, dpi), 1);
+    const Blobs dot9 =
+        blobs(image, 0, pixel(a4_top + 12, dpi), image.width, pixel(a4_top + 24, dpi));
+    EXPECT_EQ(dot9.count, 1);
+    EXPECT_NEAR(dot9.top, pixel(a4_top + 12 + 8, dpi), 1);
+    EXPECT_NEAR(dot9.right - dot9.left + 1, pixel(1.2, dpi), 1);
+}
+
+TEST(PdfPrintouts, APageOfGraphicsIsOneImageABandAndSmallerThanItsPng) {
+    // 94 bands of 8 dots at 72 per inch, 1/9 inch apart: the whole sheet.
+    std::string stream = esc("3\x18");
+    std::uint32_t noise = 12345;
+    for (int band = 0; band < 94; ++band) {
+        stream += esc(bytes({'*', 5, 0x40, 0x02}));  // 576 columns: 8 inches
+        for (int column = 0; column < 576; ++column) {
+            noise = noise * 1103515245 + 12345;
+            stream += static_cast<char>(noise >> 24);
+        }
+        stream += "\r\n";
+    }
+    const PageGeometry page = page_geometry(PaperSize::a4);
+    const EscpLayout layout = lay_out_escp(stream, page);
+    ASSERT_EQ(layout.pages.size(), 1u);
+    const std::string pdf = render_pdf(layout, page, font());
+    std::size_t images = 0;
+    for (std::size_t at = 0; (at = pdf.find("/Subtype /Image", at)) != std::string::npos; ++at) {
+        ++images;
+    }
+    EXPECT_EQ(images, 94u);
+    const std::string png = render_png(layout.pages[0], page, font(), 150);
+    EXPECT_LT(pdf.size(), png.size());
+}
+
+TEST(PdfPrintouts, FormLengthsOnA4) {
+    std::string stream = esc(bytes({'C', 0, 3}));
+    for (int i = 1; i <= 19; ++i) stream += "L" + std::to_string(i) + "\r\n";
+    stream += esc(bytes({'C', 0, 12}));
+    const std::string pdf = render(stream + "\x0C" + "TOP");
+    const std::vector<test::PdfWord> words = test::pdf_words(pdf);
+    ASSERT_EQ(words.size(), 20u);
+    EXPECT_EQ(words[17].text, "L18");
+    EXPECT_EQ(words[17].page, 0);
+    EXPECT_NEAR(words[17].y_min - words[0].y_min, 17 * 12, tolerance);
+    EXPECT_EQ(words[18].page, 1);
+    EXPECT_NEAR(words[18].y_min, words[0].y_min, tolerance);
+    EXPECT_EQ(words[19].text, "TOP");
+    EXPECT_EQ(words[19].page, 2);
+    EXPECT_EQ(test::pdf_page_count(pdf), 3);
+}
+
+}  // namespace
+}  // namespace velmora
