@@ -133,6 +133,12 @@ void master_select(PrintHead& head, Parameters p) {
     head.type.underline = n & 0x80;
 }
 
+// ESC S 0: superscript, ESC S 1: subscript.
+void script(PrintHead& head, Parameters p) {
+    if (is_off(p[0])) head.type.script = style_superscript;
+    if (is_on(p[0])) head.type.script = style_subscript;
+}
+
 // ESC C n: n lines at the current spacing; ESC C 0 n: n inches.
 int form_length_parameters(Parameters p) { return p[0] == 0 ? 1 : 0; }
 void form_length(PrintHead& head, Parameters p) {
@@ -182,6 +188,9 @@ constexpr EscCommand esc_commands[] = {
     {'P', 0, nullptr, select_pitch<Pitch::pica>},
     {'M', 0, nullptr, select_pitch<Pitch::elite>},
     {'g', 0, nullptr, select_pitch<Pitch::micron>},
+    {'w', 1, nullptr, switch_by<&TypeSettings::double_height>},
+    {'S', 1, nullptr, script},
+    {'T', 0, nullptr, [](PrintHead& head, Parameters) { head.type.script = 0; }},
     {' ', 1, nullptr,
      [](PrintHead& head, Parameters p) { head.type.extra_space = p[0] * (units_per_inch / 120); }},
     // Character tables

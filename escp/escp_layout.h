@@ -29,6 +29,9 @@ enum GlyphStyle : std::uint8_t {
     style_bold = 1,  // emphasised or double-strike
     style_italic = 2,
     style_underline = 4,
+    style_double_height = 8,  // reaching down over the next line
+    style_superscript = 16,   // two thirds high, at the top of the line
+    style_subscript = 32,     // two thirds high, at its foot
 };
 
 // One printed character in its cell, as the character table gave it.

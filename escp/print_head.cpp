@@ -39,6 +39,8 @@ void PrintHead::print(std::uint8_t byte) {
     if (type.emphasised || type.double_strike) style |= style_bold;
     if (type.italic || printed.italic) style |= style_italic;
     if (type.underline) style |= style_underline;
+    if (type.double_height) style |= style_double_height;
+    style |= type.script;
     sheet_.glyphs.push_back({printed.character, y_, x_, width, style});
     x_ += width + (width / pitch_width()) * type.extra_space;
 }

@@ -22,7 +22,9 @@ struct TypeSettings {
     bool double_strike = false;
     bool italic = false;
     bool underline = false;
-    int extra_space = 0;  // ESC SP: units after every character
+    bool double_height = false;
+    std::uint8_t script = 0;  // style_superscript, style_subscript or 0
+    int extra_space = 0;      // ESC SP: units after every character
 };
 
 // How a bit-image command's data is printed.

@@ -104,6 +104,14 @@ const PrintoutCase printout_cases[] = {
     {"ESC SP: space after every character, in 1/120 inch",
      esc(" \x06") + "AB" + esc(bytes({' ', 0})) + "C",
      {{'A', 0, 0, n}, {'B', 0, n + 36, n}, {'C', 0, 2 * n + 72, n}}},
+    {"ESC w, ESC S, ESC T: double height, superscript, subscript",
+     esc("w1") + "A" + esc(bytes({'w', 0})) + esc(bytes({'S', 0})) + "B" + esc("S1") + "C" +
+         esc("T") + "D" + esc("S0") + esc("w1") + esc("@") + "E",
+     {{'A', 0, 0, n, style_double_height},
+      {'B', 0, n, n, style_superscript},
+      {'C', 0, 2 * n, n, style_subscript},
+      {'D', 0, 3 * n, n},
+      {'E', 0, 4 * n, n}}},
     // Commands read whole
     {"ESC ( U, ESC ( C and any counted command",
      esc(bytes({'(', 'U', 1, 0, 0x0A})) + "A" + esc(bytes({'(', 'C', 2, 0, 0x0C, 0x0A})) + "B" +

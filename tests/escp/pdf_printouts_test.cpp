@@ -177,6 +177,44 @@ TEST(PdfPrintouts, APageOfGraphicsIsOneImageABandAndSmallerThanItsPng) {
     EXPECT_LT(pdf.size(), png.size());
 }
 
+TEST(PdfPrintouts, DoubleHeightAndScriptsChangeTheHeightOfTheInk) {
+    // Line 1: double height; line 3: superscript, normal, subscript.
+    const std::string pdf =
+        render(esc("w1") + "HHHH" + esc(bytes({'w', 0})) + "\r\n\n" + esc(bytes({'S', 0})) +
+               "HHHH" + esc("T") + "HHHH" + esc("S1") + "HHHH" + esc("T"));
+    constexpr int dpi = 300;
+    const GrayImage image = test::pdf_raster(pdf, dpi);
+    // The ink of four capitals starting at a column, in a band of lines.
+    const auto ink = [&](int column, int first_line, int lines) {
+        return blobs(image, pixel(a4_left + column * cell, dpi),
+                     pixel(a4_top + first_line * 12, dpi),
+                     pixel(a4_left + (column + 4) * cell, dpi),
+                     pixel(a4_top + (first_line + lines) * 12, dpi));
+    };
+    const Blobs normal = ink(4, 2, 1);
+    const Blobs double_height = ink(0, 0, 2);
+    const Blobs superscript = ink(0, 2, 1);
+    const Blobs subscript = ink(8, 2, 1);
+    const int height = normal.bottom - normal.top + 1;
+    ASSERT_GT(height, 20);
+    EXPECT_NEAR(double_height.bottom - double_height.top + 1, 2 * height, 3);
+    EXPECT_GT(double_height.bottom, pixel(a4_top + 12, dpi));  // down into the next line
+    EXPECT_EQ(double_height.count, 4);
+    for (const Blobs* script : {&superscript, &subscript}) {
+        EXPECT_EQ(script->count, 4);
+        EXPECT_NEAR(script->bottom - script->top + 1, height * 2 / 3, 3);
+    }
+    EXPECT_LT(superscript.top, normal.top + 2);
+    EXPECT_LT(superscript.bottom, normal.bottom - height / 4);
+    EXPECT_GT(subscript.top, normal.top + height / 4);
+    EXPECT_GT(subscript.bottom, normal.bottom);
+    EXPECT_LT(subscript.bottom, pixel(a4_top + 3 * 12, dpi));
+    // Still text, every character of it.
+    std::string text;
+    for (const test::PdfWord& word : test::pdf_words(pdf)) text += word.text;
+    EXPECT_EQ(text, std::string(16, 'H'));
+}
+
 TEST(PdfPrintouts, FormLengthsOnA4) {
     std::string stream = esc(bytes({'C', 0, 3}));
     for (int i = 1; i <= 19; ++i) stream += "L" + std::to_string(i) + "\r\n";
