@@ -98,6 +98,17 @@ long user_character_bytes(const PrintHead&, Parameters p) {
 template <Pitch pitch>
 void select_pitch(PrintHead& head, Parameters) {
     head.type.pitch = pitch;
+    head.type.fixed_width = 0;
+}
+
+// ESC X m nL nH: 360/m characters per inch for m from 5; the point size
+// is not drawn. ESC c nL nH: every character n/360 inch wide.
+void select_font_pitch(PrintHead& head, Parameters p) {
+    if (p[0] >= 5) head.type.fixed_width = 2 * p[0];
+}
+void motion_index(PrintHead& head, Parameters p) {
+    const int width = 2 * number(p);
+    if (width > 0 && width <= line_units) head.type.fixed_width = width;
 }
 
 template <int units>
@@ -124,6 +135,7 @@ void double_width(PrintHead& head, Parameters p) {
 void master_select(PrintHead& head, Parameters p) {
     const std::uint8_t n = p[0];
     head.type.pitch = n & 0x01 ? Pitch::elite : Pitch::pica;
+    head.type.fixed_width = 0;
     // 0x02, proportional spacing, has no effect on a monospaced printout.
     head.type.condensed = n & 0x04;
     head.type.emphasised = n & 0x08;
@@ -170,7 +182,8 @@ constexpr ControlCode control_codes[] = {
 constexpr bool read_past = true;
 
 // Every command of the ESC/P and ESC/P2 references with the bytes it reads.
-// Line spacings and feeds in 1/216 inch, the 9-pin printers' unit.
+// Line spacings and feeds in 1/216 inch, the 9-pin printers' unit, and
+// those of ESC/P2 in 1/360 inch or its own unit.
 constexpr EscCommand esc_commands[] = {
     // code  parameters  more parameters  effect  [tail  data bytes  effect of the data]  ignored
     // Type
@@ -188,6 +201,8 @@ constexpr EscCommand esc_commands[] = {
     {'P', 0, nullptr, select_pitch<Pitch::pica>},
     {'M', 0, nullptr, select_pitch<Pitch::elite>},
     {'g', 0, nullptr, select_pitch<Pitch::micron>},
+    {'X', 3, nullptr, select_font_pitch},
+    {'c', 2, nullptr, motion_index},
     {'w', 1, nullptr, switch_by<&TypeSettings::double_height>},
     {'S', 1, nullptr, script},
     {'T', 0, nullptr, [](PrintHead& head, Parameters) { head.type.script = 0; }},
@@ -198,14 +213,20 @@ constexpr EscCommand esc_commands[] = {
     {'R', 1, nullptr,
      [](PrintHead& head, Parameters p) { head.tables.select_international(p[0]); }},
     // Lines, tabs and the form
-    {'0', 0, nullptr, line_spacing<27>},  // 1/8 inch
-    {'1', 0, nullptr, line_spacing<21>},  // 7/72 inch
-    {'2', 0, nullptr, line_spacing<36>},  // 1/6 inch
-    {'3', 1, nullptr, [](PrintHead& head, Parameters p) { head.set_line_spacing(p[0]); }},
+    {'0', 0, nullptr, line_spacing<27 * units_per_216th>},  // 1/8 inch
+    {'1', 0, nullptr, line_spacing<21 * units_per_216th>},  // 7/72 inch
+    {'2', 0, nullptr, line_spacing<36 * units_per_216th>},  // 1/6 inch
+    {'3', 1, nullptr,
+     [](PrintHead& head, Parameters p) { head.set_line_spacing(p[0] * units_per_216th); }},
     {'A', 1, nullptr,
-     [](PrintHead& head, Parameters p) { head.set_line_spacing(3 * p[0]); }},  // n/72 inch
-    {'J', 1, nullptr, [](PrintHead& head, Parameters p) { head.feed(p[0]); }},
-    {'j', 1, nullptr, [](PrintHead& head, Parameters p) { head.reverse_feed(p[0]); }},
+     [](PrintHead& head, Parameters p) { head.set_line_spacing(p[0] * feed_units_per_inch / 72); }},
+    {'+', 1, nullptr,
+     [](PrintHead& head, Parameters p) {
+         head.set_line_spacing(p[0] * feed_units_per_inch / 360);
+     }},
+    {'J', 1, nullptr, [](PrintHead& head, Parameters p) { head.feed(p[0] * units_per_216th); }},
+    {'j', 1, nullptr,
+     [](PrintHead& head, Parameters p) { head.reverse_feed(p[0] * units_per_216th); }},
     {'C', 1, form_length_parameters, form_length},
     {'N', 1, nullptr, [](PrintHead& head, Parameters p) { head.set_perforation_skip(p[0]); }},
     {'O', 0, nullptr, [](PrintHead& head, Parameters) { head.set_perforation_skip(0); }},
@@ -268,7 +289,58 @@ constexpr EscCommand esc_commands[] = {
     {'.', 6, nullptr, nullptr, Tail::raster, nullptr, nullptr, read_past},  // raster graphics
 };
 
+// The little-endian number in the counted bytes of an ESC/P2 command,
+// from byte `from` on, of up to four bytes.
+long counted_number(std::string_view data, std::size_t from, std::size_t bytes) {
+    long value = 0;
+    for (std::size_t i = std::min(data.size(), from + bytes); i > from; --i) {
+        value = value * 256 + static_cast<std::uint8_t>(data[i - 1]);
+    }
+    return value;
+}
+
+// ESC ( U 01 00 m: m/3600 inch for everything; ESC ( U 05 00 P V H mL mH:
+// page, vertical and horizontal units in 1/(mL + 256 mH) inch.
+void set_unit(PrintHead& head, std::string_view data) {
+    const auto byte = [&data](std::size_t i) { return static_cast<std::uint8_t>(data[i]); };
+    if (data.size() == 1 && byte(0) > 0) {
+        head.page_unit = head.vertical_unit = {feed_units_per_inch * byte(0), 3600};
+    } else if (data.size() == 5 && byte(0) > 0 && byte(1) > 0 && counted_number(data, 3, 2) > 0) {
+        const long base = counted_number(data, 3, 2);
+        head.page_unit = {feed_units_per_inch * byte(0), base};
+        head.vertical_unit = {feed_units_per_inch * byte(1), base};
+    }
+}
+
+// ESC ( V nL nH m...: m units below the top of the form; ESC ( v: by m,
+// down or (negative) up.
+void absolute_vertical(PrintHead& head, std::string_view data) {
+    if (data.size() < 2) return;
+    const std::size_t bytes = std::min<std::size_t>(data.size(), 4);
+    head.move_down_to(head.vertical_unit.feed_units(counted_number(data, 0, bytes)));
+}
+void relative_vertical(PrintHead& head, std::string_view data) {
+    if (data.size() < 2) return;
+    const std::size_t bytes = std::min<std::size_t>(data.size(), 4);
+    long steps = counted_number(data, 0, bytes);
+    if (steps >= 1L << (8 * bytes - 1)) steps -= 1L << (8 * bytes);
+    const int units = head.vertical_unit.feed_units(steps < 0 ? -steps : steps);
+    if (steps < 0) return head.reverse_feed(units);
+    head.feed(units);
+}
+
+// ESC ( C nL nH m...: the form length in page units.
+void page_length(PrintHead& head, std::string_view data) {
+    if (data.size() < 2) return;
+    const long length = counted_number(data, 0, std::min<std::size_t>(data.size(), 4));
+    if (length < 0x10000) head.set_form_length(head.page_unit.feed_units(length));
+}
+
 constexpr CountedCommand counted_commands[] = {
+    {'U', set_unit},
+    {'V', absolute_vertical},
+    {'v', relative_vertical},
+    {'C', page_length},
     {'t',
      [](PrintHead& head, std::string_view data) {
          if (data.size() < 3) return;

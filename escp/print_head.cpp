@@ -18,6 +18,7 @@ PrintHead::PrintHead(const PageGeometry& page, EscpInterpreter::PageSink sink)
 }
 
 int PrintHead::pitch_width() const {
+    if (type.fixed_width > 0) return type.fixed_width;
     switch (type.pitch) {
         case Pitch::elite: return type.condensed ? condensed_elite_width : elite_width;
         case Pitch::micron: return micron_width;  // no condensed print at 15 cpi
@@ -77,6 +78,11 @@ void PrintHead::reverse_feed(int units) {
     const int back = std::min({units, y_, form_y_});
     y_ -= back;
     form_y_ -= back;
+}
+
+void PrintHead::move_down_to(int units) {
+    if (units >= form_y_) return feed(units - form_y_);
+    reverse_feed(form_y_ - units);
 }
 
 void PrintHead::form_feed() {
@@ -231,6 +237,8 @@ void PrintHead::reset() {
     type = TypeSettings{};
     tables.reset();
     image_modes = default_image_modes;
+    vertical_unit = default_esc2_unit;
+    page_unit = default_esc2_unit;
     line_spacing_ = line_pitch;
     left_margin_ = 0;
     right_margin_ = line_units;

@@ -3,6 +3,7 @@
 #include "escp/character_tables.h"
 #include "escp/escp_layout.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -25,7 +26,20 @@ struct TypeSettings {
     bool double_height = false;
     std::uint8_t script = 0;  // style_superscript, style_subscript or 0
     int extra_space = 0;      // ESC SP: units after every character
+    int fixed_width = 0;  // ESC X, ESC c: the width of every character; 0: by pitch      // ESC SP:
+                          // units after every character
 };
+
+// An ESC/P2 unit of ESC ( U: value * times / per feed units.
+struct Esc2Unit {
+    long times = 1;
+    long per = 1;
+    // Kept within 2^24 feed units (about 7,700 inches) either way.
+    int feed_units(long value) const {
+        return static_cast<int>(std::clamp(value * times / per, -(1L << 24), 1L << 24));
+    }
+};
+inline constexpr Esc2Unit default_esc2_unit = {feed_units_per_inch, 360};  // 1/360 inch
 
 // How a bit-image command's data is printed.
 struct ImageDensity {
@@ -46,6 +60,9 @@ public:
     CharacterTables tables;
     // The ESC * densities of ESC K, L, Y and Z, as ESC ? reassigns them.
     std::array<std::uint8_t, 4> image_modes = default_image_modes;
+    // ESC ( U: for vertical positions and for the page length.
+    Esc2Unit vertical_unit = default_esc2_unit;
+    Esc2Unit page_unit = default_esc2_unit;
 
     void print(std::uint8_t byte);
     void carriage_return();
@@ -55,6 +72,8 @@ public:
     void feed(int units);
     // Up by feed units, never above the top of the form.
     void reverse_feed(int units);
+    // To feed units from the top of the form, down or up.
+    void move_down_to(int units);
     void form_feed();
     void backspace();
     void tab();

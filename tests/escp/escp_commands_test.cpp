@@ -18,6 +18,7 @@ using Glyphs = std::vector<PlacedGlyph>;
 
 constexpr int n = normal_width;
 constexpr int line = line_pitch;
+constexpr int dot = units_per_216th;  // 1/216 inch
 constexpr std::uint8_t bold = style_bold;
 constexpr std::uint8_t italic = style_italic;
 constexpr std::uint8_t underline = style_underline;
@@ -80,15 +81,15 @@ const CommandCase command_cases[] = {
       {'B', 0, elite_width, condensed_width},
       {'C', 0, elite_width + condensed_width, 2 * n}}},
     // Line spacing and paper feed (1/216 inch)
-    {"ESC 0: 1/8 inch", esc("0") + "A\r\nB", {{'A', 0, 0, n}, {'B', 27, 0, n}}},
+    {"ESC 0: 1/8 inch", esc("0") + "A\r\nB", {{'A', 0, 0, n}, {'B', 27 * dot, 0, n}}},
     {"ESC 3 n: n/216 inch",
      esc("3\x10") + "A\nB\nC",
-     {{'A', 0, 0, n}, {'B', 16, 0, n}, {'C', 32, 0, n}}},
-    {"ESC A n: n/72 inch", esc("A\x06") + "A\nB", {{'A', 0, 0, n}, {'B', 18, 0, n}}},
+     {{'A', 0, 0, n}, {'B', 16 * dot, 0, n}, {'C', 32 * dot, 0, n}}},
+    {"ESC A n: n/72 inch", esc("A\x06") + "A\nB", {{'A', 0, 0, n}, {'B', 18 * dot, 0, n}}},
     {"ESC 2: back to 1/6 inch", esc("0") + esc("2") + "A\nB", {{'A', 0, 0, n}, {'B', line, 0, n}}},
     {"ESC J n feeds n/216 inch and keeps the column",
      "AB" + esc("J\x09") + "C",
-     {{'A', 0, 0, n}, {'B', 0, n, n}, {'C', 9, 2 * n, n}}},
+     {{'A', 0, 0, n}, {'B', 0, n, n}, {'C', 9 * dot, 2 * n, n}}},
     // Margins and the print position (1/720 inch)
     {"ESC l n: left margin, where CR and LF return",
      esc("l\x05") + "A\r\nB\nC",
@@ -167,13 +168,13 @@ TEST(Commands, TheIgnoredOnesAreCountedTheRenderedOnesNot) {
             esc(std::string("Y\x01\x00", 3)) + "." + esc(std::string("Z\x01\x00", 3)) + "." +
             esc("y") + esc("E") + esc("-1") + esc("W1") + esc("!\x01") + esc("3\x10") +
             esc(std::string("C\x00\x0B", 3)) + esc("l\x01") + esc(std::string("$\x01\x00", 3)) +
-            esc(std::string("(U\x01\x00\x0A", 5)) + esc(std::string("(t\x03\x00\x01\x01\x00", 7)) +
-            esc("+\x0A") + "A",
+            esc(std::string("(c\x04\x00\x0A\x00\x0C\x00", 8)) +
+            esc(std::string("(t\x03\x00\x01\x01\x00", 7)) + esc("a\x01") + "A",
         a4);
     const std::map<std::string, int> expected = {
         {"ESC x (0x1B 0x78)", 2}, {"ESC k (0x1B 0x6B)", 1},       {"ESC 6 (0x1B 0x36)", 1},
         {"ESC 7 (0x1B 0x37)", 1}, {"ESC U (0x1B 0x55)", 1},       {"ESC y (0x1B 0x79)", 1},
-        {"ESC + (0x1B 0x2B)", 1}, {"ESC ( U (0x1B 0x28 0x55)", 1}};
+        {"ESC a (0x1B 0x61)", 1}, {"ESC ( c (0x1B 0x28 0x63)", 1}};
     EXPECT_EQ(layout.ignored, expected);
     // The image data "." was never text.
     ASSERT_EQ(layout.pages.size(), 1u);
@@ -218,11 +219,13 @@ void PrintTo(const FormCase& c, std::ostream* out) { *out << c.what; }
 
 const FormCase form_cases[] = {
     {"ESC C n: n lines", PaperSize::fanfold, esc("C\x0A"), 10 * line},
-    {"ESC C n at 1/8 inch", PaperSize::fanfold, esc("0") + esc("C\x10"), 16 * 27},
-    {"ESC C 0 n: n inches", PaperSize::fanfold, esc(std::string("C\x00\x0B", 3)), 11 * 216},
+    {"ESC C n at 1/8 inch", PaperSize::fanfold, esc("0") + esc("C\x10"), 16 * 27 * dot},
+    {"ESC C 0 n: n inches", PaperSize::fanfold, esc(std::string("C\x00\x0B", 3)),
+     11 * feed_units_per_inch},
     {"longer than 22 inches: refused", PaperSize::fanfold, esc(std::string("C\x00\x17", 3)),
-     12 * 216},
-    {"ESC @: the paper's own form again", PaperSize::fanfold, esc("C\x0A") + esc("@"), 12 * 216},
+     12 * feed_units_per_inch},
+    {"ESC @: the paper's own form again", PaperSize::fanfold, esc("C\x0A") + esc("@"),
+     12 * feed_units_per_inch},
     {"a shorter form on a cut sheet", PaperSize::a4, esc("C\x0A"), 10 * line},
 };
 

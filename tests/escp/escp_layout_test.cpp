@@ -40,7 +40,7 @@ struct PositionCase {
     Glyphs glyphs;  // all on the first sheet
 };
 
-// Positions in 1/720 inch across, 1/216 inch down.
+// Positions in 1/720 inch across, feed units down.
 const PositionCase position_cases[] = {
     {"10 cpi", "AB", {{'A', 0, 0, n}, {'B', 0, n, n}}},
     {"condensed",

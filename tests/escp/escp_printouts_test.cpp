@@ -18,6 +18,7 @@ using Glyphs = std::vector<PlacedGlyph>;
 
 constexpr int n = normal_width;
 constexpr int line = line_pitch;
+constexpr int dot = units_per_216th;  // 1/216 inch
 constexpr std::uint8_t italic = style_italic;
 
 const PageGeometry a4 = page_geometry(PaperSize::a4);
@@ -79,7 +80,7 @@ const PrintoutCase printout_cases[] = {
      esc("0") + esc("B") + bytes({4, 0}) + esc("2") +
          "\x0B"
          "A",
-     {{'A', 4 * 27, 0, n}}},
+     {{'A', 4 * 27 * dot, 0, n}}},
     {"ESC B 0C makes no sheet",
      esc("B") + bytes({0x0C, 0}) +
          "A\x0B"
@@ -95,8 +96,22 @@ const PrintoutCase printout_cases[] = {
      {{'A', 5 * line, 0, n}, {'B', 6 * line, 0, n}}},
     {"ESC j: reverse feed, the column stays",
      "A\r\nBC" + esc("j\x18") + "D",
-     {{'A', 0, 0, n}, {'B', line, 0, n}, {'C', line, n, n}, {'D', line - 24, 2 * n, n}}},
+     {{'A', 0, 0, n}, {'B', line, 0, n}, {'C', line, n, n}, {'D', line - 24 * dot, 2 * n, n}}},
     {"ESC j stops at the top of the form", esc("j\xFF") + "A", {{'A', 0, 0, n}}},
+    // ESC/P2 units
+    {"ESC + n: line spacing n/360 inch",
+     esc("+\x3C") + "A\nB" + esc("+\x1E") + "\nC",
+     {{'A', 0, 0, n}, {'B', line, 0, n}, {'C', line + line / 2, 0, n}}},
+    {"ESC ( U, ESC ( V and ESC ( v: vertical positions in the unit",
+     esc(bytes({'(', 'U', 1, 0, 10})) + esc(bytes({'(', 'V', 2, 0, 180, 0})) + "A" +
+         esc(bytes({'(', 'U', 1, 0, 5})) + esc(bytes({'(', 'v', 2, 0, 72, 0})) + "B" +
+         esc(bytes({'(', 'v', 2, 0, 0xB8, 0xFF})) + "C",
+     {{'A', feed_units_per_inch / 2, 0, n},
+      {'B', feed_units_per_inch * 6 / 10, n, n},
+      {'C', feed_units_per_inch / 2, 2 * n, n}}},
+    {"ESC X m and ESC c: the pitch of an ESC/P2 font, the motion index",
+     esc(bytes({'X', 18, 0, 0})) + "AB" + esc(bytes({'c', 48, 0})) + "C" + esc("P") + "D",
+     {{'A', 0, 0, 36}, {'B', 0, 36, 36}, {'C', 0, 72, 96}, {'D', 0, 168, n}}},
     // Margins and spacing
     {"ESC l on the line: the line goes on from the new margin",
      esc("l\x0A") + "A" + esc(bytes({'l', 0})) + "B",
@@ -276,6 +291,12 @@ TEST(Forms, AFormFeedGoesToTheTopOfTheNextForm) {
     const EscpLayout layout = lay_out_escp(esc(bytes({'C', 0, 12})) + lines(66) + "\x0C" + "y", a4);
     EXPECT_EQ(lines_a_sheet(layout), (std::vector<std::size_t>{64, 2, 1}));
     EXPECT_EQ(layout.pages[2].glyphs[0], (PlacedGlyph{'y', 0, 0, n}));
+}
+
+TEST(Forms, EscP2SetsThePageLengthInItsUnit) {
+    const EscpLayout layout = lay_out_escp(
+        esc(bytes({'(', 'U', 1, 0, 10})) + esc(bytes({'(', 'C', 2, 0, 0x68, 0x01})) + lines(7), a4);
+    EXPECT_EQ(lines_a_sheet(layout), (std::vector<std::size_t>{6, 1}));
 }
 
 TEST(Forms, LetterTakesTheFormLengthToo) {
