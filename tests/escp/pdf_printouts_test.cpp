@@ -5,6 +5,7 @@
 #include "escp/page_format.h"
 #include "escp/printer_font.h"
 #include "escp/render.h"
+#include "tests/escp/command_bytes.h"
 #include "tests/escp/pdf_tools.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +25,8 @@ constexpr double a4_top = 36;
 constexpr double cell = 7.2;  // points, 1/10 inch
 constexpr double tolerance = 0.05;
 
-std::string esc(const std::string& command) { return "\x1B" + command; }
-std::string bytes(std::initializer_list<int> values) {
-    std::string out;
-    for (const int value : values) out += static_cast<char>(value);
-    return out;
-}
+using test::bytes;
+using test::esc;
 
 const PrinterFont& font() {
     static const PrinterFont printer_font;
