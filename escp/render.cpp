@@ -1,10 +1,10 @@
 #include "escp/render.h"
 
 #include "common/utf8.h"
+#include "escp/bit_image_drawing.h"
 
 #include <cairo-pdf.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -172,39 +172,6 @@ void draw_underlines(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs, const 
     cairo_fill(cr);
 }
 
-// A1 pixels are packed into 32-bit words in the machine's byte order.
-void set_pixel(unsigned char* row, int x) {
-    const int bit = std::endian::native == std::endian::little ? x % 32 : 31 - x % 32;
-    reinterpret_cast<std::uint32_t*>(row)[x / 32] |= std::uint32_t{1} << bit;
-}
-
-// Each run of columns is one stencil of its dots, in black, every dot as
-// wide as the step from column to column and as high as from row to row.
-void draw_images(cairo_t* cr, const std::vector<BitImage>& images, const PageGeometry& page) {
-    for (const BitImage& image : images) {
-        const int columns = image.column_count();
-        SurfacePointer mask(cairo_image_surface_create(CAIRO_FORMAT_A1, columns, image.rows));
-        check(cairo_surface_status(mask.get()));
-        cairo_surface_flush(mask.get());
-        unsigned char* pixels = cairo_image_surface_get_data(mask.get());
-        const int stride = cairo_image_surface_get_stride(mask.get());
-        for (int row = 0; row < image.rows; ++row) {
-            for (int column = 0; column < columns; ++column) {
-                if (image.dot(column, row)) set_pixel(pixels + row * stride, column);
-            }
-        }
-        cairo_surface_mark_dirty(mask.get());
-        cairo_save(cr);
-        cairo_translate(cr, page.left + image.x * points_per_unit, line_top(page, image.y));
-        cairo_scale(cr, image.column_width * points_per_unit, 72.0 / image.rows_per_inch);
-        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask.get());
-        cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
-        cairo_mask(cr, pattern);
-        cairo_pattern_destroy(pattern);
-        cairo_restore(cr);
-    }
-}
-
 void draw_sheet(cairo_t* cr, const EscpPage& sheet, const PageGeometry& page,
                 const PrinterFont& font) {
     const VerticalFit fit = vertical_fit(font);
@@ -235,7 +202,7 @@ void draw_sheet(cairo_t* cr, const EscpPage& sheet, const PageGeometry& page,
     }
     if (!run.glyphs.empty()) draw_run(cr, run, font, fit);
     draw_underlines(cr, sheet.glyphs, page, fit);
-    draw_images(cr, sheet.images, page);
+    draw_bit_images(cr, sheet.images, page);
     check(cairo_status(cr));
 }
 

@@ -80,6 +80,14 @@ Blobs blobs(const GrayImage& image, int x_from, int y_from, int x_to, int y_to) 
     return found;
 }
 
+std::size_t image_objects(const std::string& pdf) {
+    std::size_t images = 0;
+    for (std::size_t at = 0; (at = pdf.find("/Subtype /Image", at)) != std::string::npos; ++at) {
+        ++images;
+    }
+    return images;
+}
+
 TEST(PdfPrintouts, TheGermanSetPrintsUmlautsForBrackets) {
     const std::vector<test::PdfWord> words =
         test::pdf_words(render(esc("R\x02") + "@[\\]{|}~" + esc(bytes({'R', 0})) + " [x]"));
@@ -130,6 +138,24 @@ TEST(PdfPrintouts, ABitImageIsDrawnDotForDot) {
     EXPECT_NEAR(words[1].x_min, left + 40 * 1.2, tolerance);
 }
 
+TEST(PdfPrintouts, ImagesOffTheDotGridOfOthersKeepTheirPlace) {
+    // A 60-dpi dot, 1/120 inch of space, another: the second lies between
+    // the columns of the first image.
+    const std::string pdf = render(esc(bytes({'K', 1, 0, 0x80})) + esc(bytes({'\\', 1, 0})) +
+                                   esc(bytes({'K', 1, 0, 0xC0})));
+    EXPECT_EQ(image_objects(pdf), 2u);
+    constexpr int dpi = 600;
+    const GrayImage image = test::pdf_raster(pdf, dpi);
+    const int top = pixel(a4_top, dpi);
+    const Blobs first = blobs(image, 0, top, pixel(a4_left + 1.5, dpi), top + 20);
+    const Blobs second = blobs(image, pixel(a4_left + 1.5, dpi), top, image.width, top + 20);
+    EXPECT_EQ(first.count, 1);
+    EXPECT_EQ(second.count, 1);
+    EXPECT_NEAR(first.left, pixel(a4_left, dpi), 1);
+    EXPECT_NEAR(second.left, pixel(a4_left + 1.2 + 0.6, dpi), 1);
+    EXPECT_NEAR(second.right + 1 - second.left, pixel(1.2, dpi), 1);
+}
+
 TEST(PdfPrintouts, DotsOf24And9PinImagesAtTheirDensity) {
     // ESC * 39: 180 dots per inch each way, 24 a column; ESC ^: the ninth
     // dot of a 9-pin column, 8/72 inch below the top.
@@ -149,7 +175,7 @@ TEST(PdfPrintouts, DotsOf24And9PinImagesAtTheirDensity) {
     EXPECT_NEAR(dot9.right - dot9.left + 1, pixel(1.2, dpi), 1);
 }
 
-TEST(PdfPrintouts, APageOfGraphicsIsOneImageABandAndSmallerThanItsPng) {
+TEST(PdfPrintouts, APageOfGraphicsIsOneImageAndSmallerThanItsPng) {
     // 94 bands of 8 dots at 72 per inch, 1/9 inch apart: the whole sheet.
     std::string stream = esc("3\x18");
     std::uint32_t noise = 12345;
@@ -165,11 +191,7 @@ TEST(PdfPrintouts, APageOfGraphicsIsOneImageABandAndSmallerThanItsPng) {
     const EscpLayout layout = lay_out_escp(stream, page);
     ASSERT_EQ(layout.pages.size(), 1u);
     const std::string pdf = render_pdf(layout, page, font());
-    std::size_t images = 0;
-    for (std::size_t at = 0; (at = pdf.find("/Subtype /Image", at)) != std::string::npos; ++at) {
-        ++images;
-    }
-    EXPECT_EQ(images, 94u);
+    EXPECT_EQ(image_objects(pdf), 1u);
     const std::string png = render_png(layout.pages[0], page, font(), 150);
     EXPECT_LT(pdf.size(), png.size());
 }
