@@ -43,7 +43,8 @@ void PrintHead::print(std::uint8_t byte) {
     if (type.double_height) style |= style_double_height;
     style |= type.script;
     sheet_.glyphs.push_back({printed.character, y_, x_, width, style});
-    x_ += width + (width / pitch_width()) * type.extra_space;
+    x_ += width;
+    if (type.extra_space > 0) x_ += (width / pitch_width()) * type.extra_space;
 }
 
 void PrintHead::carriage_return() {
