@@ -30,8 +30,10 @@ std::string control_name(std::uint8_t byte) {
     return std::string(control_names[byte]) + " (" + hex(byte) + ")";
 }
 
+// The byte that names a command: its letter, or the name of a control code.
 std::string letter(std::uint8_t command) {
     if (command >= 0x21 && command <= 0x7E) return std::string(1, static_cast<char>(command));
+    if (command < control_names.size()) return control_names[command];
     return hex(command);
 }
 

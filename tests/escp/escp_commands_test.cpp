@@ -332,12 +332,13 @@ TEST(Commands, TheIgnoredOnesAreCountedTheRenderedOnesNot) {
             esc("y") + esc("E") + esc("-1") + esc("W1") + esc("!\x01") + esc("3\x10") +
             esc(std::string("C\x00\x0B", 3)) + esc("l\x01") + esc(std::string("$\x01\x00", 3)) +
             esc(std::string("(c\x04\x00\x0A\x00\x0C\x00", 8)) +
-            esc(std::string("(t\x03\x00\x01\x01\x00", 7)) + esc("a\x01") + "A",
+            esc(std::string("(t\x03\x00\x01\x01\x00", 7)) + esc("a\x01") +
+            esc(bytes({0x19, 0x01})) + "A",
         a4);
     const std::map<std::string, int> expected = {
-        {"ESC x (0x1B 0x78)", 2}, {"ESC k (0x1B 0x6B)", 1},       {"ESC 6 (0x1B 0x36)", 1},
-        {"ESC 7 (0x1B 0x37)", 1}, {"ESC U (0x1B 0x55)", 1},       {"ESC y (0x1B 0x79)", 1},
-        {"ESC a (0x1B 0x61)", 1}, {"ESC ( c (0x1B 0x28 0x63)", 1}};
+        {"ESC x (0x1B 0x78)", 2}, {"ESC k (0x1B 0x6B)", 1},        {"ESC 6 (0x1B 0x36)", 1},
+        {"ESC 7 (0x1B 0x37)", 1}, {"ESC U (0x1B 0x55)", 1},        {"ESC y (0x1B 0x79)", 1},
+        {"ESC a (0x1B 0x61)", 1}, {"ESC ( c (0x1B 0x28 0x63)", 1}, {"ESC EM (0x1B 0x19)", 1}};
     EXPECT_EQ(layout.ignored, expected);
     // The image data "." was never text.
     ASSERT_EQ(layout.pages.size(), 1u);
