@@ -18,32 +18,34 @@ struct ImageMode {
     int bytes_per_column = 1;
 };
 
-constexpr int pins_8 = 72;    // rows per inch of the 8-dot modes
-constexpr int pins_24 = 180;  // and of the 24- and 48-dot ones
-constexpr int pins_48 = 360;
+// Rows of dots per inch down: of the 8- and 9-dot modes, of the 24-dot
+// and of the 48-dot ones.
+constexpr int rows_8 = 72;
+constexpr int rows_24 = 180;
+constexpr int rows_48 = 360;
 
 // ESC * m: the density and the bytes of one dot column.
 ImageMode image_mode(std::uint8_t m) {
     switch (m) {
-        case 0: return {{60, 8, pins_8}, 1};
+        case 0: return {{60, 8, rows_8}, 1};
         case 1:
-        case 2: return {{120, 8, pins_8}, 1};
-        case 3: return {{240, 8, pins_8}, 1};
-        case 4: return {{80, 8, pins_8}, 1};
-        case 5: return {{72, 8, pins_8}, 1};
-        case 6: return {{90, 8, pins_8}, 1};
-        case 7: return {{144, 8, pins_8}, 1};
-        case 32: return {{60, 24, pins_24}, 3};
-        case 33: return {{120, 24, pins_24}, 3};
-        case 38: return {{90, 24, pins_24}, 3};
-        case 39: return {{180, 24, pins_24}, 3};
-        case 40: return {{360, 24, pins_24}, 3};
-        case 64: return {{60, 48, pins_48}, 6};
-        case 65: return {{120, 48, pins_48}, 6};
-        case 70: return {{90, 48, pins_48}, 6};
-        case 71: return {{180, 48, pins_48}, 6};
+        case 2: return {{120, 8, rows_8}, 1};
+        case 3: return {{240, 8, rows_8}, 1};
+        case 4: return {{80, 8, rows_8}, 1};
+        case 5: return {{72, 8, rows_8}, 1};
+        case 6: return {{90, 8, rows_8}, 1};
+        case 7: return {{144, 8, rows_8}, 1};
+        case 32: return {{60, 24, rows_24}, 3};
+        case 33: return {{120, 24, rows_24}, 3};
+        case 38: return {{90, 24, rows_24}, 3};
+        case 39: return {{180, 24, rows_24}, 3};
+        case 40: return {{360, 24, rows_24}, 3};
+        case 64: return {{60, 48, rows_48}, 6};
+        case 65: return {{120, 48, rows_48}, 6};
+        case 70: return {{90, 48, rows_48}, 6};
+        case 71: return {{180, 48, rows_48}, 6};
         case 72:
-        case 73: return {{360, 48, pins_48}, 6};
+        case 73: return {{360, 48, rows_48}, 6};
         default: break;
     }
     // Not a density of the reference: the data is still read past.
@@ -87,7 +89,7 @@ void reassign_image_mode(PrintHead& head, Parameters p) {
 long nine_dot_bytes(const PrintHead&, Parameters p) { return 2L * number(p + 1); }
 void nine_dot_image(PrintHead& head, Parameters p, std::string_view data) {
     if (p[0] > 1) return head.pass_image(number(p + 1), 60);
-    head.print_image({p[0] == 0 ? 60 : 120, 9, pins_8}, data);
+    head.print_image({p[0] == 0 ? 60 : 120, 9, rows_8}, data);
 }
 
 // ESC & NUL n m: user-defined characters of a 9-pin printer, 12 bytes each.
