@@ -111,7 +111,8 @@ void convert_to_png(PrinterFile& input, const std::filesystem::path& output,
     input.read_into(interpreter);
     conversion.ignored = ignored_summary(interpreter.ignored());
     if (sheets <= 1) {
-        if (!first) first = render_png(EscpPage{{}, page.form_length}, page, font, dots_per_inch);
+        if (!first)
+            first = render_png(EscpPage{{}, page.form_length, {}}, page, font, dots_per_inch);
         input.refuse_as_output(output);
         write_output_file(output, *first);
         conversion.written.push_back(output);

@@ -7,8 +7,6 @@ namespace velmora {
 
 namespace {
 
-using Parameters = const std::uint8_t*;
-
 // Switches take 1 or "1" for on, 0 or "0" for off; other values change nothing.
 bool is_on(std::uint8_t n) { return n == 1 || n == '1'; }
 bool is_off(std::uint8_t n) { return n == 0 || n == '0'; }
@@ -16,48 +14,103 @@ bool is_off(std::uint8_t n) { return n == 0 || n == '0'; }
 int number(Parameters p) { return p[0] + 256 * p[1]; }  // nL nH
 
 struct ImageMode {
-    int dots_per_inch;
-    int bytes_per_column;
+    ImageDensity density;  // rows 0: a density the printer has not
+    int bytes_per_column = 1;
 };
 
-// ESC * m: the horizontal density and the bytes of one dot column.
+// Rows of dots per inch down: of the 8- and 9-dot modes, of the 24-dot
+// and of the 48-dot ones.
+constexpr int rows_8 = 72;
+constexpr int rows_24 = 180;
+constexpr int rows_48 = 360;
+
+// ESC * m: the density and the bytes of one dot column.
 ImageMode image_mode(std::uint8_t m) {
     switch (m) {
-        case 0: return {60, 1};
+        case 0: return {{60, 8, rows_8}, 1};
         case 1:
-        case 2: return {120, 1};
-        case 3: return {240, 1};
-        case 4: return {80, 1};
-        case 5: return {72, 1};
-        case 6: return {90, 1};
-        case 7: return {144, 1};
-        case 32: return {60, 3};
-        case 33: return {120, 3};
-        case 38: return {90, 3};
-        case 39: return {180, 3};
-        case 40: return {360, 3};
-        case 71: return {180, 6};
+        case 2: return {{120, 8, rows_8}, 1};
+        case 3: return {{240, 8, rows_8}, 1};
+        case 4: return {{80, 8, rows_8}, 1};
+        case 5: return {{72, 8, rows_8}, 1};
+        case 6: return {{90, 8, rows_8}, 1};
+        case 7: return {{144, 8, rows_8}, 1};
+        case 32: return {{60, 24, rows_24}, 3};
+        case 33: return {{120, 24, rows_24}, 3};
+        case 38: return {{90, 24, rows_24}, 3};
+        case 39: return {{180, 24, rows_24}, 3};
+        case 40: return {{360, 24, rows_24}, 3};
+        case 64: return {{60, 48, rows_48}, 6};
+        case 65: return {{120, 48, rows_48}, 6};
+        case 70: return {{90, 48, rows_48}, 6};
+        case 71: return {{180, 48, rows_48}, 6};
         case 72:
-        case 73: return {360, 6};
+        case 73: return {{360, 48, rows_48}, 6};
         default: break;
     }
     // Not a density of the reference: the data is still read past.
-    return {60, m < 32 ? 1 : m < 64 ? 3 : 6};
+    return {{60, 0, 0}, m < 32 ? 1 : m < 64 ? 3 : 6};
 }
 
-long image_bytes(Parameters p) {
+void draw(PrintHead& head, const ImageMode& mode, int columns, std::string_view data) {
+    if (mode.density.rows == 0) return head.pass_image(columns, mode.density.dots_per_inch);
+    head.print_image(mode.density, data);
+}
+
+// ESC * m nL nH
+long image_bytes(const PrintHead&, Parameters p) {
     return static_cast<long>(number(p + 1)) * image_mode(p[0]).bytes_per_column;
 }
-long column_bytes(Parameters p) { return number(p); }
+void bit_image(PrintHead& head, Parameters p, std::string_view data) {
+    draw(head, image_mode(p[0]), number(p + 1), data);
+}
 
-template <int dots_per_inch>
-void pass_image(PrintHead& head, Parameters p) {
-    head.pass_image(number(p), dots_per_inch);
+// ESC K, L, Y, Z nL nH: ESC * in the mode ESC ? gave the letter.
+template <int letter>
+ImageMode letter_mode(const PrintHead& head) {
+    return image_mode(head.image_modes[letter]);
+}
+template <int letter>
+long letter_image_bytes(const PrintHead& head, Parameters p) {
+    return static_cast<long>(number(p)) * letter_mode<letter>(head).bytes_per_column;
+}
+template <int letter>
+void letter_image(PrintHead& head, Parameters p, std::string_view data) {
+    draw(head, letter_mode<letter>(head), number(p), data);
+}
+
+void reassign_image_mode(PrintHead& head, Parameters p) {
+    constexpr std::string_view letters = "KLYZ";
+    const std::size_t letter = letters.find(static_cast<char>(p[0]));
+    if (letter != std::string_view::npos) head.image_modes[letter] = p[1];
+}
+
+// ESC ^ m nL nH: 9-dot columns in two bytes, the ninth dot the high bit of the second.
+long nine_dot_bytes(const PrintHead&, Parameters p) { return 2L * number(p + 1); }
+void nine_dot_image(PrintHead& head, Parameters p, std::string_view data) {
+    if (p[0] > 1) return head.pass_image(number(p + 1), 60);
+    head.print_image({p[0] == 0 ? 60 : 120, 9, rows_8}, data);
+}
+
+// ESC & NUL n m: user-defined characters of a 9-pin printer, 12 bytes each.
+long user_character_bytes(const PrintHead&, Parameters p) {
+    return p[2] >= p[1] ? 12L * (p[2] - p[1] + 1) : 0;
 }
 
 template <Pitch pitch>
 void select_pitch(PrintHead& head, Parameters) {
     head.type.pitch = pitch;
+    head.type.fixed_width = 0;
+}
+
+// ESC X m nL nH: 360/m characters per inch for m from 5; the point size
+// is not drawn. ESC c nL nH: every character n/360 inch wide.
+void select_font_pitch(PrintHead& head, Parameters p) {
+    if (p[0] >= 5) head.type.fixed_width = 2 * p[0];
+}
+void motion_index(PrintHead& head, Parameters p) {
+    const int width = 2 * number(p);
+    if (width > 0 && width <= line_units) head.type.fixed_width = width;
 }
 
 template <int units>
@@ -84,6 +137,7 @@ void double_width(PrintHead& head, Parameters p) {
 void master_select(PrintHead& head, Parameters p) {
     const std::uint8_t n = p[0];
     head.type.pitch = n & 0x01 ? Pitch::elite : Pitch::pica;
+    head.type.fixed_width = 0;
     // 0x02, proportional spacing, has no effect on a monospaced printout.
     head.type.condensed = n & 0x04;
     head.type.emphasised = n & 0x08;
@@ -91,6 +145,12 @@ void master_select(PrintHead& head, Parameters p) {
     head.type.double_width = n & 0x20;
     head.type.italic = n & 0x40;
     head.type.underline = n & 0x80;
+}
+
+// ESC S 0: superscript, ESC S 1: subscript.
+void script(PrintHead& head, Parameters p) {
+    if (is_off(p[0])) head.type.script = style_superscript;
+    if (is_on(p[0])) head.type.script = style_subscript;
 }
 
 // ESC C n: n lines at the current spacing; ESC C 0 n: n inches.
@@ -112,6 +172,7 @@ constexpr ControlCode control_codes[] = {
     {0x08, [](PrintHead& head) { head.backspace(); }},                 // BS
     {0x09, [](PrintHead& head) { head.tab(); }},                       // HT
     {0x0A, [](PrintHead& head) { head.line_feed(); }},                 // LF
+    {0x0B, [](PrintHead& head) { head.vertical_tab(); }},              // VT
     {0x0C, [](PrintHead& head) { head.form_feed(); }},                 // FF
     {0x0D, [](PrintHead& head) { head.carriage_return(); }},           // CR
     {0x0E, [](PrintHead& head) { head.type.one_line_wide = true; }},   // SO
@@ -120,57 +181,114 @@ constexpr ControlCode control_codes[] = {
     {0x14, [](PrintHead& head) { head.type.one_line_wide = false; }},  // DC4
 };
 
-// Line spacings and feeds in 1/216 inch, the 9-pin printers' unit.
+constexpr bool read_past = true;
+
+// Every command of the ESC/P and ESC/P2 references with the bytes it reads.
+// Line spacings and feeds in 1/216 inch, the 9-pin printers' unit, and
+// those of ESC/P2 in 1/360 inch or its own unit.
 constexpr EscCommand esc_commands[] = {
-    // code  parameters  more parameters  data bytes  effect  ignored
+    // code  parameters  more parameters  effect  [tail  data bytes  effect of the data]  ignored
     // Type
-    {'E', 0, nullptr, nullptr, set<&TypeSettings::emphasised, true>},
-    {'F', 0, nullptr, nullptr, set<&TypeSettings::emphasised, false>},
-    {'G', 0, nullptr, nullptr, set<&TypeSettings::double_strike, true>},
-    {'H', 0, nullptr, nullptr, set<&TypeSettings::double_strike, false>},
-    {'4', 0, nullptr, nullptr, set<&TypeSettings::italic, true>},
-    {'5', 0, nullptr, nullptr, set<&TypeSettings::italic, false>},
-    {'-', 1, nullptr, nullptr, switch_by<&TypeSettings::underline>},
-    {'W', 1, nullptr, nullptr, double_width},
-    {0x0E, 0, nullptr, nullptr, set<&TypeSettings::one_line_wide, true>},  // ESC SO
-    {0x0F, 0, nullptr, nullptr, set<&TypeSettings::condensed, true>},      // ESC SI
-    {'!', 1, nullptr, nullptr, master_select},
-    {'P', 0, nullptr, nullptr, select_pitch<Pitch::pica>},
-    {'M', 0, nullptr, nullptr, select_pitch<Pitch::elite>},
-    {'g', 0, nullptr, nullptr, select_pitch<Pitch::micron>},
-    // Lines and the form
-    {'0', 0, nullptr, nullptr, line_spacing<27>},  // 1/8 inch
-    {'1', 0, nullptr, nullptr, line_spacing<21>},  // 7/72 inch
-    {'2', 0, nullptr, nullptr, line_spacing<36>},  // 1/6 inch
-    {'3', 1, nullptr, nullptr, [](PrintHead& head, Parameters p) { head.set_line_spacing(p[0]); }},
-    {'A', 1, nullptr, nullptr,
-     [](PrintHead& head, Parameters p) { head.set_line_spacing(3 * p[0]); }},  // n/72 inch
-    {'J', 1, nullptr, nullptr, [](PrintHead& head, Parameters p) { head.feed(p[0]); }},
-    {'C', 1, form_length_parameters, nullptr, form_length},
-    // Margins and position
-    {'l', 1, nullptr, nullptr, [](PrintHead& head, Parameters p) { head.set_left_margin(p[0]); }},
-    {'Q', 1, nullptr, nullptr, [](PrintHead& head, Parameters p) { head.set_right_margin(p[0]); }},
-    {'$', 2, nullptr, nullptr, absolute_position},
-    {'\\', 2, nullptr, nullptr, relative_position},
-    {'@', 0, nullptr, nullptr, [](PrintHead& head, Parameters) { head.reset(); }},
-    // Read past: quality, typeface, character tables, print direction
-    {'x', 1, nullptr, nullptr, nullptr, true},
-    {'k', 1, nullptr, nullptr, nullptr, true},
-    {'t', 1, nullptr, nullptr, nullptr, true},
-    {'R', 1, nullptr, nullptr, nullptr, true},
-    {'6', 0, nullptr, nullptr, nullptr, true},
-    {'7', 0, nullptr, nullptr, nullptr, true},
-    {'U', 1, nullptr, nullptr, nullptr, true},
-    // Bit images: not drawn, but the print position passes over them
-    {'*', 3, nullptr, image_bytes,
+    {'E', 0, nullptr, set<&TypeSettings::emphasised, true>},
+    {'F', 0, nullptr, set<&TypeSettings::emphasised, false>},
+    {'G', 0, nullptr, set<&TypeSettings::double_strike, true>},
+    {'H', 0, nullptr, set<&TypeSettings::double_strike, false>},
+    {'4', 0, nullptr, set<&TypeSettings::italic, true>},
+    {'5', 0, nullptr, set<&TypeSettings::italic, false>},
+    {'-', 1, nullptr, switch_by<&TypeSettings::underline>},
+    {'W', 1, nullptr, double_width},
+    {0x0E, 0, nullptr, set<&TypeSettings::one_line_wide, true>},  // ESC SO
+    {0x0F, 0, nullptr, set<&TypeSettings::condensed, true>},      // ESC SI
+    {'!', 1, nullptr, master_select},
+    {'P', 0, nullptr, select_pitch<Pitch::pica>},
+    {'M', 0, nullptr, select_pitch<Pitch::elite>},
+    {'g', 0, nullptr, select_pitch<Pitch::micron>},
+    {'X', 3, nullptr, select_font_pitch},
+    {'c', 2, nullptr, motion_index},
+    {'w', 1, nullptr, switch_by<&TypeSettings::double_height>},
+    {'S', 1, nullptr, script},
+    {'T', 0, nullptr, [](PrintHead& head, Parameters) { head.type.script = 0; }},
+    {' ', 1, nullptr,
+     [](PrintHead& head, Parameters p) { head.type.extra_space = p[0] * (units_per_inch / 120); }},
+    // Character tables
+    {'t', 1, nullptr, [](PrintHead& head, Parameters p) { head.tables.select(p[0]); }},
+    {'R', 1, nullptr,
+     [](PrintHead& head, Parameters p) { head.tables.select_international(p[0]); }},
+    // Lines, tabs and the form
+    {'0', 0, nullptr, line_spacing<27 * units_per_216th>},  // 1/8 inch
+    {'1', 0, nullptr, line_spacing<21 * units_per_216th>},  // 7/72 inch
+    {'2', 0, nullptr, line_spacing<36 * units_per_216th>},  // 1/6 inch
+    {'3', 1, nullptr,
+     [](PrintHead& head, Parameters p) { head.set_line_spacing(p[0] * units_per_216th); }},
+    {'A', 1, nullptr,
+     [](PrintHead& head, Parameters p) { head.set_line_spacing(p[0] * feed_units_per_inch / 72); }},
+    {'+', 1, nullptr,
      [](PrintHead& head, Parameters p) {
-         head.pass_image(number(p + 1), image_mode(p[0]).dots_per_inch);
-     },
-     true},
-    {'K', 2, nullptr, column_bytes, pass_image<60>, true},
-    {'L', 2, nullptr, column_bytes, pass_image<120>, true},
-    {'Y', 2, nullptr, column_bytes, pass_image<120>, true},
-    {'Z', 2, nullptr, column_bytes, pass_image<240>, true},
+         head.set_line_spacing(p[0] * feed_units_per_inch / 360);
+     }},
+    {'J', 1, nullptr, [](PrintHead& head, Parameters p) { head.feed(p[0] * units_per_216th); }},
+    {'j', 1, nullptr,
+     [](PrintHead& head, Parameters p) { head.reverse_feed(p[0] * units_per_216th); }},
+    {'C', 1, form_length_parameters, form_length},
+    {'N', 1, nullptr, [](PrintHead& head, Parameters p) { head.set_perforation_skip(p[0]); }},
+    {'O', 0, nullptr, [](PrintHead& head, Parameters) { head.set_perforation_skip(0); }},
+    {'D', 0, nullptr, nullptr, Tail::list, nullptr,
+     [](PrintHead& head, Parameters, std::string_view stops) { head.set_tab_stops(stops); }},
+    {'B', 0, nullptr, nullptr, Tail::list, nullptr,
+     [](PrintHead& head, Parameters, std::string_view stops) { head.set_vertical_tabs(0, stops); }},
+    {'b', 1, nullptr, nullptr, Tail::list, nullptr,
+     [](PrintHead& head, Parameters p, std::string_view stops) {
+         head.set_vertical_tabs(p[0], stops);
+     }},
+    {'/', 1, nullptr, [](PrintHead& head, Parameters p) { head.select_vertical_channel(p[0]); }},
+    // Margins and position
+    {'l', 1, nullptr, [](PrintHead& head, Parameters p) { head.set_left_margin(p[0]); }},
+    {'Q', 1, nullptr, [](PrintHead& head, Parameters p) { head.set_right_margin(p[0]); }},
+    {'$', 2, nullptr, absolute_position},
+    {'\\', 2, nullptr, relative_position},
+    {'@', 0, nullptr, [](PrintHead& head, Parameters) { head.reset(); }},
+    // Bit images
+    {'*', 3, nullptr, nullptr, Tail::data, image_bytes, bit_image},
+    {'K', 2, nullptr, nullptr, Tail::data, letter_image_bytes<0>, letter_image<0>},
+    {'L', 2, nullptr, nullptr, Tail::data, letter_image_bytes<1>, letter_image<1>},
+    {'Y', 2, nullptr, nullptr, Tail::data, letter_image_bytes<2>, letter_image<2>},
+    {'Z', 2, nullptr, nullptr, Tail::data, letter_image_bytes<3>, letter_image<3>},
+    {'^', 3, nullptr, nullptr, Tail::data, nine_dot_bytes, nine_dot_image},
+    {'?', 2, nullptr, reassign_image_mode},
+    // Read past: what a printout on paper does not show
+    {'#', 0, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // MSB as sent
+    {'=', 0, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // MSB 0
+    {'>', 0, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // MSB 1
+    {'6', 0, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // upper codes
+    {'7', 0, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // printable or not
+    {'8', 0, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // paper-out
+    {'9', 0, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // detector
+    {'<', 0, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // one line one way
+    {'U', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // print direction
+    {'x', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // quality
+    {'k', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // typeface
+    {'s', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // half speed
+    {'i', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // immediate print
+    {'I', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // control codes
+    {'m', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // as characters
+    {'%', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // user-defined set
+    {':', 3, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // copy ROM to RAM
+    {'&', 3, nullptr, nullptr, Tail::data, user_character_bytes, nullptr, read_past},
+    {'a', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // justification
+    {'q', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // outline, shadow
+    {'r', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // colour
+    {'p', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // proportional
+    {'w', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // double height
+    {'h', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // enlarged
+    {'S', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // super/subscript
+    {'T', 0, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // its end
+    {'X', 3, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // font by pitch, point
+    {'c', 2, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // motion index
+    {'+', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // n/360 spacing
+    {'e', 2, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // tab increment
+    {'f', 2, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // skip
+    {0x19, 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},   // ESC EM: paper bin
+    {'.', 6, nullptr, nullptr, Tail::raster, nullptr, nullptr, read_past},  // raster graphics
 };
 
 template <typename Entry, std::size_t size>

@@ -3,6 +3,7 @@
 #include "escp/print_head.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace velmora {
 
@@ -12,23 +13,45 @@ struct ControlCode {
     void (*apply)(PrintHead& head) = nullptr;
 };
 
-// An ESC command: the byte after ESC, the parameter bytes it reads, and
-// what it does with them.
+using Parameters = const std::uint8_t*;
+
+// What follows a command's parameters.
+enum class Tail : std::uint8_t {
+    none,
+    data,    // data_bytes(parameters) bytes
+    list,    // values up to a NUL
+    raster,  // ESC . : raster graphics, whose length depends on their compression
+};
+
+// An ESC command: the byte after ESC, the parameter bytes it reads, what
+// follows them, and what it does with them.
 struct EscCommand {
     std::uint8_t code = 0;
     int parameters = 0;
     // Parameters that depend on the first ones (ESC C 0 n), or nullptr.
-    int (*more_parameters)(const std::uint8_t* parameters) = nullptr;
-    // Data bytes after the parameters (bit images), or nullptr.
-    long (*data_bytes)(const std::uint8_t* parameters) = nullptr;
+    int (*more_parameters)(Parameters parameters) = nullptr;
     // What it does to the print position or the type; nullptr: nothing.
-    void (*apply)(PrintHead& head, const std::uint8_t* parameters) = nullptr;
+    void (*apply)(PrintHead& head, Parameters parameters) = nullptr;
+    Tail tail = Tail::none;
+    long (*data_bytes)(const PrintHead& head, Parameters parameters) = nullptr;
+    // What it does with its data or list; nullptr: read past.
+    void (*apply_data)(PrintHead& head, Parameters parameters, std::string_view data) = nullptr;
     // Read but not rendered: named in the summary of ignored commands.
     bool ignored = false;
 };
 
+// ESC ( c nL nH and its nL + 256 nH bytes: what it does with them.
+struct CountedCommand {
+    std::uint8_t code = 0;
+    void (*apply)(PrintHead& head, std::string_view data) = nullptr;
+};
+
+// The command ESC ( that introduces every counted command.
+inline constexpr std::uint8_t counted_command = '(';
+
 // nullptr for a code the table does not have.
 const ControlCode* find_control_code(std::uint8_t code);
 const EscCommand* find_esc_command(std::uint8_t code);
+const CountedCommand* find_counted_command(std::uint8_t code);
 
 }  // namespace velmora

@@ -2,10 +2,12 @@
 
 #include "escp/escp_commands.h"
 #include "escp/print_head.h"
+#include "escp/raster_reader.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 
 namespace velmora {
 
@@ -28,45 +30,49 @@ std::string control_name(std::uint8_t byte) {
     return std::string(control_names[byte]) + " (" + hex(byte) + ")";
 }
 
-std::string escape_name(std::uint8_t command) {
-    std::string name = "ESC ";
-    if (command >= 0x21 && command <= 0x7E) {
-        name += static_cast<char>(command);
-    } else {
-        name += hex(command);
-    }
-    return name + " (0x1B " + hex(command) + ")";
+// The byte that names a command: its letter, or the name of a control code.
+std::string letter(std::uint8_t command) {
+    if (command >= 0x21 && command <= 0x7E) return std::string(1, static_cast<char>(command));
+    if (command < control_names.size()) return control_names[command];
+    return hex(command);
 }
 
-// The longest parameters of a command: ESC * m nL nH.
-constexpr std::size_t most_parameters = 4;
+std::string escape_name(std::uint8_t command) {
+    return "ESC " + letter(command) + " (0x1B " + hex(command) + ")";
+}
+
+std::string counted_name(std::uint8_t command) {
+    return "ESC ( " + letter(command) + " (0x1B 0x28 " + hex(command) + ")";
+}
+
+// The longest parameters of a command: ESC . c v h m nL nH.
+constexpr std::size_t most_parameters = 6;
 
 }  // namespace
 
 // Splits the printout into text, control codes and ESC commands with their
-// parameters and data, wherever the pieces it is given end.
+// parameters, lists and data, wherever the pieces it is given end.
 class EscpInterpreter::Parser {
 public:
     Parser(const PageGeometry& page, PageSink sink) : head_(page, std::move(sink)) {}
 
     void feed(std::string_view bytes) {
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            if (state_ == State::data) {
-                // Bit-image data: passed over in one step.
-                const auto skipped =
-                    static_cast<long>(std::min<std::size_t>(bytes.size() - i, data_left_));
-                data_left_ -= skipped;
-                i += skipped - 1;
-                if (data_left_ == 0) state_ = State::text;
-                continue;
+        for (std::size_t i = 0; i < bytes.size();) {
+            switch (state_) {
+                case State::data: i += take_data(bytes.substr(i)); break;
+                case State::raster: i += take_raster(bytes.substr(i)); break;
+                default: take(static_cast<std::uint8_t>(bytes[i++])); break;
             }
-            take(static_cast<std::uint8_t>(bytes[i]));
         }
     }
 
     void finish() {
         if (state_ == State::escape) ++ignored_[control_name(esc)];
-        if (state_ == State::parameters) ++ignored_[escape_name(command_->code)];
+        if (state_ == State::parameters || state_ == State::list) {
+            ++ignored_[escape_name(command_->code)];
+        }
+        if (state_ == State::counted_code) ++ignored_[escape_name(counted_command)];
+        if (state_ == State::counted_size) ++ignored_[counted_name(counted_code_)];
         state_ = State::text;
         head_.finish();
     }
@@ -74,14 +80,18 @@ public:
     const std::map<std::string, int>& ignored() const { return ignored_; }
 
 private:
-    enum class State { text, escape, parameters, data };
+    enum class State { text, escape, parameters, list, counted_code, counted_size, data, raster };
 
     void take(std::uint8_t byte) {
         switch (state_) {
             case State::text: return text(byte);
             case State::escape: return begin_command(byte);
             case State::parameters: return parameter(byte);
-            case State::data: break;
+            case State::list: return list_value(byte);
+            case State::counted_code: return begin_counted(byte);
+            case State::counted_size: return counted_size(byte);
+            case State::data:
+            case State::raster: break;
         }
     }
 
@@ -97,9 +107,13 @@ private:
     }
 
     void begin_command(std::uint8_t byte) {
+        if (byte == counted_command) {
+            state_ = State::counted_code;
+            return;
+        }
         command_ = find_esc_command(byte);
         if (!command_) {
-            // An unknown command: only the byte that names it is taken.
+            // Not a command of the printer: only the byte that names it is taken.
             ++ignored_[escape_name(byte)];
             state_ = State::text;
             return;
@@ -107,7 +121,7 @@ private:
         parameter_count_ = 0;
         wanted_ = command_->parameters;
         extended_ = false;
-        if (wanted_ == 0) return complete();
+        if (wanted_ == 0) return parameters_read();
         state_ = State::parameters;
     }
 
@@ -119,24 +133,106 @@ private:
             wanted_ += command_->more_parameters(parameters_.data());
             if (parameter_count_ < wanted_) return;
         }
-        complete();
+        parameters_read();
     }
 
-    void complete() {
+    void parameters_read() {
         if (command_->apply) command_->apply(head_, parameters_.data());
         if (command_->ignored) ++ignored_[escape_name(command_->code)];
-        data_left_ = command_->data_bytes ? command_->data_bytes(parameters_.data()) : 0;
-        state_ = data_left_ > 0 ? State::data : State::text;
+        data_.clear();
+        switch (command_->tail) {
+            case Tail::none: state_ = State::text; return;
+            case Tail::list: state_ = State::list; return;
+            case Tail::data:
+                data_left_ = command_->data_bytes(head_, parameters_.data());
+                if (data_left_ == 0) return data_read();
+                state_ = State::data;
+                return;
+            case Tail::raster:
+                raster_.emplace(parameters_.data());
+                state_ = raster_->done() ? State::text : State::raster;
+                return;
+        }
     }
+
+    // Lists end with NUL; every other byte is one of their values.
+    void list_value(std::uint8_t byte) {
+        if (byte != 0) {
+            if (data_.size() < longest_list) data_ += static_cast<char>(byte);
+            return;
+        }
+        data_read();
+    }
+
+    // Data is handed on whole to the command that draws it, else passed over.
+    std::size_t take_data(std::string_view bytes) {
+        const std::size_t taken = std::min<std::size_t>(bytes.size(), data_left_);
+        if (wants_data()) data_.append(bytes.substr(0, taken));
+        data_left_ -= static_cast<long>(taken);
+        if (data_left_ == 0) data_read();
+        return taken;
+    }
+
+    bool wants_data() const {
+        return counted_ ? counted_->apply != nullptr : command_->apply_data != nullptr;
+    }
+
+    void data_read() {
+        if (counted_) {
+            if (counted_->apply) counted_->apply(head_, data_);
+        } else if (command_->apply_data) {
+            command_->apply_data(head_, parameters_.data(), data_);
+        }
+        counted_ = nullptr;
+        data_.clear();
+        state_ = State::text;
+    }
+
+    std::size_t take_raster(std::string_view bytes) {
+        const std::size_t taken = raster_->take(bytes);
+        if (raster_->done()) {
+            head_.pass_width(raster_->width() * units_per_inch / 3600);
+            raster_.reset();
+            state_ = State::text;
+        }
+        return taken;
+    }
+
+    // ESC ( c nL nH: the count says how many bytes follow.
+    void begin_counted(std::uint8_t byte) {
+        counted_code_ = byte;
+        parameter_count_ = 0;
+        state_ = State::counted_size;
+    }
+
+    void counted_size(std::uint8_t byte) {
+        parameters_[parameter_count_++] = byte;
+        if (parameter_count_ < 2) return;
+        const CountedCommand* found = find_counted_command(counted_code_);
+        if (!found) ++ignored_[counted_name(counted_code_)];
+        static constexpr CountedCommand read_past{};
+        counted_ = found ? found : &read_past;
+        data_left_ = parameters_[0] + 256L * parameters_[1];
+        data_.clear();
+        if (data_left_ == 0) return data_read();
+        state_ = State::data;
+    }
+
+    // More tab stops than any list holds are read and dropped.
+    static constexpr std::size_t longest_list = 64;
 
     PrintHead head_;
     State state_ = State::text;
     const EscCommand* command_ = nullptr;
+    const CountedCommand* counted_ = nullptr;
+    std::uint8_t counted_code_ = 0;
     std::array<std::uint8_t, most_parameters> parameters_{};
     int parameter_count_ = 0;
     int wanted_ = 0;
     bool extended_ = false;
     long data_left_ = 0;
+    std::string data_;
+    std::optional<RasterReader> raster_;
     std::map<std::string, int> ignored_;
 };
 

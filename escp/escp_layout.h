@@ -29,11 +29,14 @@ enum GlyphStyle : std::uint8_t {
     style_bold = 1,  // emphasised or double-strike
     style_italic = 2,
     style_underline = 4,
+    style_double_height = 8,  // reaching down over the next line
+    style_superscript = 16,   // two thirds high, at the top of the line
+    style_subscript = 32,     // two thirds high, at its foot
 };
 
-// One printed character: a CP437 byte 0x20 to 0xFF in its cell.
+// One printed character in its cell, as the character table gave it.
 struct PlacedGlyph {
-    std::uint8_t byte = 0;
+    char32_t character = 0;
     int y = 0;      // top of its line, in feed units from the top of the form
     int x = 0;      // left edge of the cell, in units from the start of the line
     int width = 0;  // the cell's width in units
@@ -42,10 +45,30 @@ struct PlacedGlyph {
     bool operator==(const PlacedGlyph&) const = default;
 };
 
-// One sheet: its characters in the order they were printed.
+// Bit-image columns printed side by side at one density: black dots.
+struct BitImage {
+    int y = 0;             // the top row of dots, in feed units from the top of the form
+    int x = 0;             // left edge of the first column, in units from the start of the line
+    int column_width = 0;  // units from one column to the next
+    int rows = 0;          // dots a column: 8, 9, 24 or 48
+    int rows_per_inch = 0;
+    // (rows + 7) / 8 bytes a column; the top dot is the high bit of the first.
+    std::vector<std::uint8_t> columns;
+
+    int bytes_per_column() const { return (rows + 7) / 8; }
+    int column_count() const { return static_cast<int>(columns.size()) / bytes_per_column(); }
+    bool dot(int column, int row) const {
+        return columns[column * bytes_per_column() + row / 8] & (0x80 >> (row % 8));
+    }
+    bool operator==(const BitImage&) const = default;
+};
+
+// One sheet: its characters in the order they were printed, and its bit
+// images, each run of adjacent columns as one.
 struct EscpPage {
     std::vector<PlacedGlyph> glyphs;
     int form_length = 0;  // feed units, as the form length commands left it
+    std::vector<BitImage> images;
 
     bool operator==(const EscpPage&) const = default;
 };

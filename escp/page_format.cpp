@@ -11,7 +11,7 @@ constexpr double line_width = 8 * points_per_inch;  // 80 columns at 10 cpi
 // Half an inch above and below: what office printers leave unprinted anyway.
 constexpr double vertical_margin = points_per_inch / 2;
 // The longest form the printer takes: 22 inches.
-constexpr int longest_continuous_form = 22 * feed_units_per_inch;
+constexpr int longest_form = 22 * feed_units_per_inch;
 
 PageGeometry cut_sheet(double width, double height) {
     PageGeometry page;
@@ -23,7 +23,7 @@ PageGeometry cut_sheet(double width, double height) {
     const int lines =
         static_cast<int>(std::floor((height - 2 * vertical_margin) / feed_points(line_pitch)));
     page.form_length = lines * line_pitch;
-    page.longest_form = page.form_length;
+    page.longest_form = longest_form;
     return page;
 }
 
@@ -33,7 +33,6 @@ PageGeometry continuous(double width, int inches) {
     PageGeometry page = cut_sheet(width, inches * points_per_inch);
     page.top = 0;
     page.form_length = inches * feed_units_per_inch;
-    page.longest_form = longest_continuous_form;
     page.continuous = true;
     return page;
 }

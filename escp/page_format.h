@@ -10,9 +10,12 @@ enum class PaperSize { a4, letter, fanfold };
 // "a4", "letter" or "fanfold" (8.5 x 12 inch continuous paper).
 std::optional<PaperSize> paper_size_from_name(std::string_view name);
 
-// Vertical positions are kept in 1/216 inch, the unit of the finest paper
-// feed, in which every line spacing of the printer is a whole number.
-inline constexpr int feed_units_per_inch = 216;
+// Vertical positions are kept in 1/2160 inch, in which the 9-pin
+// printers' 1/216 inch and every ESC/P2 unit (1/720 to 1/60 inch) are
+// whole numbers.
+inline constexpr int feed_units_per_inch = 2160;
+// The 9-pin printers' unit of line spacing and paper feed.
+inline constexpr int units_per_216th = feed_units_per_inch / 216;
 inline constexpr int line_pitch = feed_units_per_inch / 6;  // 6 lines per inch
 
 // Where the printer's lines fall on a sheet, in points (1/72 inch).
@@ -24,8 +27,8 @@ struct PageGeometry {
     // The form the printer counts its lines in, in feed units: what fits
     // between the margins of a cut sheet, or a whole continuous form.
     int form_length = 0;
-    // The longest form the paper allows; the form length commands stay
-    // within it.
+    // The longest form the form length commands set: 22 inches. On a cut
+    // sheet a longer form than the sheet goes on over the next sheet.
     int longest_form = 0;
     // Continuous paper: every sheet is as long as its form.
     bool continuous = false;

@@ -5,12 +5,20 @@
 
 namespace velmora {
 
+namespace {
+
+constexpr std::size_t most_tab_stops = 32;
+constexpr std::size_t most_vertical_tabs = 16;
+
+}  // namespace
+
 PrintHead::PrintHead(const PageGeometry& page, EscpInterpreter::PageSink sink)
     : page_(page), sink_(std::move(sink)) {
     sheet_.form_length = page_.form_length;
 }
 
 int PrintHead::pitch_width() const {
+    if (type.fixed_width > 0) return type.fixed_width;
     switch (type.pitch) {
         case Pitch::elite: return type.condensed ? condensed_elite_width : elite_width;
         case Pitch::micron: return micron_width;  // no condensed print at 15 cpi
@@ -24,14 +32,19 @@ int PrintHead::character_width() const {
 }
 
 void PrintHead::print(std::uint8_t byte) {
+    const TableCharacter printed = tables.character(byte);
+    if (printed.character == 0) return;
     const int width = character_width();
     if (x_ + width > right_margin_) line_feed();
     std::uint8_t style = style_plain;
     if (type.emphasised || type.double_strike) style |= style_bold;
-    if (type.italic) style |= style_italic;
+    if (type.italic || printed.italic) style |= style_italic;
     if (type.underline) style |= style_underline;
-    sheet_.glyphs.push_back({byte, y_, x_, width, style});
+    if (type.double_height) style |= style_double_height;
+    style |= type.script;
+    sheet_.glyphs.push_back({printed.character, y_, x_, width, style});
     x_ += width;
+    if (type.extra_space > 0) x_ += (width / pitch_width()) * type.extra_space;
 }
 
 void PrintHead::carriage_return() {
@@ -44,33 +57,60 @@ void PrintHead::line_feed() {
     feed(line_spacing_);
 }
 
-// A line of text must fit on the form whole.
-bool PrintHead::fits_on_form() const { return y_ + line_pitch <= sheet_.form_length; }
+// A line of text must fit on the sheet whole, and on the form above its
+// perforation skip.
+bool PrintHead::fits_on_form() const {
+    return form_y_ + line_pitch <= sheet_.form_length - perforation_skip_;
+}
+
+bool PrintHead::fits_on_sheet() const {
+    return y_ + line_pitch <= (page_.continuous ? sheet_.form_length : page_.form_length);
+}
 
 void PrintHead::feed(int units) {
     y_ += units;
-    if (!fits_on_form()) next_sheet();
+    form_y_ += units;
+    if (!fits_on_form()) return next_form();
+    // A form longer than a cut sheet goes on over the next sheet.
+    if (!fits_on_sheet()) next_sheet();
+}
+
+void PrintHead::reverse_feed(int units) {
+    const int back = std::min({units, y_, form_y_});
+    y_ -= back;
+    form_y_ -= back;
+}
+
+void PrintHead::move_down_to(int units) {
+    if (units >= form_y_) return feed(units - form_y_);
+    reverse_feed(form_y_ - units);
 }
 
 void PrintHead::form_feed() {
     carriage_return();
+    next_form();
+}
+
+void PrintHead::next_form() {
     next_sheet();
+    form_y_ = 0;
 }
 
 void PrintHead::next_sheet() {
-    if (sheet_.glyphs.empty()) {
+    if (sheet_.glyphs.empty() && sheet_.images.empty()) {
         if (blank_sheets_.empty() || blank_sheets_.back().form_length != sheet_.form_length) {
             blank_sheets_.push_back({sheet_.form_length, 0});
         }
         ++blank_sheets_.back().count;
     } else {
         for (const BlankRun& run : blank_sheets_) {
-            EscpPage sheet{{}, run.form_length};
+            EscpPage sheet{{}, run.form_length, {}};
             for (long i = 0; i < run.count; ++i) sink_(sheet);
         }
         blank_sheets_.clear();
         sink_(sheet_);
         sheet_.glyphs.clear();
+        sheet_.images.clear();
     }
     y_ = 0;
 }
@@ -78,10 +118,26 @@ void PrintHead::next_sheet() {
 void PrintHead::backspace() { x_ = std::max(left_margin_, x_ - character_width()); }
 
 void PrintHead::tab() {
-    // Tab stops every 8 characters from the left margin.
-    const int stop = 8 * character_width();
-    const int next = left_margin_ + ((x_ - left_margin_) / stop + 1) * stop;
-    if (next < right_margin_) x_ = next;
+    if (default_tabs_) {
+        // Every 8 characters from the left margin.
+        const int stop = 8 * character_width();
+        const int next = left_margin_ + ((x_ - left_margin_) / stop + 1) * stop;
+        if (next < right_margin_) x_ = next;
+        return;
+    }
+    const auto next = std::find_if(tab_stops_.begin(), tab_stops_.end(),
+                                   [this](int stop) { return left_margin_ + stop > x_; });
+    if (next != tab_stops_.end() && left_margin_ + *next < right_margin_) x_ = left_margin_ + *next;
+}
+
+void PrintHead::vertical_tab() {
+    const std::vector<int>& stops = vertical_tabs_[vertical_channel_];
+    if (stops.empty()) return line_feed();
+    const auto next =
+        std::find_if(stops.begin(), stops.end(), [this](int stop) { return stop > form_y_; });
+    if (next == stops.end()) return form_feed();
+    carriage_return();
+    feed(*next - form_y_);
 }
 
 void PrintHead::move_to(int units) {
@@ -92,16 +148,44 @@ void PrintHead::move_by(int units) {
     if (x_ + units >= left_margin_ && x_ + units < right_margin_) x_ += units;
 }
 
+void PrintHead::print_image(const ImageDensity& density, std::string_view data) {
+    BitImage image{
+        y_, x_, units_per_inch / density.dots_per_inch, density.rows, density.rows_per_inch, {}};
+    const int columns = static_cast<int>(data.size()) / image.bytes_per_column();
+    const int room = std::max(0, (right_margin_ - x_) / image.column_width);
+    const auto printed =
+        static_cast<std::size_t>(std::min(columns, room) * image.bytes_per_column());
+    pass_image(columns, density.dots_per_inch);
+    if (printed == 0) return;
+    // Columns that go on where the last ones ended join them.
+    std::vector<BitImage>& images = sheet_.images;
+    if (!images.empty()) {
+        BitImage& last = images.back();
+        if (last.y == image.y && last.column_width == image.column_width &&
+            last.rows == image.rows && last.rows_per_inch == image.rows_per_inch &&
+            last.x + last.column_count() * last.column_width == image.x) {
+            last.columns.insert(last.columns.end(), data.begin(), data.begin() + printed);
+            return;
+        }
+    }
+    image.columns.assign(data.begin(), data.begin() + printed);
+    images.push_back(std::move(image));
+}
+
 void PrintHead::pass_image(int columns, int dots_per_inch) {
-    // What would pass the right margin is not printed.
-    x_ = std::min(right_margin_, x_ + columns * (units_per_inch / dots_per_inch));
+    pass_width(static_cast<long>(columns) * (units_per_inch / dots_per_inch));
+}
+
+void PrintHead::pass_width(long units) {
+    x_ = static_cast<int>(std::min<long>(right_margin_, x_ + units));
 }
 
 void PrintHead::set_left_margin(int columns) {
     const int margin = columns * pitch_width();
     if (margin >= right_margin_) return;
+    // As on the printer, the line goes on from the new margin at once.
     left_margin_ = margin;
-    x_ = std::max(x_, left_margin_);
+    x_ = margin;
 }
 
 void PrintHead::set_right_margin(int columns) {
@@ -113,19 +197,61 @@ void PrintHead::set_right_margin(int columns) {
 void PrintHead::set_form_length(int units) {
     if (units < line_pitch || units > page_.longest_form) return;
     sheet_.form_length = units;
-    if (!fits_on_form()) next_sheet();
+    perforation_skip_ = 0;
+    if (!fits_on_form()) next_form();
+}
+
+void PrintHead::set_perforation_skip(int lines) {
+    const int skip = lines * line_spacing_;
+    if (skip + line_pitch > sheet_.form_length) return;
+    perforation_skip_ = skip;
+}
+
+void PrintHead::set_tab_stops(std::string_view columns) {
+    default_tabs_ = false;
+    tab_stops_.clear();
+    for (const char column : columns) {
+        const int stop = static_cast<std::uint8_t>(column) * character_width();
+        if (tab_stops_.size() == most_tab_stops) break;
+        if (tab_stops_.empty() || stop > tab_stops_.back()) tab_stops_.push_back(stop);
+    }
+}
+
+void PrintHead::set_vertical_tabs(int channel, std::string_view lines) {
+    if (channel < 0 || channel >= static_cast<int>(vertical_tabs_.size())) return;
+    std::vector<int>& stops = vertical_tabs_[channel];
+    stops.clear();
+    for (const char line : lines) {
+        const int stop = static_cast<std::uint8_t>(line) * line_spacing_;
+        if (stops.size() == most_vertical_tabs) break;
+        if (stops.empty() || stop > stops.back()) stops.push_back(stop);
+    }
+}
+
+void PrintHead::select_vertical_channel(int channel) {
+    if (channel >= 0 && channel < static_cast<int>(vertical_tabs_.size())) {
+        vertical_channel_ = channel;
+    }
 }
 
 void PrintHead::reset() {
     type = TypeSettings{};
+    tables.reset();
+    image_modes = default_image_modes;
+    vertical_unit = default_esc2_unit;
+    page_unit = default_esc2_unit;
     line_spacing_ = line_pitch;
     left_margin_ = 0;
     right_margin_ = line_units;
+    default_tabs_ = true;
+    tab_stops_.clear();
+    for (std::vector<int>& stops : vertical_tabs_) stops.clear();
+    vertical_channel_ = 0;
     set_form_length(page_.form_length);
 }
 
 void PrintHead::finish() {
-    if (!sheet_.glyphs.empty()) next_sheet();
+    if (!sheet_.glyphs.empty() || !sheet_.images.empty()) next_sheet();
 }
 
 }  // namespace velmora

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "escp/character_tables.h"
 #include "escp/escp_layout.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
@@ -19,7 +23,32 @@ struct TypeSettings {
     bool double_strike = false;
     bool italic = false;
     bool underline = false;
+    bool double_height = false;
+    std::uint8_t script = 0;  // style_superscript, style_subscript or 0
+    int extra_space = 0;      // ESC SP: units after every character
+    int fixed_width = 0;  // ESC X, ESC c: the width of every character; 0: by pitch      // ESC SP:
+                          // units after every character
 };
+
+// An ESC/P2 unit of ESC ( U: value * times / per feed units.
+struct Esc2Unit {
+    long times = 1;
+    long per = 1;
+    // Kept within 2^24 feed units (about 7,700 inches) either way.
+    int feed_units(long value) const {
+        return static_cast<int>(std::clamp(value * times / per, -(1L << 24), 1L << 24));
+    }
+};
+inline constexpr Esc2Unit default_esc2_unit = {feed_units_per_inch, 360};  // 1/360 inch
+
+// How a bit-image command's data is printed.
+struct ImageDensity {
+    int dots_per_inch = 0;  // across
+    int rows = 0;           // dots a column
+    int rows_per_inch = 0;
+};
+
+inline constexpr std::array<std::uint8_t, 4> default_image_modes = {0, 1, 2, 3};
 
 // Where the printer prints next and what it has printed on the current
 // sheet; hands each finished sheet on.
@@ -28,6 +57,12 @@ public:
     PrintHead(const PageGeometry& page, EscpInterpreter::PageSink sink);
 
     TypeSettings type;
+    CharacterTables tables;
+    // The ESC * densities of ESC K, L, Y and Z, as ESC ? reassigns them.
+    std::array<std::uint8_t, 4> image_modes = default_image_modes;
+    // ESC ( U: for vertical positions and for the page length.
+    Esc2Unit vertical_unit = default_esc2_unit;
+    Esc2Unit page_unit = default_esc2_unit;
 
     void print(std::uint8_t byte);
     void carriage_return();
@@ -35,15 +70,24 @@ public:
     void line_feed();
     // Down by feed units; the print position stays.
     void feed(int units);
+    // Up by feed units, never above the top of the form.
+    void reverse_feed(int units);
+    // To feed units from the top of the form, down or up.
+    void move_down_to(int units);
     void form_feed();
     void backspace();
     void tab();
+    void vertical_tab();
     // Absolute from the left margin, or relative to the print position;
     // ignored when it leaves the margins.
     void move_to(int units);
     void move_by(int units);
-    // A bit image: the print position moves over its width.
+    // A bit image at the print position, which moves over its width; what
+    // would pass the right margin is not printed.
+    void print_image(const ImageDensity& density, std::string_view data);
+    // A bit image whose dots are not drawn: the print position moves over it.
     void pass_image(int columns, int dots_per_inch);
+    void pass_width(long units);
 
     void set_line_spacing(int units) { line_spacing_ = units; }
     int line_spacing() const { return line_spacing_; }
@@ -51,6 +95,13 @@ public:
     void set_left_margin(int columns);
     void set_right_margin(int columns);
     void set_form_length(int units);
+    // ESC N: the last lines of every form are left blank; 0 cancels.
+    void set_perforation_skip(int lines);
+    // ESC D: in columns of the current pitch, from the left margin.
+    void set_tab_stops(std::string_view columns);
+    // ESC B, ESC b: in lines of the current spacing, from the top of the form.
+    void set_vertical_tabs(int channel, std::string_view lines);
+    void select_vertical_channel(int channel);
     void reset();
 
     // The end of the printout.
@@ -60,7 +111,9 @@ private:
     int character_width() const;
     int pitch_width() const;
     bool fits_on_form() const;
+    bool fits_on_sheet() const;
     void next_sheet();
+    void next_form();
 
     PageGeometry page_;
     EscpInterpreter::PageSink sink_;
@@ -73,10 +126,18 @@ private:
     };
     std::vector<BlankRun> blank_sheets_;
     int x_ = 0;
-    int y_ = 0;
+    int y_ = 0;       // from the top of the sheet
+    int form_y_ = 0;  // from the top of the form
     int line_spacing_ = line_pitch;
     int left_margin_ = 0;
     int right_margin_ = line_units;
+    int perforation_skip_ = 0;  // feed units
+    // Tab stops in units from the left margin; none set: every 8 characters.
+    bool default_tabs_ = true;
+    std::vector<int> tab_stops_;
+    // Vertical tab stops in feed units from the top of the form, by channel.
+    std::array<std::vector<int>, 8> vertical_tabs_;
+    int vertical_channel_ = 0;
 };
 
 }  // namespace velmora

@@ -1,6 +1,8 @@
 #include "escp/printer_font.h"
 
 #include "common/cp437.h"
+#include "common/utf8.h"
+#include "escp/character_tables.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
@@ -105,6 +107,10 @@ cairo_font_face_t* load_face(const std::string& family, bool bold) {
 }  // namespace
 
 PrinterFont::PrinterFont(const std::string& family) {
+    const std::vector<char32_t> characters = CharacterTables::all_characters();
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        index_.at(characters[i]) = static_cast<std::uint16_t>(i + 1);
+    }
     try {
         for (const bool bold : {false, true}) {
             weights_[bold].face = load_face(family, bold);
@@ -133,24 +139,29 @@ void PrinterFont::measure(Weight& weight, const std::string& family) {
         throw std::runtime_error(missing_font(family, "cairo kann sie nicht laden"));
     }
 
-    for (int byte = 0x20; byte <= 0xFF; ++byte) {
-        const std::string text = cp437_to_utf8(std::string(1, static_cast<char>(byte)));
+    weight.metrics.assign(1, Metrics{});
+    for (const char32_t ch : CharacterTables::all_characters()) {
+        std::string text;
+        append_utf8(text, ch);
         cairo_glyph_t* glyphs = nullptr;
         int count = 0;
         cairo_scaled_font_text_to_glyphs(scaled.get(), 0, 0, text.data(),
                                          static_cast<int>(text.size()), &glyphs, &count, nullptr,
                                          nullptr, nullptr);
+        Metrics& measured = weight.metrics.emplace_back();
         if (count == 1) {
-            weight.glyphs[byte] = glyphs[0].index;
+            measured.glyph = glyphs[0].index;
             cairo_text_extents_t extents;
             cairo_scaled_font_glyph_extents(scaled.get(), glyphs, 1, &extents);
-            weight.ink_left[byte] = extents.x_bearing / size;
-            weight.ink_width[byte] = extents.width / size;
-            if (extents.height > 0) {
+            measured.ink_left = extents.x_bearing / size;
+            measured.ink_width = extents.width / size;
+            // The line is fitted to code page 437, the receipts' own.
+            const std::optional<std::uint8_t> byte = unicode_to_cp437(ch);
+            if (extents.height > 0 && byte && *byte >= 0x20) {
                 ink_top_ = std::max(ink_top_, -extents.y_bearing / size);
                 ink_bottom_ = std::max(ink_bottom_, (extents.y_bearing + extents.height) / size);
             }
-            if (byte == 'M') advance_ = extents.x_advance / size;
+            if (ch == U'M') advance_ = extents.x_advance / size;
         }
         cairo_glyph_free(glyphs);
     }

@@ -1,10 +1,12 @@
 #include "escp/render.h"
 
-#include "common/cp437.h"
+#include "common/utf8.h"
+#include "escp/bit_image_drawing.h"
 
 #include <cairo-pdf.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 
@@ -20,9 +22,7 @@ constexpr double italic_slant = 0.2;
 constexpr double underline_below_baseline = 1.2;  // points
 constexpr double underline_thickness = 0.6;
 
-bool joins_neighbours(std::uint8_t byte) {
-    return byte == 0xC4 || byte == 0xCD || byte == '_';  // "─", "═", "_"
-}
+bool joins_neighbours(char32_t ch) { return ch == U'─' || ch == U'═' || ch == U'_'; }
 
 struct SurfaceFree {
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
@@ -63,7 +63,7 @@ VerticalFit vertical_fit(const PrinterFont& font) {
 // characters drawn as one glyph stretched over all their cells, so the
 // rule has no seams and no overlaps at any resolution.
 struct Piece {
-    std::uint8_t byte = 0;
+    char32_t character = 0;
     std::uint8_t style = style_plain;
     int y = 0;
     int x = 0;      // units
@@ -74,16 +74,16 @@ struct Piece {
 std::vector<Piece> pieces_of(const std::vector<PlacedGlyph>& glyphs) {
     std::vector<Piece> pieces;
     for (const PlacedGlyph& glyph : glyphs) {
-        if (!pieces.empty() && joins_neighbours(glyph.byte)) {
+        if (!pieces.empty() && joins_neighbours(glyph.character)) {
             Piece& last = pieces.back();
-            if (last.byte == glyph.byte && last.style == glyph.style && last.y == glyph.y &&
-                last.x + last.width == glyph.x) {
+            if (last.character == glyph.character && last.style == glyph.style &&
+                last.y == glyph.y && last.x + last.width == glyph.x) {
                 last.width += glyph.width;
                 ++last.count;
                 continue;
             }
         }
-        pieces.push_back({glyph.byte, glyph.style, glyph.y, glyph.x, glyph.width, 1});
+        pieces.push_back({glyph.character, glyph.style, glyph.y, glyph.x, glyph.width, 1});
     }
     return pieces;
 }
@@ -97,20 +97,45 @@ struct GlyphForm {
     bool italic = false;
     double x_scale = 0;
     double x_offset = 0;
+    double y_scale = 1;   // of the font's height on the line
+    double baseline = 0;  // points below the top of the line
     bool operator==(const GlyphForm&) const = default;
 };
 
-GlyphForm glyph_form(const PrinterFont& font, const Piece& piece) {
+constexpr double script_scale = 2.0 / 3;
+
+// Double height and the scripts change the glyph's height and its
+// baseline; the ink of a subscript ends where a normal line's does.
+void fit_height(GlyphForm& form, std::uint8_t style, const PrinterFont& font,
+                const VerticalFit& fit) {
+    form.baseline = fit.baseline;
+    if (!(style & (style_double_height | style_superscript | style_subscript))) return;
+    const double lines = style & style_double_height ? 2 : 1;
+    form.y_scale = lines * (style & (style_superscript | style_subscript) ? script_scale : 1);
+    const double size = fit.size * form.y_scale;
+    form.baseline = style & style_subscript
+                        ? lines * feed_points(line_pitch) - line_gap / 2 - font.ink_bottom() * size
+                        : line_gap / 2 + font.ink_top() * size;
+    if (style & (style_superscript | style_subscript)) {
+        // Smaller across too, in the middle of its cell.
+        form.x_offset += form.x_scale * font.advance() * (1 - script_scale) / 2;
+        form.x_scale *= script_scale;
+    }
+}
+
+GlyphForm glyph_form(const PrinterFont& font, const Piece& piece, const VerticalFit& fit) {
     const bool bold = is_bold(piece.style);
     const bool italic = piece.style & style_italic;
     const double width = piece.width * points_per_unit;
-    const double ink = font.ink_width(bold, piece.byte);
-    if (joins_neighbours(piece.byte) && ink > 0 && !italic) {
-        const double x_scale = width / ink;
-        return {bold, italic, x_scale, -x_scale * font.ink_left(bold, piece.byte)};
+    const double ink = font.ink_width(bold, piece.character);
+    GlyphForm form{bold, italic, width / font.advance(), 0};
+    if (joins_neighbours(piece.character) && ink > 0 && !italic) {
+        form.x_scale = width / ink;
+        form.x_offset = -form.x_scale * font.ink_left(bold, piece.character);
     }
-    // Narrowed or widened, never re-spaced: the glyph fills its cell as on paper.
-    return {bold, italic, width / font.advance(), 0};
+    // Otherwise narrowed or widened, never re-spaced: the glyph fills its cell as on paper.
+    fit_height(form, piece.style, font, fit);
+    return form;
 }
 
 struct Run {
@@ -124,8 +149,9 @@ struct Run {
 void draw_run(cairo_t* cr, const Run& run, const PrinterFont& font, const VerticalFit& fit) {
     cairo_set_font_face(cr, font.face(run.form.bold));
     cairo_matrix_t matrix;
-    cairo_matrix_init(&matrix, run.form.x_scale, 0, run.form.italic ? -italic_slant * fit.size : 0,
-                      fit.size, 0, 0);
+    const double size = fit.size * run.form.y_scale;
+    cairo_matrix_init(&matrix, run.form.x_scale, 0, run.form.italic ? -italic_slant * size : 0,
+                      size, 0, 0);
     cairo_set_font_matrix(cr, &matrix);
     cairo_show_text_glyphs(cr, run.text.data(), static_cast<int>(run.text.size()),
                            run.glyphs.data(), static_cast<int>(run.glyphs.size()),
@@ -160,22 +186,23 @@ void draw_sheet(cairo_t* cr, const EscpPage& sheet, const PageGeometry& page,
     // position, with its text for search and copy.
     Run run;
     for (const Piece& piece : pieces_of(sheet.glyphs)) {
-        const GlyphForm form = glyph_form(font, piece);
+        const GlyphForm form = glyph_form(font, piece, fit);
         if (!run.glyphs.empty() && (form != run.form || piece.y != run.y)) {
             draw_run(cr, run, font, fit);
             run = Run{};
         }
         run.form = form;
         run.y = piece.y;
-        const std::string text = cp437_to_utf8(std::string(1, static_cast<char>(piece.byte)));
-        for (int i = 0; i < piece.count; ++i) run.text += text;
-        run.glyphs.push_back({font.glyph(form.bold, piece.byte),
+        const std::size_t text_start = run.text.size();
+        for (int i = 0; i < piece.count; ++i) append_utf8(run.text, piece.character);
+        run.glyphs.push_back({font.glyph(form.bold, piece.character),
                               page.left + piece.x * points_per_unit + form.x_offset,
-                              line_top(page, piece.y) + fit.baseline});
-        run.clusters.push_back({static_cast<int>(text.size()) * piece.count, 1});
+                              line_top(page, piece.y) + form.baseline});
+        run.clusters.push_back({static_cast<int>(run.text.size() - text_start), 1});
     }
     if (!run.glyphs.empty()) draw_run(cr, run, font, fit);
     draw_underlines(cr, sheet.glyphs, page, fit);
+    draw_bit_images(cr, sheet.images, page);
     check(cairo_status(cr));
 }
 
@@ -255,7 +282,7 @@ std::string render_pdf(const EscpLayout& layout, const PageGeometry& page,
 std::vector<std::string> render_png(const EscpLayout& layout, const PageGeometry& page,
                                     const PrinterFont& font, int dots_per_inch) {
     if (layout.pages.empty()) {
-        return {render_png(EscpPage{{}, page.form_length}, page, font, dots_per_inch)};
+        return {render_png(EscpPage{{}, page.form_length, {}}, page, font, dots_per_inch)};
     }
     std::vector<std::string> pngs;
     for (const EscpPage& sheet : layout.pages) {

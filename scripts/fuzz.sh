@@ -21,7 +21,8 @@ seconds="$1"
 shift
 names=("$@")
 if ((${#names[@]} == 0)); then
-    names=(read_number settings edit_form printer_channel list_file command_tail presenter_output)
+    names=(read_number settings edit_form printer_channel list_file command_tail escp_command
+        presenter_output)
 fi
 build="$root/build-fuzz"
 for name in "${names[@]}"; do

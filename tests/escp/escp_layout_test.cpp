@@ -9,8 +9,9 @@
 namespace velmora {
 
 void PrintTo(const PlacedGlyph& glyph, std::ostream* out) {
-    *out << "{byte 0x" << std::hex << int{glyph.byte} << std::dec << ", y " << glyph.y << ", x "
-         << glyph.x << ", width " << glyph.width << ", style " << int{glyph.style} << "}";
+    *out << "{character U+" << std::hex << static_cast<std::uint32_t>(glyph.character) << std::dec
+         << ", y " << glyph.y << ", x " << glyph.x << ", width " << glyph.width << ", style "
+         << int{glyph.style} << "}";
 }
 
 namespace {
@@ -39,7 +40,7 @@ struct PositionCase {
     Glyphs glyphs;  // all on the first sheet
 };
 
-// Positions in 1/720 inch across, 1/216 inch down.
+// Positions in 1/720 inch across, feed units down.
 const PositionCase position_cases[] = {
     {"10 cpi", "AB", {{'A', 0, 0, n}, {'B', 0, n, n}}},
     {"condensed",
@@ -69,7 +70,7 @@ const PositionCase position_cases[] = {
      {{'A', 0, 0, n}, {'B', 0, n, n}}},
     {"CP437 bytes above 0x7F",
      "\x84\xC4\xFF",
-     {{0x84, 0, 0, n}, {0xC4, 0, n, n}, {0xFF, 0, 2 * n, n}}},
+     {{U'ä', 0, 0, n}, {U'─', 0, n, n}, {U'\u00A0', 0, 2 * n, n}}},
 };
 
 void PrintTo(const PositionCase& c, std::ostream* out) { *out << c.what; }
@@ -161,15 +162,15 @@ TEST(Layout, NothingPrintableMakesNoSheet) {
 TEST(Layout, CountsWhatItIgnores) {
     const EscpLayout layout =
         lay_out(std::string("A\x07\x07\x1B"
-                            "e\x00"
+                            "y\x00"
                             "B\x1B",
                             8));
     const std::map<std::string, int> expected = {
-        {"BEL (0x07)", 2}, {"ESC e (0x1B 0x65)", 1}, {"NUL (0x00)", 1}, {"ESC (0x1B)", 1}};
+        {"BEL (0x07)", 2}, {"ESC y (0x1B 0x79)", 1}, {"NUL (0x00)", 1}, {"ESC (0x1B)", 1}};
     EXPECT_EQ(layout.ignored, expected);
     EXPECT_EQ(ignored_summary(layout.ignored),
               "Nicht ausgewertete Steuerzeichen: BEL (0x07) 2-mal, ESC (0x1B) 1-mal, "
-              "ESC e (0x1B 0x65) 1-mal, NUL (0x00) 1-mal");
+              "ESC y (0x1B 0x79) 1-mal, NUL (0x00) 1-mal");
     // The byte after ESC is a command, not text.
     EXPECT_EQ(layout.pages.at(0).glyphs, (Glyphs{{'A', 0, 0, n}, {'B', 0, n, n}}));
 }

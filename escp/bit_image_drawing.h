@@ -1,0 +1,19 @@
+#pragma once
+
+#include "escp/escp_layout.h"
+#include "escp/page_format.h"
+
+#include <cairo.h>
+
+#include <vector>
+
+namespace velmora {
+
+// The bit images of a sheet as black dots. The runs that share a dot grid
+// (density and where the grid lies on the sheet) become one stencil image
+// together, so a sheet holds a few images however many runs it has: the
+// PDF writer keeps a record of every image until the end of the PDF.
+// Failures show in cairo_status(cr).
+void draw_bit_images(cairo_t* cr, const std::vector<BitImage>& images, const PageGeometry& page);
+
+}  // namespace velmora
