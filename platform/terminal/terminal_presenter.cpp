@@ -195,9 +195,4 @@ void TerminalPresenter::resume() {
     state_->screen.redraw();
 }
 
-ColorMode color_mode_from_environment() {
-    const char* value = std::getenv("VELMORA_COLORS");
-    return value != nullptr && std::string_view(value) == "ansi" ? ColorMode::ansi : ColorMode::vga;
-}
-
 }  // namespace velmora
