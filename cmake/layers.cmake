@@ -7,8 +7,8 @@
 # may include.
 set(velmora_library_layers
   "common"
-  "platform/console   common"
-  "platform/process   common"
+  "platform/console"
+  "platform/process"
   "platform/terminal  platform/console platform/process common"
   "platform/printer   platform/process common"
   "screen             platform/console common"

@@ -9,6 +9,7 @@
 
 #include "common/file_descriptor.h"
 #include "common/file_error.h"
+#include "common/recorded_side_file.h"
 
 namespace velmora {
 namespace {
@@ -45,12 +46,21 @@ std::string side_file_prefix(const fs::path& file) {
 SideFile::SideFile(const fs::path& file)
     : path_((folder_of(file) / (side_file_prefix(file) + std::string(random_letters))).string()),
       fd_(::mkostemp(path_.data(), O_CLOEXEC)) {
-    if (fd_ >= 0) return;
+    if (fd_ >= 0) {
+        record_side_file(path_.c_str());
+        return;
+    }
     if (errno == EACCES || errno == EPERM || errno == EROFS) throw_folder_error(file, errno);
     throw_write_error(file, errno);
 }
 
+void SideFile::keep() noexcept {
+    forget_side_file();
+    kept_ = true;
+}
+
 SideFile::~SideFile() {
+    forget_side_file();
     if (!kept_) ::unlink(path_.c_str());
     ::close(fd_);
 }

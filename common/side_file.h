@@ -25,7 +25,7 @@ public:
     int fd() const noexcept { return fd_; }
     const std::string& path() const noexcept { return path_; }
     // The name is no longer ours to remove: it was renamed away.
-    void keep() noexcept { kept_ = true; }
+    void keep() noexcept;
 
 private:
     std::string path_;

@@ -2,6 +2,7 @@
 
 #include "escp/dated_pdf_file.h"
 #include "escp/printout_pdf.h"
+#include "platform/printer/printer_port_factory.h"
 
 #include <ctime>
 #include <filesystem>

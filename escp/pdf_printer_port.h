@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/printer/printer_port.h"
+#include "platform/printer/printer_settings.h"
 
 #include <memory>
 #include <string_view>

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/console/memory_presenter.h"
 #include "receipt/main_loop.h"
+#include "tests/support/console/memory_presenter.h"
 
 namespace {
 

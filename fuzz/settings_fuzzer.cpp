@@ -12,8 +12,8 @@
 #include "common/file_error.h"
 #include "common/text_line_file.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/console/memory_presenter.h"
 #include "receipt/settings.h"
+#include "tests/support/console/memory_presenter.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

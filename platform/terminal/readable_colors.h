@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/terminal/terminal_colors.h"
+#include "platform/terminal/cell_colors.h"
 
 namespace velmora {
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/terminal/curses_wide.h"
 #include "platform/terminal/resize_watch.h"
@@ -108,12 +109,7 @@ std::optional<TerminalInput::Event> TerminalInput::next(bool wait) {
         }
     }
     if (code == ERR) {
-        // Curses ends a wait that a stop interrupted with no input, and
-        // reports no input once more on the next read.
-        if (times_continued() != continues_seen_) {
-            continues_seen_ = times_continued();
-            reads_after_stop_ = 2;
-        }
+        see_continues();
         if (reads_after_stop_ > 0) {
             --reads_after_stop_;
             return std::nullopt;
@@ -151,6 +147,21 @@ std::optional<TerminalInput::Event> TerminalInput::next(bool wait) {
         spelled_on_.assign(typed->begin() + 1, typed->end());
     }
     return event;
+}
+
+bool TerminalInput::continued_after_stop() {
+    see_continues();
+    return std::exchange(redraw_due_, false);
+}
+
+// Curses clears the terminal when the program goes on after a stop; it
+// also ends a wait that the stop interrupted with no input, and reports no
+// input once more on the next read.
+void TerminalInput::see_continues() {
+    if (times_continued() == continues_seen_) return;
+    continues_seen_ = times_continued();
+    reads_after_stop_ = 2;
+    redraw_due_ = true;
 }
 
 int TerminalInput::read_code(int timeout_ms) {

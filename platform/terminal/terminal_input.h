@@ -29,6 +29,9 @@ public:
     // input came (or a signal or a stop interrupted the wait).
     // std::runtime_error when the terminal is gone.
     std::optional<Event> next(bool wait);
+    // Whether the program went on after a stop since this was last asked:
+    // the terminal is blank then.
+    bool continued_after_stop();
 
 private:
     enum class Waited { input, resized, interrupted };
@@ -37,12 +40,14 @@ private:
     Waited wait_for_input();
     Event resized();
     bool skip_escape_sequence();
+    void see_continues();
 
     WINDOW* keys_;
     std::vector<Key> spelled_on_;  // the keys still to come of one typed character
     LocaleDecoder decoder_;        // curses reads bytes; characters are ours to make
-    unsigned continues_seen_;
-    int reads_after_stop_ = 0;  // reads that may still end without input
+    unsigned continues_seen_;      // times_continued() when last looked at
+    int reads_after_stop_ = 0;     // reads that may still end without input
+    bool redraw_due_ = false;      // continued, not yet asked about
 };
 
 }  // namespace velmora

@@ -79,20 +79,14 @@ struct TerminalPresenter::State {
     TerminalInput input;
     std::optional<Key> pending;
 
-    unsigned continued_seen = times_continued();
-
     std::optional<TerminalInput::Event> next(bool wait) {
         std::optional<TerminalInput::Event> event = input.next(wait);
         redraw_if_continued();
         return event;
     }
 
-    // Curses clears the terminal when the program goes on after a stop.
     void redraw_if_continued() {
-        if (times_continued() != continued_seen) {
-            continued_seen = times_continued();
-            screen.redraw();
-        }
+        if (input.continued_after_stop()) screen.redraw();
     }
 
     // Resizes redraw; keys typed while the size notice shows are dropped,
@@ -193,11 +187,6 @@ void TerminalPresenter::resume() {
     reset_prog_mode();
     wrefresh(stdscr);  // curses goes back to the alternate screen, keypad and mouse modes
     state_->screen.redraw();
-}
-
-ColorMode color_mode_from_environment() {
-    const char* value = std::getenv("VELMORA_COLORS");
-    return value != nullptr && std::string_view(value) == "ansi" ? ColorMode::ansi : ColorMode::vga;
 }
 
 }  // namespace velmora

@@ -4,14 +4,9 @@
 #include <memory>
 
 #include "platform/console/presenter.h"
+#include "platform/terminal/color_mode.h"
 
 namespace velmora {
-
-enum class ColorMode {
-    vga,   // the VGA picture: fixed palette entries nearest its colours where the
-           // terminal has 256, else colours as readable as on it
-    ansi,  // the terminal's own 16 colours
-};
 
 // The real terminal through ncursesw. Only one may exist at a time; it
 // takes the terminal in its constructor and hands it back in its
@@ -39,8 +34,5 @@ private:
     struct State;
     std::unique_ptr<State> state_;
 };
-
-// VELMORA_COLORS=ansi selects ColorMode::ansi, anything else vga.
-ColorMode color_mode_from_environment();
 
 }  // namespace velmora

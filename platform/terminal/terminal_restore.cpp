@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "common/recorded_side_file.h"
 #include "platform/process/child_groups.h"
 #include "platform/process/ending_signals.h"
 #include "platform/terminal/tty_write.h"
@@ -18,35 +19,47 @@ namespace velmora {
 
 namespace {
 
-// Everything the signal handler touches is fixed before it can run.
-const sigset_t ending = ending_signals();
+// The hand-back, the process's one, in the order it is set up: each part
+// is written before the handlers that read it are installed, and taken
+// down in the reverse order by finish_terminal_restore().
+struct HandBack {
+    // 1. prepare_terminal_restore(): the terminal, its modes and how the
+    //    ending signals were handled.
+    const sigset_t ending = ending_signals();
+    int fd = -1;
+    bool have_saved_modes = false;
+    termios saved_modes{};
+    std::array<struct sigaction, NSIG> earlier_actions{};
 
-int terminal_fd = -1;
-bool have_saved_modes = false;
-termios saved_modes{};
-std::array<char, 512> leave_bytes{};
-std::size_t leave_length = 0;
-std::array<struct sigaction, NSIG> earlier_actions{};
-bool handlers_installed = false;
+    // 2. arm_terminal_restore(): what leaving writes, then our handlers.
+    std::array<char, 512> leave_bytes{};
+    std::size_t leave_length = 0;
+    bool handlers_installed = false;
+    // Whether the terminal is ours to hand back; disarmed and rearmed while
+    // curses leaves and takes it back itself.
+    std::atomic<bool> armed{false};
 
-std::atomic<bool> armed{false};
+    // 3. take_over_stop_signal(): curses' stop handler with ours in front.
+    struct sigaction curses_stop_action {};
+    std::array<char, 128> stop_bytes{};
+    std::size_t stop_length = 0;
+    bool stop_taken_over = false;
+    std::atomic<unsigned> continued{0};
+};
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler reads this flag");
-
-struct sigaction curses_stop_action {};
-bool stop_taken_over = false;
-std::array<char, 128> stop_bytes{};
-std::size_t stop_length = 0;
-std::atomic<unsigned> continued{0};
 static_assert(std::atomic<unsigned>::is_always_lock_free, "the signal handler counts in it");
 
+HandBack hand_back;
+
 void restore_modes() noexcept {
-    if (have_saved_modes) {
-        ::tcsetattr(terminal_fd, TCSANOW, &saved_modes);
+    if (hand_back.have_saved_modes) {
+        ::tcsetattr(hand_back.fd, TCSANOW, &hand_back.saved_modes);
     }
 }
 
 extern "C" void on_ending_signal(int signal_number, siginfo_t* info, void*) {
     int saved_errno = errno;
+    remove_recorded_side_file();
     end_child_groups();
     restore_terminal();
     // Handed over to another program that has ended since: its modes may
@@ -55,7 +68,7 @@ extern "C" void on_ending_signal(int signal_number, siginfo_t* info, void*) {
     if (from_a_fault(signal_number, *info)) {
         // The faulting instruction runs again on return and meets the
         // earlier handling: a sanitizer's report, or the default end.
-        ::sigaction(signal_number, &earlier_actions[signal_number], nullptr);
+        ::sigaction(signal_number, &hand_back.earlier_actions[signal_number], nullptr);
         errno = saved_errno;
         return;
     }
@@ -74,52 +87,53 @@ extern "C" void on_ending_signal(int signal_number, siginfo_t* info, void*) {
 
 extern "C" void on_stop_signal(int signal_number) {
     int saved_errno = errno;
-    if (armed) {
-        write_to_terminal(terminal_fd, {stop_bytes.data(), stop_length});
+    if (hand_back.armed) {
+        write_to_terminal(hand_back.fd, {hand_back.stop_bytes.data(), hand_back.stop_length});
     }
-    curses_stop_action.sa_handler(signal_number);  // returns once the program is continued
-    ++continued;
+    hand_back.curses_stop_action.sa_handler(
+        signal_number);  // returns once the program is continued
+    ++hand_back.continued;
     errno = saved_errno;
 }
 
 void install_handlers() {
     struct sigaction action {};
     action.sa_sigaction = on_ending_signal;
-    action.sa_mask = ending;
+    action.sa_mask = hand_back.ending;
     action.sa_flags = SA_SIGINFO;
-    for_each_signal(ending, [&action](int signal_number) {
-        if (earlier_actions[signal_number].sa_handler != SIG_IGN) {
+    for_each_signal(hand_back.ending, [&action](int signal_number) {
+        if (hand_back.earlier_actions[signal_number].sa_handler != SIG_IGN) {
             ::sigaction(signal_number, &action, nullptr);
         }
     });
-    handlers_installed = true;
+    hand_back.handlers_installed = true;
 }
 
 }  // namespace
 
 void prepare_terminal_restore(int fd) {
-    terminal_fd = fd;
-    have_saved_modes = ::tcgetattr(fd, &saved_modes) == 0;
-    for_each_signal(ending, [](int signal_number) {
-        ::sigaction(signal_number, nullptr, &earlier_actions[signal_number]);
+    hand_back.fd = fd;
+    hand_back.have_saved_modes = ::tcgetattr(fd, &hand_back.saved_modes) == 0;
+    for_each_signal(hand_back.ending, [](int signal_number) {
+        ::sigaction(signal_number, nullptr, &hand_back.earlier_actions[signal_number]);
     });
 }
 
 void arm_terminal_restore(std::string_view leave_sequence) {
-    leave_length = std::min(leave_sequence.size(), leave_bytes.size());
-    std::memcpy(leave_bytes.data(), leave_sequence.data(), leave_length);
-    armed = true;
+    hand_back.leave_length = std::min(leave_sequence.size(), hand_back.leave_bytes.size());
+    std::memcpy(hand_back.leave_bytes.data(), leave_sequence.data(), hand_back.leave_length);
+    hand_back.armed = true;
     install_handlers();
 }
 
-bool terminal_restore_armed() noexcept { return armed; }
+bool terminal_restore_armed() noexcept { return hand_back.armed; }
 
 void disarm_terminal_restore() noexcept {
-    armed = false;
+    hand_back.armed = false;
     restore_modes();
 }
 
-void rearm_terminal_restore() noexcept { armed = true; }
+void rearm_terminal_restore() noexcept { hand_back.armed = true; }
 
 void take_over_stop_signal(std::string_view before_stop) {
     struct sigaction current {};
@@ -128,38 +142,38 @@ void take_over_stop_signal(std::string_view before_stop) {
         current.sa_handler == SIG_IGN) {
         return;
     }
-    curses_stop_action = current;
-    stop_length = std::min(before_stop.size(), stop_bytes.size());
-    std::memcpy(stop_bytes.data(), before_stop.data(), stop_length);
+    hand_back.curses_stop_action = current;
+    hand_back.stop_length = std::min(before_stop.size(), hand_back.stop_bytes.size());
+    std::memcpy(hand_back.stop_bytes.data(), before_stop.data(), hand_back.stop_length);
     struct sigaction ours {};
     ours.sa_handler = on_stop_signal;
     sigemptyset(&ours.sa_mask);
     ours.sa_flags = 0;  // no SA_RESTART: the wait for a key ends when the program goes on
     ::sigaction(SIGTSTP, &ours, nullptr);
-    stop_taken_over = true;
+    hand_back.stop_taken_over = true;
 }
 
-unsigned times_continued() noexcept { return continued; }
+unsigned times_continued() noexcept { return hand_back.continued; }
 
 void finish_terminal_restore() noexcept {
     disarm_terminal_restore();
-    if (stop_taken_over) {
-        ::sigaction(SIGTSTP, &curses_stop_action, nullptr);
-        stop_taken_over = false;
+    if (hand_back.stop_taken_over) {
+        ::sigaction(SIGTSTP, &hand_back.curses_stop_action, nullptr);
+        hand_back.stop_taken_over = false;
     }
-    if (handlers_installed) {
-        for_each_signal(ending, [](int signal_number) {
-            ::sigaction(signal_number, &earlier_actions[signal_number], nullptr);
+    if (hand_back.handlers_installed) {
+        for_each_signal(hand_back.ending, [](int signal_number) {
+            ::sigaction(signal_number, &hand_back.earlier_actions[signal_number], nullptr);
         });
-        handlers_installed = false;
+        hand_back.handlers_installed = false;
     }
 }
 
 void restore_terminal() noexcept {
-    if (!armed.exchange(false)) {
+    if (!hand_back.armed.exchange(false)) {
         return;
     }
-    write_to_terminal(terminal_fd, {leave_bytes.data(), leave_length});
+    write_to_terminal(hand_back.fd, {hand_back.leave_bytes.data(), hand_back.leave_length});
     restore_modes();
 }
 

@@ -8,8 +8,11 @@ namespace velmora {
 // call at any time and more than once; async-signal-safe.
 void restore_terminal() noexcept;
 
-// The hand-back that restore_terminal() does, in steps for the presenter.
-// There is one terminal, so this state is the process's own.
+// The hand-back that restore_terminal() does, in steps for the presenter,
+// called in this order: prepare, arm, take over the stop signal; disarm
+// and rearm around curses leaving; finish. There is one terminal, so this
+// state is the process's own. A signal that ends the program also removes
+// the temporary file of a rewrite in progress.
 
 // Before curses starts: remembers the terminal modes of fd and how the
 // signals that end the program (see ending_signals()) were handled.

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/console/console.h"
-#include "platform/console/memory_presenter.h"
+#include "tests/support/console/memory_presenter.h"
 #include "tests/support/temp_folder.h"
 
 namespace velmora::test {

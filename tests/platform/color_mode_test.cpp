@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/terminal/terminal_presenter.h"
+#include "platform/terminal/color_mode.h"
 
 namespace velmora {
 namespace {

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "platform/console/memory_presenter.h"
+#include "tests/support/console/memory_presenter.h"
 
 namespace velmora {
 namespace {

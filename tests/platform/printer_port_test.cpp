@@ -15,7 +15,7 @@
 #include <string>
 
 #include "platform/printer/own_files.h"
-#include "platform/printer/printer_port.h"
+#include "platform/printer/printer_port_factory.h"
 #include "platform/printer/printer_settings.h"
 #include "platform/process/child_groups.h"
 #include "tests/support/processes.h"

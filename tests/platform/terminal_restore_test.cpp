@@ -14,8 +14,11 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "common/replace_file.h"
 #include "platform/terminal/terminal_presenter.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/terminal/pty_pair.h"
 
 namespace velmora {
@@ -232,6 +235,37 @@ TEST_F(TerminalRestoreTest, ModesAnotherProgramLeftBehindAreUndoneBySignal) {
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
     EXPECT_EQ(sent_to_terminal(), "");
     EXPECT_TRUE(modes_are_original());
+}
+
+// A signal that ends the program while a rewrite writes its temporary file
+// removes that file: the old file stays whole and nothing is left beside it.
+// Once the rewrite is done, the new file is no longer temporary and stays.
+TEST_F(TerminalRestoreTest, AFatalSignalRemovesTheTemporaryFileOfARewrite) {
+    struct Case {
+        const char* when;
+        bool during_the_rewrite;
+        const char* content_left;
+    };
+    for (const Case& c : {Case{"while writing", true, "old"}, Case{"afterwards", false, "new"}}) {
+        SCOPED_TRACE(c.when);
+        const test::TempFolder folder;
+        folder.write("liste.txt", "old");
+        const int status = in_child([&] {
+            prepare_terminal_restore(pty_.slave());
+            arm_terminal_restore(leave);
+            replace_file(folder / "liste.txt", [&](int fd) {
+                if (write(fd, "new", 3) != 3) return false;
+                if (c.during_the_rewrite) raise(SIGTERM);
+                return true;
+            });
+            raise(SIGTERM);
+        });
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), SIGTERM);
+        EXPECT_EQ(test::file_names(folder.path()), std::vector<std::string>{"liste.txt"});
+        EXPECT_EQ(folder.read("liste.txt"), c.content_left);
+        sent_to_terminal();
+    }
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "common/cp437.h"
-#include "platform/console/memory_presenter.h"
 #include "receipt/amount_words.h"
 #include "receipt/amounts.h"
+#include "tests/support/console/memory_presenter.h"
 
 namespace velmora {
 namespace {

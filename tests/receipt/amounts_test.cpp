@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "common/numbers.h"
-#include "platform/console/memory_presenter.h"
 #include "receipt/amounts.h"
+#include "tests/support/console/memory_presenter.h"
 
 namespace velmora {
 namespace {

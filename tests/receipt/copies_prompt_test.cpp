@@ -3,8 +3,8 @@
 #include <string>
 
 #include "common/cp437.h"
-#include "platform/console/memory_presenter.h"
 #include "receipt/copies_prompt.h"
+#include "tests/support/console/memory_presenter.h"
 
 namespace velmora {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/console/memory_presenter.h"
 #include "receipt/amount_words.h"
 #include "receipt/amounts.h"
 #include "receipt/printout.h"
 #include "tests/receipt/printed_receipt_fixture.h"
 #include "tests/receipt/receipt_harness.h"
+#include "tests/support/console/memory_presenter.h"
 
 namespace velmora {
 namespace {

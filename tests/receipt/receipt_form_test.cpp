@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "common/cp437.h"
-#include "platform/console/memory_presenter.h"
 #include "receipt/main_loop.h"
 #include "tests/receipt/receipt_harness.h"
 #include "tests/screen/screen_fixture.h"
+#include "tests/support/console/memory_presenter.h"
 
 namespace velmora {
 namespace {

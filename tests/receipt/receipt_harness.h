@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/console/console.h"
-#include "platform/console/memory_presenter.h"
 #include "platform/printer/printer_port.h"
 #include "receipt/receipt_context.h"
 #include "receipt/receipt_state.h"
 #include "screen/toolkit.h"
+#include "tests/support/console/memory_presenter.h"
 #include "tests/support/screen_golden.h"
 #include "tests/support/temp_folder.h"
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "common/file_error.h"
-#include "platform/console/memory_presenter.h"
 #include "receipt/main_loop.h"
 #include "tests/receipt/receipt_harness.h"
 #include "tests/screen/screen_fixture.h"
+#include "tests/support/console/memory_presenter.h"
 #include "tests/support/settings_fixture.h"
 
 namespace velmora {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/console/console.h"
-#include "platform/console/memory_presenter.h"
 #include "screen/toolkit.h"
+#include "tests/support/console/memory_presenter.h"
 
 namespace velmora::test {
 

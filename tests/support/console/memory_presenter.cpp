@@ -1,4 +1,4 @@
-#include "platform/console/memory_presenter.h"
+#include "tests/support/console/memory_presenter.h"
 
 namespace velmora {
 

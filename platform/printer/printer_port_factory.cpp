@@ -1,4 +1,4 @@
-#include "platform/printer/printer_port.h"
+#include "platform/printer/printer_port_factory.h"
 
 #include "platform/printer/command_job.h"
 #include "platform/printer/device_job.h"
