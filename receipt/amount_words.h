@@ -4,9 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console/console.h"
-#include "receipt/receipt_state.h"
-
 namespace velmora {
 
 // Rows ones, teens, tens; index 0 to 9. CP437 text.
@@ -17,10 +14,9 @@ std::string spell_group(int number);
 
 // The whole-DM amount in words, lower case as built, without a sign word;
 // "**null**" for 0. Serves up to 15 digits; std::out_of_range beyond.
-std::string amount_in_words(double whole_amount);
+std::string spell_amount(double whole_amount);
 
-// Sets amount_words from whole_amount and shows it in capitals under
-// "Betrag in Worten:" ("**null**" as it is).
-void spell_amount(ReceiptState& state, Console& console);
+// The words of 0, shown and printed as they are.
+inline constexpr std::string_view zero_amount_words = "**null**";
 
 }  // namespace velmora
