@@ -1,26 +1,24 @@
 #include "receipt/amount_words.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
 
 namespace velmora {
 
-const std::array<std::array<std::string_view, 10>, 3> number_words{{
-    {"null", "ein", "zwei", "drei", "vier", "f\x81nf", "sechs", "sieben", "acht", "neun"},
-    // "zwölf", "fünfzehn"
-    {"zehn", "elf", "zw\x94lf", "dreizehn", "vierzehn", "f\x81nfzehn", "sechzehn", "siebzehn",
-     "achtzehn", "neunzehn"},
-    // "dreißig", "fünfzig"
-    {"null", "zehn", "zwanzig", "drei\xE1ig", "vierzig", "f\x81nfzig", "sechzig", "siebzig",
-     "achtzig", "neunzig"},
-}};
-
 namespace {
 
-const auto& ones = number_words[0];
-const auto& teens = number_words[1];
-const auto& tens = number_words[2];
+// Index 0 to 9; CP437 text.
+using Words = std::array<std::string_view, 10>;
+constexpr Words ones{"null",    "ein",   "zwei",   "drei", "vier",
+                     "f\x81nf", "sechs", "sieben", "acht", "neun"};  // "fünf"
+// "zwölf", "fünfzehn"
+constexpr Words teens{"zehn",        "elf",      "zw\x94lf", "dreizehn", "vierzehn",
+                      "f\x81nfzehn", "sechzehn", "siebzehn", "achtzehn", "neunzehn"};
+// "dreißig", "fünfzig"
+constexpr Words tens{"null",       "zehn",    "zwanzig", "drei\xE1ig", "vierzig",
+                     "f\x81nfzig", "sechzig", "siebzig", "achtzig",    "neunzig"};
 
 // A group of three digits and the words added to it when it is not empty.
 struct Scale {

@@ -1,13 +1,9 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 
 namespace velmora {
-
-// Rows ones, teens, tens; index 0 to 9. CP437 text.
-extern const std::array<std::array<std::string_view, 10>, 3> number_words;
 
 // The words of 0 to 999, lower case and without blanks; empty for 0.
 std::string spell_group(int number);
@@ -16,7 +12,7 @@ std::string spell_group(int number);
 // "**null**" for 0. Serves up to 15 digits; std::out_of_range beyond.
 std::string spell_amount(double whole_amount);
 
-// The words of 0, shown and printed as they are.
+// The words of 0; the form shows them as they are.
 inline constexpr std::string_view zero_amount_words = "**null**";
 
 }  // namespace velmora
