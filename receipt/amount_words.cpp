@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 namespace velmora {
-
 namespace {
 
 // Index 0 to 9; CP437 text.
