@@ -28,7 +28,7 @@ FormField& field_number(std::span<FormField> fields, int field) {
 bool ends_form(const Key& key, const std::vector<Key>& exit_keys) {
     if (key == Key::character(keys::esc)) return true;
     return std::any_of(exit_keys.begin(), exit_keys.end(), [&](const Key& exit) {
-        return exit.kind != Key::Kind::click && exit.kind == key.kind && exit.code == key.code;
+        return exit.kind == key.kind && exit.code == key.code;
     });
 }
 

@@ -11,15 +11,9 @@ struct FrameGlyphs {
 
 constexpr FrameGlyphs single_frame_glyphs{0xDA, 0xC4, 0xBF, 0xB3, 0xC0, 0xD9};  // ┌─┐│└┘
 constexpr FrameGlyphs double_frame_glyphs{0xC9, 0xCD, 0xBB, 0xBA, 0xC8, 0xBC};  // ╔═╗║╚╝
-constexpr FrameGlyphs blank_frame{' ', ' ', ' ', ' ', ' ', ' '};
 
 const FrameGlyphs& frame_glyphs(Frame frame) {
-    switch (frame) {
-        case Frame::single_line: return single_frame_glyphs;
-        case Frame::double_line: return double_frame_glyphs;
-        case Frame::blank: break;
-    }
-    return blank_frame;
+    return frame == Frame::double_line ? double_frame_glyphs : single_frame_glyphs;
 }
 
 // The shadow falls on the two columns right of the box, one row lower, and

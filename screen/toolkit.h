@@ -20,8 +20,8 @@ struct ClickArea {
     Key key;
 };
 
-// The line a window is framed with; a blank frame is in the window's colours.
-enum class Frame : std::uint8_t { blank, single_line, double_line };
+// The line a window is framed with.
+enum class Frame : std::uint8_t { single_line, double_line };
 // The shadow falls on the cells right of the window and below it.
 enum class Shadow : std::uint8_t { none, right_and_below };
 // Whether frame_box clears the interior or leaves it as it is.
