@@ -3,8 +3,6 @@
 // takes keys on it.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,21 +20,21 @@ namespace {
 using test::key_script;
 using test::text_at;
 
-const test::GoldenScreen& golden(std::string_view name) {
-    static std::map<std::string, test::GoldenScreen, std::less<>> screens;
-    auto found = screens.find(name);
-    if (found == screens.end()) {
-        const std::string file = std::string(VELMORA_TEST_FIXTURES) + "/" + std::string(name);
-        found =
-            screens.emplace(std::string(name), test::parse_golden(test::read_bytes(file))).first;
-    }
-    return found->second;
+test::GoldenScreen read_golden(std::string_view name) {
+    return test::parse_golden(
+        test::read_bytes(std::string(VELMORA_TEST_FIXTURES) + "/" + std::string(name)));
 }
 
 // The main screen right after it is built, and with each field's cells
 // showing the field's number.
-const test::GoldenScreen& main_screen() { return golden("main_screen.txt"); }
-const test::GoldenScreen& form_fields() { return golden("form_fields.txt"); }
+const test::GoldenScreen& main_screen() {
+    static const test::GoldenScreen golden = read_golden("main_screen.txt");
+    return golden;
+}
+const test::GoldenScreen& form_fields() {
+    static const test::GoldenScreen golden = read_golden("form_fields.txt");
+    return golden;
+}
 
 // Failure text: the cells that differ, one a line.
 std::string differences(const ScreenBuffer& cells, const test::GoldenScreen& screen) {
