@@ -38,8 +38,6 @@ constexpr std::uint8_t scan_keys[] = {
 constexpr Field settings_fields[] = {issuer_line1, issuer_line2, issuer_line3, receipt_title,
                                      place};
 
-constexpr std::uint8_t edit_attr = 0x1F;
-
 struct Input {
     std::vector<std::pair<Field, std::string>> settings;
     std::vector<Key> keys;
@@ -115,20 +113,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ReceiptState state;
     toolkit.init_screen();
-    toolkit.set_cursor_hook([&console](std::int16_t on) { set_cursor(console, on); });
     build_main_screen(state, context);
+    const FormOptions options = receipt_form_options(context);
     for (const auto& [field, text] : input.settings) state.field(field) = text;
 
-    const std::vector<std::string> initial = state.values;
+    const std::vector<FormField> initial = state.form;
     const ScreenBuffer before = console.cells();
     const std::size_t windows = toolkit.open_windows();
 
     for (const Key& key : input.keys) presenter.add_keys({key});
     while (presenter.keys_left() > 0) {
-        toolkit.edit_form(field_count, state.current_field, state.rows, state.cols, state.masks,
-                          state.values, edit_attr);
-        const int last = toolkit.last_key();
-        check(last == keys::f3 || last == keys::f4 || last == keys::esc,
+        const FormEnd end = toolkit.edit_form(state.form, state.current_field, options);
+        state.current_field = end.field;
+        check(end.key == Key::scan(keys::f3) || end.key == Key::scan(keys::f4) ||
+                  end.key == Key::character(keys::esc),
               "the form ends on F3, F4 and Esc only");
         check(state.current_field >= 1 && state.current_field <= field_count,
               "the field last edited is one of the ten");
@@ -136,19 +134,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(!console.cursor().visible, "the cursor is hidden once editing stops");
 
         std::vector<int> covering(screen_rows * screen_cols, 0);
-        for (std::size_t i = 0; i < state.values.size(); ++i) {
-            const std::string& value = state.values[i];
-            const std::string& mask = state.masks[i];
-            if (value != initial[i]) {
+        for (std::size_t i = 0; i < state.form.size(); ++i) {
+            const FormField& field = state.form[i];
+            const std::string& value = field.value;
+            const std::string& mask = field.mask;
+            const std::string& was = initial[i].value;
+            if (value != was) {
                 check(value.size() == mask.size(), "an edited field is as wide as its mask");
-                const bool had_small_letters =
-                    std::any_of(initial[i].begin(), initial[i].end(),
-                                [](char c) { return small_letter(static_cast<unsigned char>(c)); });
+                const bool had_small_letters = std::any_of(was.begin(), was.end(), [](char c) {
+                    return small_letter(static_cast<unsigned char>(c));
+                });
                 for (std::size_t j = 0; j < mask.size(); ++j) {
                     const bool allowed = mask_allows(mask[j], value[j], had_small_letters);
                     if (!allowed) {
                         std::fprintf(stderr, "field %zu, mask \"%s\", text \"%s\", was \"%s\"\n",
-                                     i + 1, mask.c_str(), value.c_str(), initial[i].c_str());
+                                     i + 1, mask.c_str(), value.c_str(), was.c_str());
                     }
                     check(allowed, "an edited field holds what its mask allows");
                 }
@@ -165,19 +165,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
             }
             for (std::size_t j = 0; j < mask.size(); ++j) {
-                const int col = state.cols[i] + static_cast<int>(j);
-                if (ScreenBuffer::contains(state.rows[i], col)) {
-                    ++covering[static_cast<std::size_t>((state.rows[i] - 1) * screen_cols + col -
-                                                        1)];
+                const int col = field.col + static_cast<int>(j);
+                if (ScreenBuffer::contains(field.row, col)) {
+                    ++covering[static_cast<std::size_t>((field.row - 1) * screen_cols + col - 1)];
                 }
             }
         }
-        for (std::size_t i = 0; i < state.values.size(); ++i) {
+        for (const FormField& field : state.form) {
             // A text longer than its mask shows what fits.
-            const std::string& value = state.values[i];
-            for (std::size_t j = 0; j < std::min(value.size(), state.masks[i].size()); ++j) {
-                const int row = state.rows[i];
-                const int col = state.cols[i] + static_cast<int>(j);
+            const std::string& value = field.value;
+            for (std::size_t j = 0; j < std::min(value.size(), field.mask.size()); ++j) {
+                const int row = field.row;
+                const int col = field.col + static_cast<int>(j);
                 if (!ScreenBuffer::contains(row, col)) break;
                 if (covering[static_cast<std::size_t>((row - 1) * screen_cols + col - 1)] != 1)
                     continue;
@@ -188,8 +187,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int row = 1; row <= screen_rows; ++row) {
             for (int col = 1; col <= screen_cols; ++col) {
                 const Cell& cell = console.at(row, col);
-                check(cell.attr != edit_attr, "no field keeps the edit colour after editing", row,
-                      col);
+                check(cell.attr != options.edit_attr,
+                      "no field keeps the edit colour after editing", row, col);
                 if (covering[static_cast<std::size_t>((row - 1) * screen_cols + col - 1)] == 0) {
                     check(cell == before.at(row, col), "nothing is drawn outside the fields", row,
                           col);

@@ -11,7 +11,7 @@
 
 #include "common/numbers.h"
 #include "fuzz/fuzz_support.h"
-#include "receipt/printout.h"
+#include "receipt/copies_prompt.h"
 
 namespace {
 

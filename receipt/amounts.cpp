@@ -5,10 +5,6 @@
 namespace velmora {
 namespace {
 
-constexpr std::uint8_t amount_attr = 0x74;
-constexpr int net_row = 13;
-constexpr int vat_row = 14;
-constexpr int amount_col = 53;
 constexpr std::size_t whole_dm_chars = 5;
 constexpr std::size_t amount_chars = 8;
 constexpr std::size_t rate_chars = 2;
@@ -23,7 +19,7 @@ std::int64_t divided_to_the_pfennig(std::int64_t dividend, std::int64_t divisor)
 
 }  // namespace
 
-Amounts calculate_amounts(std::string_view amount_text, std::string_view vat_rate) {
+Amounts compute_amounts(std::string_view amount_text, std::string_view vat_rate) {
     Amounts amounts;
     // The rate in hundredths of a per cent, from the field's two places: it
     // lies between -9 and 99, so the divisor is never zero.
@@ -33,13 +29,6 @@ Amounts calculate_amounts(std::string_view amount_text, std::string_view vat_rat
     amounts.net_amount = divided_to_the_pfennig(amounts.gross_amount * 10'000, 10'000 + rate);
     amounts.vat_amount = amounts.gross_amount - amounts.net_amount;
     return amounts;
-}
-
-void compute_amounts(ReceiptState& state, Console& console) {
-    state.amounts = calculate_amounts(state.field(amount_text), state.field(vat_rate));
-    // Nothing is cleared first: an overflowing amount runs on to the right.
-    console.write(net_row, amount_col, format_pfennigs(state.amounts.net_amount), amount_attr);
-    console.write(vat_row, amount_col, format_pfennigs(state.amounts.vat_amount), amount_attr);
 }
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/cp437.h"
+#include "receipt/main_screen_layout.h"
 #include "receipt/message_window.h"
 
 namespace velmora {
@@ -17,10 +18,10 @@ constexpr std::size_t most_cause_lines = 6;
 std::vector<std::string> wrapped(const std::string& utf8_text) {
     std::string rest = utf8_to_cp437(utf8_text);
     std::vector<std::string> lines;
-    while (rest.size() > message_text_width && lines.size() + 1 < most_cause_lines) {
-        const std::size_t blank = rest.rfind(' ', message_text_width);
+    while (rest.size() > main_screen::message_text_width && lines.size() + 1 < most_cause_lines) {
+        const std::size_t blank = rest.rfind(' ', main_screen::message_text_width);
         const std::size_t end =
-            blank == std::string::npos || blank == 0 ? message_text_width : blank;
+            blank == std::string::npos || blank == 0 ? main_screen::message_text_width : blank;
         lines.push_back(cp437_to_utf8(rest.substr(0, end)));
         rest.erase(0, rest[end] == ' ' ? end + 1 : end);
     }

@@ -1,16 +1,21 @@
 #include "receipt/copies_prompt.h"
 
+#include <algorithm>
 #include <cstdint>
+
+#include "common/numbers.h"
+#include "receipt/main_screen_layout.h"
 
 namespace velmora {
 namespace {
 
 constexpr std::uint8_t box_attr = 0x4E;
 constexpr std::uint8_t input_attr = 0x4F;
-constexpr int clear_inside = 4;  // frame_box clears the interior for any fill but 0
-constexpr int input_row = 21;
-constexpr int input_col = 62;
+constexpr int input_row = main_screen::copies_input.row;
+constexpr int input_col = main_screen::copies_input.col;
 constexpr std::size_t longest_input = 255;
+// Beyond this a count cannot be counted through exactly; no printer gets there.
+constexpr double most_copies = 9e15;
 
 // Where the input's character number `index` (from 0) goes.
 struct Position {
@@ -41,9 +46,13 @@ bool typed_character(const Key& key) {
 }  // namespace
 
 std::string read_copies_input(Toolkit& toolkit) {
-    toolkit.frame_box(18, 44, 6, 27, box_attr, single_frame, shadow_right_and_below, clear_inside);
-    toolkit.print_keep(19, 46, "Wieviele Quittungen");
-    toolkit.print_keep(21, 46, "w\x81nschen Sie? >");  // "wünschen Sie? >"
+    const main_screen::Box& box = main_screen::copies_box;
+    toolkit.frame_box(box.row, box.col, box.height, box.width, box_attr, Frame::single_line,
+                      Shadow::right_and_below, Fill::clear);
+    toolkit.print_keep(main_screen::copies_question.row, main_screen::copies_question.col,
+                       "Wieviele Quittungen");
+    toolkit.print_keep(main_screen::copies_question_end.row, main_screen::copies_question_end.col,
+                       "w\x81nschen Sie? >");  // "wünschen Sie? >"
 
     Console& console = toolkit.console();
     std::string input;
@@ -71,6 +80,12 @@ std::string read_copies_input(Toolkit& toolkit) {
     }
     console.show_cursor(false);
     return input;
+}
+
+std::uint64_t copy_count(std::string_view input) {
+    const double number = read_number(input);
+    if (!(number >= 1)) return 0;
+    return static_cast<std::uint64_t>(std::min(number, most_copies));
 }
 
 }  // namespace velmora

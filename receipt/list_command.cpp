@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "common/errno_text.h"
+#include "common/file_exists.h"
 #include "common/list_marker.h"
 #include "platform/process/program_runner.h"
 #include "receipt/message_window.h"
@@ -23,7 +24,7 @@ void show_tool_message(Toolkit& toolkit, std::string_view first, std::string_vie
 }  // namespace
 
 void run_list_tool(ReceiptContext& context) {
-    if (!Toolkit::file_exists(context.payer_list_file)) {
+    if (!file_exists(context.payer_list_file)) {
         return;
     }
     Toolkit& toolkit = context.toolkit;

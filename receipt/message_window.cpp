@@ -1,17 +1,28 @@
 #include "receipt/message_window.h"
 
 #include "common/cp437.h"
-#include "receipt/main_loop.h"
+#include "receipt/main_screen_layout.h"
 
 namespace velmora {
 namespace {
 
-constexpr int message_row = 11;
-constexpr int message_col = 10;
-constexpr int message_width = static_cast<int>(message_text_width) + 6;
-constexpr int text_col = message_col + 3;
+using main_screen::message_text_width;
+constexpr int message_row = main_screen::message_window.row;
+constexpr int message_col = main_screen::message_window.col;
+constexpr int message_width =
+    static_cast<int>(message_text_width) + 2 * main_screen::message_text_indent;
+constexpr int text_col = message_col + main_screen::message_text_indent;
+
+constexpr std::uint8_t printer_error_attr = 0xE4;
+constexpr std::string_view printer_error_text = "      ACHTUNG FEHLER! DRUCKER??";
 
 }  // namespace
+
+void wait_key(Console& console, const std::function<void()>& draw_window) {
+    if (console.key_waiting()) console.read_key();
+    draw_window();
+    console.read_key();
+}
 
 void show_message(Toolkit& toolkit, const MessageLook& look, std::string_view first,
                   std::string_view second) {
@@ -23,7 +34,7 @@ void show_message(Toolkit& toolkit, const MessageLook& look,
     const int count = static_cast<int>(lines.size());
     wait_key(toolkit.console(), [&] {
         toolkit.open_window(message_row, message_col, count + 3, message_width, look.window_attr,
-                            look.frame, shadow_right_and_below);
+                            look.frame, Shadow::right_and_below);
         for (int i = 0; i < count; ++i) {
             const std::string line = utf8_to_cp437(lines[static_cast<std::size_t>(i)]);
             toolkit.print_attr(message_row + 1 + i, text_col, line.substr(0, message_text_width),
@@ -33,6 +44,27 @@ void show_message(Toolkit& toolkit, const MessageLook& look,
                            utf8_to_cp437("Bitte eine Taste drücken."));
     });
     toolkit.close_window();
+}
+
+void show_printer_error(ReceiptContext& context) {
+    Toolkit& toolkit = context.toolkit;
+    wait_key(toolkit.console(), [&] {
+        const main_screen::Box& box = main_screen::printer_error_window;
+        toolkit.open_window(box.row, box.col, box.height, box.width, printer_error_attr,
+                            Frame::double_line, Shadow::right_and_below);
+        toolkit.print_keep(main_screen::printer_error_text.row, main_screen::printer_error_text.col,
+                           printer_error_text);
+        // The cause below the window and its shadow, in the window's colours;
+        // the rebuild after the key draws over it.
+        if (!context.last_printer_failure.empty()) {
+            const std::string cause = ' ' + utf8_to_cp437(context.last_printer_failure) + ' ';
+            const main_screen::Place at = main_screen::printer_error_cause;
+            toolkit.print_attr(at.row, at.col,
+                               std::string_view(cause).substr(
+                                   0, static_cast<std::size_t>(screen_cols - at.col + 1)),
+                               printer_error_attr);
+        }
+    });
 }
 
 }  // namespace velmora

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "receipt/receipt_context.h"
 #include "screen/toolkit.h"
 
 namespace velmora {
@@ -13,17 +15,19 @@ namespace velmora {
 // the message lines.
 struct MessageLook {
     std::uint8_t window_attr;
-    int frame;
+    Frame frame;
     std::uint8_t text_attr;
 };
 
 // Like the printer-error window: something went wrong outside the form.
-inline constexpr MessageLook error_look{0xE4, double_frame, 0xE4};
+inline constexpr MessageLook error_look{0xE4, Frame::double_line, 0xE4};
 // Like the form window, the message in the labels' red.
-inline constexpr MessageLook form_look{0x7E, single_frame, 0x74};
+inline constexpr MessageLook form_look{0x7E, Frame::single_line, 0x74};
 
-// The characters a message line shows; the rest is cut off.
-inline constexpr std::size_t message_text_width = 56;
+// Drops one key typed ahead, draws the window, then waits for a key and
+// drops it too. The key typed ahead is looked for before the window shows,
+// so a key pressed once it shows is never taken for one typed ahead.
+void wait_key(Console& console, const std::function<void()>& draw_window);
 
 // A window over the screen with two lines (UTF-8; the second may be empty)
 // and "Bitte eine Taste drücken." under them, until a key; then the cells
@@ -32,5 +36,9 @@ void show_message(Toolkit& toolkit, const MessageLook& look, std::string_view fi
                   std::string_view second);
 // The same with any number of lines, the window as high as they need.
 void show_message(Toolkit& toolkit, const MessageLook& look, const std::vector<std::string>& lines);
+
+// The printer-error window, the cause of the failure below it, and a key;
+// the caller then rebuilds the main screen.
+void show_printer_error(ReceiptContext& context);
 
 }  // namespace velmora

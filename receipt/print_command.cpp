@@ -3,16 +3,57 @@
 #include <optional>
 #include <string>
 
+#include "common/numbers.h"
 #include "receipt/amount_words.h"
 #include "receipt/amounts.h"
+#include "receipt/amounts_shown.h"
 #include "receipt/archive_copy.h"
-#include "receipt/main_loop.h"
+#include "receipt/copies_prompt.h"
 #include "receipt/message_window.h"
 #include "receipt/payer_list.h"
 #include "receipt/printout.h"
+#include "receipt/settings.h"
 
 namespace velmora {
 namespace {
+
+// Takes every key typed meanwhile, without waiting; true if one was Esc.
+bool stop_asked(Console& console) {
+    bool stop = false;
+    while (console.key_waiting()) {
+        if (console.read_key() == Key::character(keys::esc)) stop = true;
+    }
+    return stop;
+}
+
+// How many copies were asked for at the prompt and how many were printed.
+struct PrintedCopies {
+    std::uint64_t asked = 0;
+    std::uint64_t printed = 0;
+};
+
+// The copies prompt, every copy with the settings saved after it, and the
+// closing printer line (also after no copy). Esc typed while the copies
+// print stops after the copy being sent; other keys typed then are
+// dropped. PrinterFailure abandons the rest; FileError when the settings
+// cannot be saved.
+PrintedCopies print_receipts(const ReceiptState& state, ReceiptContext& context) {
+    PrintedCopies copies{copy_count(read_copies_input(context.toolkit)), 0};
+    PrinterChannel channel(context.printer);
+    Console& console = context.toolkit.console();
+    while (copies.printed < copies.asked) {
+        const double printed_gross = read_number(state.field(amount_text));
+        print_one_receipt(state, printed_gross, context.layout, channel, context.currency);
+        save_settings(state, context);
+        ++copies.printed;
+        // Also after the last copy: an Esc meant for the print must not end the program.
+        if (stop_asked(console)) break;
+    }
+    // Layout A resets the printer, layout B feeds the page out.
+    channel.send_item(context.layout == Layout::a ? "\x1B@" : "\x0C");
+    channel.end_line();
+    return copies;
+}
 
 // Ends the job after a failure: whatever the port says now, the job has
 // failed already.
@@ -60,9 +101,8 @@ std::optional<PrintedCopies> print_job(const ReceiptState& state, ReceiptContext
 }  // namespace
 
 void print_command(ReceiptState& state, ReceiptContext& context) {
-    Console& console = context.toolkit.console();
-    compute_amounts(state, console);
-    spell_amount(state, console);
+    work_out_amounts(state);
+    show_amounts(context.toolkit.console(), state.amounts, state.amount_words);
     const std::optional<PrintedCopies> copies = print_job(state, context);
     if (!copies) {
         show_printer_error(context);
@@ -79,6 +119,19 @@ void print_command(ReceiptState& state, ReceiptContext& context) {
                      std::to_string(copies->printed) + " von " + std::to_string(copies->asked) +
                          " Quittungen gedruckt.",
                      "Der Druck wurde mit Esc angehalten.");
+    }
+}
+
+void work_out_amounts(ReceiptState& state) {
+    state.amounts = compute_amounts(state.field(amount_text), state.field(vat_rate));
+    state.amount_words = spell_amount(static_cast<double>(state.amounts.whole_amount));
+}
+
+void print_one_receipt(const ReceiptState& state, double printed_gross, Layout layout,
+                       PrinterChannel& channel, Currency currency) {
+    for (const PrintedLine& line : receipt_lines(state, printed_gross, layout, currency)) {
+        for (const std::string& item : line) channel.send_item(item);
+        channel.end_line();
     }
 }
 

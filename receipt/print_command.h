@@ -1,5 +1,10 @@
 #pragma once
 
+#include <cstdint>
+
+#include "receipt/currency.h"
+#include "receipt/layout.h"
+#include "receipt/printer_channel.h"
 #include "receipt/receipt_context.h"
 #include "receipt/receipt_state.h"
 
@@ -10,5 +15,12 @@ namespace velmora {
 // printer-error window; so does Esc while the printer takes nothing. The
 // caller rebuilds the main screen afterwards.
 void print_command(ReceiptState& state, ReceiptContext& context);
+
+// The amounts and their words from the form, kept in the state.
+void work_out_amounts(ReceiptState& state);
+
+// Sends one copy.
+void print_one_receipt(const ReceiptState& state, double printed_gross, Layout layout,
+                       PrinterChannel& channel, Currency currency = Currency::dm);
 
 }  // namespace velmora

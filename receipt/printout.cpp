@@ -1,13 +1,10 @@
 #include "receipt/printout.h"
 
-#include <algorithm>
 #include <array>
 #include <utility>
 
 #include "common/capitals.h"
 #include "common/numbers.h"
-#include "receipt/copies_prompt.h"
-#include "receipt/settings.h"
 
 namespace velmora {
 namespace {
@@ -154,18 +151,7 @@ std::string source_text(Source source, const ReceiptState& state, double printed
     return "";
 }
 
-// Beyond this a count cannot be counted through exactly; no printer gets there.
-constexpr double most_copies = 9e15;
-
 }  // namespace
-
-bool stop_asked(Console& console) {
-    bool stop = false;
-    while (console.key_waiting()) {
-        if (console.read_key() == Key::character(keys::esc)) stop = true;
-    }
-    return stop;
-}
 
 std::vector<PrintedLine> receipt_lines(const ReceiptState& state, double printed_gross,
                                        Layout layout, Currency currency) {
@@ -181,38 +167,6 @@ std::vector<PrintedLine> receipt_lines(const ReceiptState& state, double printed
         }
     }
     return printed;
-}
-
-void print_one_receipt(const ReceiptState& state, double printed_gross, Layout layout,
-                       PrinterChannel& channel, Currency currency) {
-    for (const PrintedLine& line : receipt_lines(state, printed_gross, layout, currency)) {
-        for (const std::string& item : line) channel.send_item(item);
-        channel.end_line();
-    }
-}
-
-std::uint64_t copy_count(std::string_view input) {
-    const double number = read_number(input);
-    if (!(number >= 1)) return 0;
-    return static_cast<std::uint64_t>(std::min(number, most_copies));
-}
-
-PrintedCopies print_receipts(const ReceiptState& state, ReceiptContext& context) {
-    PrintedCopies copies{copy_count(read_copies_input(context.toolkit)), 0};
-    PrinterChannel channel(context.printer);
-    Console& console = context.toolkit.console();
-    while (copies.printed < copies.asked) {
-        const double printed_gross = read_number(state.field(amount_text));
-        print_one_receipt(state, printed_gross, context.layout, channel, context.currency);
-        save_settings(state, context);
-        ++copies.printed;
-        // Also after the last copy: an Esc meant for the print must not end the program.
-        if (stop_asked(console)) break;
-    }
-    // Layout A resets the printer, layout B feeds the page out.
-    channel.send_item(context.layout == Layout::a ? "\x1B@" : "\x0C");
-    channel.end_line();
-    return copies;
 }
 
 }  // namespace velmora

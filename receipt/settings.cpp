@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/file_error.h"
+#include "common/file_exists.h"
 #include "common/text_line_file.h"
 
 namespace velmora {
@@ -20,7 +21,7 @@ constexpr std::array<std::string_view, 5> default_settings{"Morvex", "SOFTWARE",
 }  // namespace
 
 void load_settings(ReceiptState& state, const ReceiptContext& context) {
-    if (!Toolkit::file_exists(context.settings_file)) {
+    if (!file_exists(context.settings_file)) {
         write_text_line_file(context.settings_file,
                              {default_settings.begin(), default_settings.end()});
     }

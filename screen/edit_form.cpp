@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <optional>
+#include <span>
 
 #include "screen/field_editor.h"
 #include "screen/toolkit.h"
@@ -7,37 +8,40 @@
 namespace velmora {
 namespace {
 
-// The form as edit_form is given it; fields count from 1.
-class Form {
-public:
-    Form(int count, const std::vector<std::int16_t>& rows, const std::vector<std::int16_t>& cols,
-         const std::vector<std::string>& masks)
-        : count_(count), rows_(rows), cols_(cols), masks_(masks) {}
-
-    int row(int field) const { return rows_[index(field)]; }
-    int col(int field) const { return cols_[index(field)]; }
-    const std::string& mask(int field) const { return masks_[index(field)]; }
-    int width(int field) const { return static_cast<int>(mask(field).size()); }
-
-    // The field that holds this cell, 0 for none.
-    int field_at(int row, int col) const {
-        for (int field = 1; field <= count_; ++field) {
-            if (row == this->row(field) && col >= this->col(field) &&
-                col < this->col(field) + width(field)) {
-                return field;
-            }
+// The field that holds this cell, 0 for none; fields count from 1.
+int field_at(std::span<const FormField> fields, int row, int col) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const FormField& field = fields[i];
+        if (row == field.row && col >= field.col &&
+            col < field.col + static_cast<int>(field.mask.size())) {
+            return static_cast<int>(i) + 1;
         }
-        return 0;
     }
+    return 0;
+}
 
-    static std::size_t index(int field) { return static_cast<std::size_t>(field - 1); }
+FormField& field_number(std::span<FormField> fields, int field) {
+    return fields[static_cast<std::size_t>(field - 1)];
+}
 
-private:
-    int count_;
-    const std::vector<std::int16_t>& rows_;
-    const std::vector<std::int16_t>& cols_;
-    const std::vector<std::string>& masks_;
-};
+// Esc always ends the form; the other keys as the caller lists them.
+bool ends_form(const Key& key, const std::vector<Key>& exit_keys) {
+    if (key == Key::character(keys::esc)) return true;
+    return std::any_of(exit_keys.begin(), exit_keys.end(), [&](const Key& exit) {
+        return exit.kind == key.kind && exit.code == key.code;
+    });
+}
+
+// The key of the click area clicked, else the key itself.
+Key clicked_key(const Key& key, const std::vector<ClickArea>& areas) {
+    if (key.kind != Key::Kind::click) return key;
+    for (const ClickArea& area : areas) {
+        if (key.row == area.row && key.col >= area.first_col && key.col <= area.last_col) {
+            return area.key;
+        }
+    }
+    return key;
+}
 
 // The field a key moves to, or 0 when the key is for the field itself.
 int field_moved_to(const Key& key, int current, int count) {
@@ -70,66 +74,45 @@ void show_field(Console& console, int row, int col, std::string_view text,
 
 }  // namespace
 
-bool Toolkit::ends_form(const Key& key) const {
-    const auto listed = [&](auto matches) {
-        return std::any_of(exit_keys_.begin(), exit_keys_.end(), matches);
-    };
-    if (key.kind == Key::Kind::character) {
-        return key.code == keys::esc || listed([&](const ExitKey& exit) {
-                   return exit.character != 0 && exit.character == key.code;
-               });
-    }
-    if (key.kind == Key::Kind::scan) {
-        return listed([&](const ExitKey& exit) {
-            return exit.character == 0 && exit.scan != 0 && exit.scan == key.code;
-        });
-    }
-    return false;
-}
-
-void Toolkit::edit_form(int count, std::int16_t& field, const std::vector<std::int16_t>& rows,
-                        const std::vector<std::int16_t>& cols,
-                        const std::vector<std::string>& masks, std::vector<std::string>& values,
-                        std::uint8_t attr) {
-    const int fields =
-        std::min({count, static_cast<int>(rows.size()), static_cast<int>(cols.size()),
-                  static_cast<int>(masks.size()), static_cast<int>(values.size())});
-    if (fields <= 0) return;
-    const Form form(fields, rows, cols, masks);
-    for (int f = 1; f <= fields; ++f) {
+FormEnd Toolkit::edit_form(std::span<FormField> fields, int field, const FormOptions& options) {
+    const int count = static_cast<int>(fields.size());
+    if (count == 0) return {Key::character(keys::esc), 0};
+    for (const FormField& f : fields) {
         // A text longer than its mask shows what fits.
-        const std::string_view value = values[Form::index(f)];
-        print_keep(form.row(f), form.col(f), value.substr(0, form.mask(f).size()));
+        print_keep(f.row, f.col, std::string_view(f.value).substr(0, f.mask.size()));
     }
 
-    int current = field >= 1 && field <= fields ? field : 1;
+    int current = field >= 1 && field <= count ? field : 1;
     bool insert_mode = true;
     std::optional<int> clicked_col;
+    const auto cursor_hook = [&](bool on) {
+        if (options.cursor_hook) options.cursor_hook(on);
+    };
     for (;;) {
-        const int row = form.row(current);
-        const int col = form.col(current);
-        std::string& value = values[Form::index(current)];
+        FormField& edited = field_number(fields, current);
+        const int row = edited.row;
+        const int col = edited.col;
         const std::vector<std::uint8_t> ground =
-            attributes_under(console_, row, col, form.width(current));
-        const std::vector<std::uint8_t> editing(ground.size(), attr);
-        FieldEditor editor(form.mask(current), value, insert_mode);
+            attributes_under(console_, row, col, static_cast<int>(edited.mask.size()));
+        const std::vector<std::uint8_t> editing(ground.size(), options.edit_attr);
+        FieldEditor editor(edited.mask, edited.value, insert_mode);
         if (clicked_col) editor.place_cursor(*clicked_col - col);
         clicked_col.reset();
-        if (set_cursor_) set_cursor_(1);
+        cursor_hook(true);
 
         int next = 0;  // the field to go to; 0 while this one is edited
-        bool finished = false;
-        while (next == 0 && !finished) {
+        std::optional<Key> ending;
+        while (next == 0 && !ending) {
             show_field(console_, row, col, editor.text(), editing);
             console_.move_cursor(row, col + editor.cursor());
             console_.shape_cursor(editor.insert_mode() ? CursorShape::bar : CursorShape::block);
-            const Key key = clicked_key(console_.read_key());
-            if (key == Key::scan(keys::f1) && !help_lines_.empty()) {
-                show_help();
+            const Key key = clicked_key(console_.read_key(), options.click_areas);
+            if (key == Key::scan(keys::f1) && !options.help.lines.empty()) {
+                show_help(options.help);
                 continue;
             }
             if (key.kind == Key::Kind::click) {
-                const int target = form.field_at(key.row, key.col);
+                const int target = field_at(fields, key.row, key.col);
                 if (target == current) {
                     editor.place_cursor(key.col - col);
                 } else if (target != 0) {
@@ -138,11 +121,10 @@ void Toolkit::edit_form(int count, std::int16_t& field, const std::vector<std::i
                 }
                 continue;
             }
-            last_key_ = key.code;
-            if (ends_form(key)) {
-                finished = true;
+            if (ends_form(key, options.exit_keys)) {
+                ending = key;
             } else {
-                next = field_moved_to(key, current, fields);
+                next = field_moved_to(key, current, count);
                 if (next == 0) {
                     editor.handle(key);
                     if (editor.refused()) console_.beep();
@@ -150,13 +132,12 @@ void Toolkit::edit_form(int count, std::int16_t& field, const std::vector<std::i
             }
         }
 
-        value = editor.finish();
-        show_field(console_, row, col, value, ground);
-        if (set_cursor_) set_cursor_(0);
-        if (finished) {
+        edited.value = editor.finish();
+        show_field(console_, row, col, edited.value, ground);
+        cursor_hook(false);
+        if (ending) {
             console_.shape_cursor(CursorShape::normal);
-            field = static_cast<std::int16_t>(current);
-            return;
+            return {*ending, current};
         }
         insert_mode = editor.insert_mode();
         current = next;

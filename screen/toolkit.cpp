@@ -1,7 +1,5 @@
 #include "screen/toolkit.h"
 
-#include <system_error>
-
 namespace velmora {
 namespace {
 
@@ -13,14 +11,9 @@ struct FrameGlyphs {
 
 constexpr FrameGlyphs single_frame_glyphs{0xDA, 0xC4, 0xBF, 0xB3, 0xC0, 0xD9};  // ┌─┐│└┘
 constexpr FrameGlyphs double_frame_glyphs{0xC9, 0xCD, 0xBB, 0xBA, 0xC8, 0xBC};  // ╔═╗║╚╝
-constexpr FrameGlyphs blank_frame{' ', ' ', ' ', ' ', ' ', ' '};
 
-const FrameGlyphs& frame_glyphs(int style) {
-    switch (style) {
-        case single_frame: return single_frame_glyphs;
-        case double_frame: return double_frame_glyphs;
-        default: return blank_frame;
-    }
+const FrameGlyphs& frame_glyphs(Frame frame) {
+    return frame == Frame::double_line ? double_frame_glyphs : single_frame_glyphs;
 }
 
 // The shadow falls on the two columns right of the box, one row lower, and
@@ -48,8 +41,8 @@ void Toolkit::fill_area(int row, int col, int height, int width, std::uint8_t ch
     }
 }
 
-void Toolkit::open_window(int row, int col, int height, int width, std::uint8_t attr, int style,
-                          int shadow) {
+void Toolkit::open_window(int row, int col, int height, int width, std::uint8_t attr, Frame frame,
+                          Shadow shadow) {
     if (windows_.size() >= max_windows) {
         ++ignored_windows_;
         return;
@@ -62,10 +55,10 @@ void Toolkit::open_window(int row, int col, int height, int width, std::uint8_t 
         for (int r = row; r < row + height; ++r) {
             for (int c = col; c < col + width; ++c) save(r, c);
         }
-        if (shadow == shadow_right_and_below) for_each_shadow_cell(row, col, height, width, save);
+        if (shadow == Shadow::right_and_below) for_each_shadow_cell(row, col, height, width, save);
     }
     windows_.push_back(std::move(saved));
-    draw_box(row, col, height, width, attr, style, shadow, true);
+    frame_box(row, col, height, width, attr, frame, shadow, Fill::clear);
 }
 
 void Toolkit::close_window() {
@@ -80,15 +73,10 @@ void Toolkit::close_window() {
     windows_.pop_back();
 }
 
-void Toolkit::frame_box(int row, int col, int height, int width, std::uint8_t attr, int style,
-                        int shadow, int fill) {
-    draw_box(row, col, height, width, attr, style, shadow, fill != 0);
-}
-
-void Toolkit::draw_box(int row, int col, int height, int width, std::uint8_t attr, int style,
-                       int shadow, bool fill) {
+void Toolkit::frame_box(int row, int col, int height, int width, std::uint8_t attr, Frame frame,
+                        Shadow shadow, Fill fill) {
     if (height <= 0 || width <= 0) return;
-    const FrameGlyphs& glyphs = frame_glyphs(style);
+    const FrameGlyphs& glyphs = frame_glyphs(frame);
     const int bottom = row + height - 1;
     const int right = col + width - 1;
     for (int r = row; r <= bottom; ++r) {
@@ -106,13 +94,13 @@ void Toolkit::draw_box(int row, int col, int height, int width, std::uint8_t att
                     ch = glyphs.horizontal;
             } else if (side) {
                 ch = glyphs.vertical;
-            } else if (!fill) {
+            } else if (fill == Fill::keep) {
                 continue;
             }
             console_.put(r, c, ch, attr);
         }
     }
-    if (shadow == shadow_right_and_below) {
+    if (shadow == Shadow::right_and_below) {
         for_each_shadow_cell(row, col, height, width, [this](int r, int c) {
             if (ScreenBuffer::contains(r, c)) console_.put(r, c, console_.at(r, c).ch, shadow_attr);
         });
@@ -141,13 +129,6 @@ void Toolkit::status_line(int row, std::string_view text, std::uint8_t attr1, st
     }
     // The rest of the row takes the colour in force at the end of the text.
     for (; col <= screen_cols; ++col) console_.put(row, col, ' ', attr);
-}
-
-bool Toolkit::file_exists(const std::filesystem::path& name) {
-    if (name.empty()) return false;
-    // Any entry counts, a folder or a dangling link too.
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::symlink_status(name, error));
 }
 
 }  // namespace velmora

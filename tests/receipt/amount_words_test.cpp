@@ -5,7 +5,8 @@
 
 #include "common/cp437.h"
 #include "receipt/amount_words.h"
-#include "receipt/amounts.h"
+#include "receipt/amounts_shown.h"
+#include "receipt/print_command.h"
 #include "tests/support/console/memory_presenter.h"
 
 namespace velmora {
@@ -24,7 +25,7 @@ std::ostream& operator<<(std::ostream& out, const WordsCase& c) {
 class AmountInWords : public ::testing::TestWithParam<WordsCase> {};
 
 TEST_P(AmountInWords, SpellsTheWorkedExample) {
-    EXPECT_EQ(cp437_to_utf8(amount_in_words(GetParam().whole_amount)), GetParam().words);
+    EXPECT_EQ(cp437_to_utf8(spell_amount(GetParam().whole_amount)), GetParam().words);
 }
 
 std::string row_text(const Console& console, int row, int col, std::size_t length) {
@@ -51,8 +52,9 @@ TEST_P(ShownOnTheForm, InCapitalsFromRow13Column9) {
     Console console(presenter);
     ReceiptState state;
     state.amounts.whole_amount = static_cast<std::int64_t>(c.whole_amount);
+    state.amount_words = spell_amount(c.whole_amount);
 
-    spell_amount(state, console);
+    show_amounts(console, state.amounts, state.amount_words);
 
     EXPECT_EQ(cp437_to_utf8(state.amount_words), c.words);
     const std::string shown = utf8_to_cp437(c.shown);
@@ -63,7 +65,7 @@ TEST_P(ShownOnTheForm, InCapitalsFromRow13Column9) {
         EXPECT_EQ(console.at(row, col).attr, 0x7E) << "character " << i;
     }
     // Columns 53 on in row 13 keep what the net amount put there.
-    EXPECT_EQ(console.at(13, 53), Cell{});
+    EXPECT_EQ(row_text(console, 13, 53, 8), "    0.00");
 }
 
 const WordsCase form_examples[] = {
@@ -106,14 +108,14 @@ INSTANTIATE_TEST_SUITE_P(LargerExamples, AmountInWords, ::testing::ValuesIn(larg
 INSTANTIATE_TEST_SUITE_P(WorkedExamples, ShownOnTheForm, ::testing::ValuesIn(form_examples));
 
 TEST(AmountInWords, ServesFifteenDigits) {
-    EXPECT_EQ(cp437_to_utf8(amount_in_words(1e12)), "eine Billion ");
-    EXPECT_EQ(cp437_to_utf8(amount_in_words(2002002002002)),
+    EXPECT_EQ(cp437_to_utf8(spell_amount(1e12)), "eine Billion ");
+    EXPECT_EQ(cp437_to_utf8(spell_amount(2002002002002)),
               "zwei Billionen zwei Milliarden zwei Millionen zweitausendzwei");
-    EXPECT_EQ(cp437_to_utf8(amount_in_words(999999999999999)),
+    EXPECT_EQ(cp437_to_utf8(spell_amount(999999999999999)),
               "neunhundertneunundneunzig Billionen neunhundertneunundneunzig Milliarden "
               "neunhundertneunundneunzig Millionen neunhundertneunundneunzigtausend"
               "neunhundertneunundneunzig");
-    EXPECT_THROW(amount_in_words(1e15), std::out_of_range);
+    EXPECT_THROW(spell_amount(1e15), std::out_of_range);
 }
 
 TEST(SpellGroup, IsEmptyForZeroAndBlankFreeOtherwise) {
@@ -146,8 +148,8 @@ TEST(SpellAmount, SpellsTheWholeDmOfTheAmountField) {
         ReceiptState state;
         state.field(amount_text) = c.amount_text;
         state.field(vat_rate) = "15";
-        compute_amounts(state, console);
-        spell_amount(state, console);
+        work_out_amounts(state);
+        show_amounts(console, state.amounts, state.amount_words);
         const std::string shown = utf8_to_cp437(c.shown);
         EXPECT_EQ(cp437_to_utf8(row_text(console, 13, 9, shown.size())), c.shown);
         EXPECT_EQ(console.at(13, 9 + static_cast<int>(shown.size())), Cell{});

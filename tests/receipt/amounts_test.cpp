@@ -6,6 +6,7 @@
 
 #include "common/numbers.h"
 #include "receipt/amounts.h"
+#include "receipt/amounts_shown.h"
 #include "tests/support/console/memory_presenter.h"
 
 namespace velmora {
@@ -36,11 +37,7 @@ TEST_P(ComputeAmounts, ShowsNetAndVatAtRows13And14) {
     const AmountCase& c = GetParam();
     MemoryPresenter presenter;
     Console console(presenter);
-    ReceiptState state;
-    state.field(amount_text) = c.amount_text;
-    state.field(vat_rate) = c.vat_rate;
-
-    compute_amounts(state, console);
+    show_amounts(console, compute_amounts(c.amount_text, c.vat_rate), "");
 
     EXPECT_EQ(cells_text(console, 13, 53, c.net_shown.size()), c.net_shown);
     EXPECT_EQ(cells_text(console, 14, 53, c.vat_shown.size()), c.vat_shown);
@@ -76,19 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
                       AmountCase{"    0.04", "60", "    0.03", "    0.01"},
                       AmountCase{"   -0.04", "60", "   -0.03", "   -0.01"}));
 
-TEST(CalculateAmounts, TakesTheWholeDmFromTheFirstFiveCharacters) {
-    EXPECT_EQ(calculate_amounts("  518.72", "15").whole_amount, 518);
-    EXPECT_EQ(calculate_amounts("-1234.00", "15").whole_amount, -1234);
-    EXPECT_EQ(calculate_amounts("   12.99", "15").whole_amount, 12);
-    EXPECT_EQ(calculate_amounts("    0.50", "15").whole_amount, 0);
-    EXPECT_EQ(calculate_amounts("", "15").whole_amount, 0);
-}
-
-// The pfennigs of an amount as printed («  484.79», «%109890.10»).
-std::int64_t printed_pfennigs(std::string shown) {
-    std::erase(shown, '%');
-    std::erase(shown, '.');
-    return std::stoll(shown);
+TEST(ComputeAmounts, TakesTheWholeDmFromTheFirstFiveCharacters) {
+    EXPECT_EQ(compute_amounts("  518.72", "15").whole_amount, 518);
+    EXPECT_EQ(compute_amounts("-1234.00", "15").whole_amount, -1234);
+    EXPECT_EQ(compute_amounts("   12.99", "15").whole_amount, 12);
+    EXPECT_EQ(compute_amounts("    0.50", "15").whole_amount, 0);
+    EXPECT_EQ(compute_amounts("", "15").whole_amount, 0);
 }
 
 // The amount field's text as the form holds it.
@@ -99,10 +89,21 @@ std::string field_text(std::int64_t pfennigs) {
     return text;
 }
 
-// Every rate the field takes and a dense sample of the amounts: the printed
-// net and VAT add up to the printed gross amount, and the net amount is the
-// exact one to the nearest pfennig, halves away from zero.
-TEST(CalculateAmounts, NetAndVatAddUpToThePrintedTotal) {
+// Worked by hand: 518.72 at 7 % is 48478.50 pfennigs net, a half, which
+// rounds up; the VAT is what is left of the gross amount.
+TEST(ComputeAmounts, GivesPfennigsThatAddUp) {
+    const Amounts a = compute_amounts("  518.72", " 7");
+    EXPECT_EQ(a.whole_amount, 518);
+    EXPECT_EQ(a.gross_amount, 51'872);
+    EXPECT_EQ(a.net_amount, 48'479);
+    EXPECT_EQ(a.vat_amount, 3'393);
+}
+
+// Every rate the field takes and a dense sample of the amounts: net and
+// VAT add up to the gross amount, which is printed as it was typed, and
+// the net amount is the exact one to the nearest pfennig, halves away from
+// zero.
+TEST(ComputeAmounts, NetAndVatAddUpToThePrintedTotal) {
     std::vector<std::int64_t> grosses;
     for (std::int64_t g = 0; g <= 10'000; ++g) grosses.push_back(g);
     for (std::int64_t g = 10'001; g < 9'999'999; g += 1'009) grosses.push_back(g);
@@ -110,37 +111,20 @@ TEST(CalculateAmounts, NetAndVatAddUpToThePrintedTotal) {
     for (const std::int64_t gross : grosses) {
         const std::string text = field_text(gross);
         // The printout reads the gross amount anew from the field.
-        const std::string gross_printed = format_amount(read_number(text));
-        ASSERT_EQ(printed_pfennigs(gross_printed), gross) << text;
+        ASSERT_EQ(format_amount(read_number(text)), text);
         for (int rate = 0; rate <= 99; ++rate) {
             char rate_text[3];
             std::snprintf(rate_text, sizeof rate_text, "%2d", rate);
-            const Amounts a = calculate_amounts(text, rate_text);
-            const std::int64_t net = printed_pfennigs(format_pfennigs(a.net_amount));
-            const std::int64_t vat = printed_pfennigs(format_pfennigs(a.vat_amount));
+            const Amounts a = compute_amounts(text, rate_text);
             // |net - gross * 100 / (100 + rate)| <= 1/2, a half only when net is the larger.
-            const std::int64_t off = 2 * (net * (100 + rate) - gross * 100);
+            const std::int64_t off = 2 * (a.net_amount * (100 + rate) - gross * 100);
             const bool nearest = off <= 100 + rate && off > -(100 + rate);
-            if (net + vat != gross || !nearest) {
-                FAIL() << "amount \"" << text << "\" rate " << rate << ": net " << net << " + VAT "
-                       << vat;
+            if (a.gross_amount != gross || a.net_amount + a.vat_amount != gross || !nearest) {
+                FAIL() << "amount \"" << text << "\" rate " << rate << ": net " << a.net_amount
+                       << " + VAT " << a.vat_amount;
             }
         }
     }
-}
-
-// The printout and the words take the amounts from the state.
-TEST(ComputeAmounts, KeepsTheAmountsInTheState) {
-    MemoryPresenter presenter;
-    Console console(presenter);
-    ReceiptState state;
-    state.field(amount_text) = "  518.72";
-    state.field(vat_rate) = " 7";
-    compute_amounts(state, console);
-    EXPECT_EQ(state.amounts.whole_amount, 518);
-    EXPECT_EQ(state.amounts.gross_amount, 51'872);
-    EXPECT_EQ(state.amounts.net_amount, 48'479);
-    EXPECT_EQ(state.amounts.vat_amount, 3'393);
 }
 
 }  // namespace

@@ -125,5 +125,22 @@ TEST_F(CopiesPrompt, Takes255CharactersAndNeverScrolls) {
     EXPECT_EQ(console.at(17, 80), (Cell{0xB0, 0xF7}));
 }
 
+struct CountCase {
+    std::string input;
+    std::uint64_t copies;
+};
+
+TEST(CopyCount, IsTheWholePartOfTheNumberTyped) {
+    const CountCase cases[] = {
+        {"2", 2},    {"  3", 3}, {"12abc", 12}, {"", 0},     {"abc", 0}, {"0", 0},
+        {"2.9", 2},  {"0.9", 0}, {"-1", 0},     {"-0.5", 0}, {" -3", 0}, {"+4", 4},
+        {"1e1", 10}, {"007", 7}, {".5", 0},     {"3 4", 3},
+    };
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE("input \"" + c.input + "\"");
+        EXPECT_EQ(copy_count(c.input), c.copies);
+    }
+}
+
 }  // namespace
 }  // namespace velmora

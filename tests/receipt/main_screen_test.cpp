@@ -4,6 +4,7 @@
 
 #include "common/cp437.h"
 #include "receipt/main_loop.h"
+#include "receipt/message_window.h"
 #include "tests/receipt/receipt_harness.h"
 #include "tests/support/settings_fixture.h"
 

@@ -2,12 +2,10 @@
 
 #include <string>
 
-#include "receipt/amount_words.h"
-#include "receipt/amounts.h"
+#include "receipt/print_command.h"
 #include "receipt/printout.h"
 #include "tests/receipt/printed_receipt_fixture.h"
 #include "tests/receipt/receipt_harness.h"
-#include "tests/support/console/memory_presenter.h"
 
 namespace velmora {
 namespace {
@@ -18,16 +16,13 @@ using test::RecordingPrinter;
 // command has it when the copies are printed.
 class Printout : public ::testing::Test {
 protected:
-    MemoryPresenter presenter;
-    Console console{presenter};
     ReceiptState state;
     RecordingPrinter port;
     PrinterChannel channel{port};
 
     void SetUp() override {
         test::fill_fixture_receipt(state);
-        compute_amounts(state, console);
-        spell_amount(state, console);
+        work_out_amounts(state);
     }
 
     // 518.72 is the 64-bit reading of the fixture's amount field.
@@ -126,27 +121,9 @@ TEST_F(Printout, AShortUneditedIssuerLineHasTheRuleCloseBehindIt) {
 
 TEST_F(Printout, ZeroWordsPrintInCapitals) {
     state.field(amount_text) = "    0.50";
-    compute_amounts(state, console);
-    spell_amount(state, console);
+    work_out_amounts(state);
     print(Layout::b);
     EXPECT_NE(port.received.find("\r\n                **NULL**-----\r\n"), std::string::npos);
-}
-
-struct CountCase {
-    std::string input;
-    std::uint64_t copies;
-};
-
-TEST(CopyCount, IsTheWholePartOfTheNumberTyped) {
-    const CountCase cases[] = {
-        {"2", 2},    {"  3", 3}, {"12abc", 12}, {"", 0},     {"abc", 0}, {"0", 0},
-        {"2.9", 2},  {"0.9", 0}, {"-1", 0},     {"-0.5", 0}, {" -3", 0}, {"+4", 4},
-        {"1e1", 10}, {"007", 7}, {".5", 0},     {"3 4", 3},
-    };
-    for (const CountCase& c : cases) {
-        SCOPED_TRACE("input \"" + c.input + "\"");
-        EXPECT_EQ(copy_count(c.input), c.copies);
-    }
 }
 
 }  // namespace

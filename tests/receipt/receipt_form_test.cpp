@@ -1,5 +1,6 @@
 // The receipt form as the program builds it: where each field and label
-// stands, its mask and colour, and how the form editor takes keys on it.
+// stands, against the golden screens, its colours, and how the form editor
+// takes keys on it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "tests/receipt/receipt_harness.h"
 #include "tests/screen/screen_fixture.h"
 #include "tests/support/console/memory_presenter.h"
+#include "tests/support/temp_folder.h"
 
 namespace velmora {
 namespace {
@@ -18,52 +20,28 @@ namespace {
 using test::key_script;
 using test::text_at;
 
-const std::string wide(38, 'l');
+test::GoldenScreen read_golden(std::string_view name) {
+    return test::parse_golden(
+        test::read_bytes(std::string(VELMORA_TEST_FIXTURES) + "/" + std::string(name)));
+}
 
-struct FormField {
-    Field field;
-    int row;
-    int col;
-    std::string mask;
-    std::uint8_t attr;  // the colour the field shows when not being edited
-};
+// The main screen right after it is built, and with each field's cells
+// showing the field's number.
+const test::GoldenScreen& main_screen() {
+    static const test::GoldenScreen golden = read_golden("main_screen.txt");
+    return golden;
+}
+const test::GoldenScreen& form_fields() {
+    static const test::GoldenScreen golden = read_golden("form_fields.txt");
+    return golden;
+}
 
-// The form as the user sees it: ten fields in editing order.
-const std::vector<FormField> form_fields{
-    {issuer_line1, 8, 9, wide, 0x7E},
-    {issuer_line2, 9, 9, wide, 0x7E},
-    {issuer_line3, 10, 9, wide, 0x7E},
-    {receipt_title, 9, 53, "LLLLLLLLLLLLLLL", 0x74},
-    {amount_text, 15, 53, "#####.##", 0x7E},
-    {vat_rate, 14, 65, "99", 0x74},
-    {payer, 16, 9, wide, 0x7E},
-    {purpose, 18, 9, wide, 0x7E},
-    {place, 20, 9, std::string(25, 'l'), 0x7E},
-    {receipt_date, 20, 37, "@@.@@.@@@@", 0x7E},
-};
-
-struct FormLabel {
-    int row;
-    int col;
-    std::string_view text;  // UTF-8
-};
-
-// Every label in red on light grey.
-const std::vector<FormLabel> form_labels{
-    {8, 53, "───────────────"},
-    {9, 53, "               "},
-    {10, 53, "───────────────"},
-    {11, 9, "────────────────────────────────────────────────────────────────"},
-    {12, 9, "Betrag in Worten:"},
-    {15, 9, "Erhalten von:"},
-    {17, 9, "Erhalten für:"},
-    {19, 9, "Ort:                        Datum:"},
-    {13, 62, "DM Netto"},
-    {14, 62, "DM   % MwSt"},
-    {15, 62, "DM BRUTTO"},
-    {20, 53, "____________________"},
-    {21, 53, "Unterschrift"},
-};
+// Failure text: the cells that differ, one a line.
+std::string differences(const ScreenBuffer& cells, const test::GoldenScreen& screen) {
+    std::string out;
+    for (const std::string& line : test::golden_differences(cells, screen)) out += line + '\n';
+    return out;
+}
 
 // The receipt program's main screen, built twice so that the settings file
 // exists and editing starts in the amount.
@@ -75,11 +53,10 @@ protected:
     }
 
     // Edits the form from field start with the keys of script.
-    void edit(std::string_view script, std::int16_t start) {
+    void edit(std::string_view script, int start) {
         for (const Key& key : key_script(script)) h.presenter.add_keys({key});
-        field = start;
-        h.toolkit.edit_form(field_count, field, h.state.rows, h.state.cols, h.state.masks,
-                            h.state.values, 0x1F);
+        end = h.toolkit.edit_form(h.state.form, start, receipt_form_options(h.context));
+        field = end.field;
         EXPECT_EQ(h.presenter.keys_left(), 0u);
     }
 
@@ -87,29 +64,21 @@ protected:
     const ScreenBuffer& cells() const { return h.console.cells(); }
 
     test::ReceiptHarness h;
-    std::int16_t field = amount_text;
+    int field = amount_text;
+    FormEnd end{};
 };
 
-TEST_F(ReceiptForm, EachFieldHasItsRowColumnAndMask) {
-    ASSERT_EQ(form_fields.size(), static_cast<std::size_t>(field_count));
-    for (const FormField& f : form_fields) {
-        SCOPED_TRACE(f.field);
-        const std::size_t i = static_cast<std::size_t>(f.field - 1);
-        EXPECT_EQ(h.state.rows[i], f.row);
-        EXPECT_EQ(h.state.cols[i], f.col);
-        EXPECT_EQ(h.state.masks[i], f.mask);
-    }
+TEST_F(ReceiptForm, TheLabelsAndWindowsAreTheMainScreens) {
+    EXPECT_EQ(differences(cells(), main_screen()), "");
 }
 
-TEST_F(ReceiptForm, EachLabelStandsInRedOnLightGrey) {
-    for (const FormLabel& label : form_labels) {
-        SCOPED_TRACE(label.text);
-        const std::string text = utf8_to_cp437(label.text);
-        EXPECT_EQ(text_at(cells(), label.row, label.col, text.size()), text);
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            EXPECT_EQ(cells().at(label.row, label.col + static_cast<int>(i)).attr, 0x74) << i;
-        }
+TEST_F(ReceiptForm, EachFieldStandsWhereTheGoldenScreenShowsIt) {
+    for (std::size_t i = 0; i < h.state.form.size(); ++i) {
+        FormField& f = h.state.form[i];
+        f.value = std::string(f.mask.size(), static_cast<char>('0' + (i + 1) % 10));
     }
+    edit("{Esc}", issuer_line1);
+    EXPECT_EQ(differences(cells(), form_fields()), "");
 }
 
 TEST_F(ReceiptForm, EveryFieldShowsItsTextInItsColourAfterEditing) {
@@ -119,12 +88,18 @@ TEST_F(ReceiptForm, EveryFieldShowsItsTextInItsColourAfterEditing) {
     for (int i = 0; i < field_count; ++i) round += "{Down}";
     edit(round + "{Esc}", amount_text);
     EXPECT_EQ(field, amount_text);
-    for (const FormField& f : form_fields) {
-        SCOPED_TRACE(f.field);
-        const std::string& text = value(f.field);
-        EXPECT_EQ(text_at(cells(), f.row, f.col, text.size()), text);
-        for (std::size_t i = 0; i < f.mask.size(); ++i) {
-            EXPECT_EQ(cells().at(f.row, f.col + static_cast<int>(i)).attr, f.attr) << i;
+    for (const FormField& f : h.state.form) {
+        SCOPED_TRACE(f.value);
+        EXPECT_EQ(text_at(cells(), f.row, f.col, f.value.size()), f.value);
+    }
+    // No cell keeps the edit colour: each is in the main screen's colour.
+    for (int row = 1; row <= screen_rows; ++row) {
+        for (int col = 1; col <= screen_cols; ++col) {
+            const char letter =
+                main_screen()
+                    .attrs[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)];
+            ASSERT_EQ(cells().at(row, col).attr, main_screen().legend.at(letter))
+                << row << ", " << col;
         }
     }
 }
@@ -133,7 +108,7 @@ TEST_F(ReceiptForm, TypingAnAmountIntoTheEmptyField) {
     edit("125{F3}", amount_text);
     EXPECT_EQ(value(amount_text), "  125.  ");
     EXPECT_EQ(field, amount_text);
-    EXPECT_EQ(h.toolkit.last_key(), keys::f3);
+    EXPECT_EQ(end.key, Key::scan(keys::f3));
     EXPECT_EQ(text_at(cells(), 15, 53, 8), "  125.  ");
     EXPECT_EQ(cells().at(15, 53).attr, 0x7E);
 }
@@ -148,7 +123,7 @@ TEST_F(ReceiptForm, TheTitleTakesCapitals) {
     EXPECT_EQ(value(receipt_title), "\x8ERGER          ");
     EXPECT_EQ(text_at(cells(), 9, 53, 5), "\x8ERGER");
     EXPECT_EQ(cells().at(9, 53).attr, 0x74);
-    EXPECT_EQ(h.toolkit.last_key(), keys::f4);
+    EXPECT_EQ(end.key, Key::scan(keys::f4));
 }
 
 TEST_F(ReceiptForm, TheDateIsFilledWithZeros) {
@@ -169,9 +144,9 @@ TEST_F(ReceiptForm, AClickOnThePointLeadsToThePfennigs) {
 
 TEST_F(ReceiptForm, EnterRunsThroughTheFieldsInListOrder) {
     struct Case {
-        std::int16_t start;
+        int start;
         std::string_view keys;
-        std::int16_t ends_in;
+        int ends_in;
     };
     for (const Case& c : std::vector<Case>{{amount_text, "{Enter}", vat_rate},
                                            {vat_rate, "{Enter}", payer},
@@ -225,18 +200,17 @@ TEST_P(CurrencyOnTheForm, TheLabelsNameItAndTheRateStandsOneBlankAfterIt) {
         }
         EXPECT_EQ(cells.at(row, 75).ch, 0xB3) << "the frame on row " << row;  // "│"
     }
-    EXPECT_EQ(h.state.rows[vat_rate - 1], 14);
-    EXPECT_EQ(h.state.cols[vat_rate - 1], c.rate_col);
-    EXPECT_EQ(h.state.masks[vat_rate - 1], "99");
+    const FormField& rate = h.state.form[vat_rate - 1];
+    EXPECT_EQ(rate.row, 14);
+    EXPECT_EQ(rate.col, c.rate_col);
+    EXPECT_EQ(rate.mask, "99");
     EXPECT_EQ(h.state.field(vat_rate), c.rate);
 
     // From the amount, Enter leads to the rate: while it waits for a key
     // there, its two cells are in the edit colour, the blank before them and
     // the "%" after them in the labels'.
     h.presenter.add_keys({Key::character(keys::enter)});
-    std::int16_t field = amount_text;
-    EXPECT_THROW(h.toolkit.edit_form(field_count, field, h.state.rows, h.state.cols, h.state.masks,
-                                     h.state.values, 0x1F),
+    EXPECT_THROW(h.toolkit.edit_form(h.state.form, amount_text, receipt_form_options(h.context)),
                  KeyScriptExhausted);
     const ScreenBuffer& shown = h.presenter.last_presented();
     EXPECT_EQ(text_at(shown, 14, c.rate_col - 1, 4), " " + std::string(c.rate) + "%");

@@ -2,6 +2,8 @@
 // keys that end it, colours and the cursor.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "tests/screen/screen_fixture.h"
 
 namespace velmora {
@@ -24,25 +26,46 @@ protected:
     }
 
     // Types the script, then Esc.
-    void edit(std::string_view script, std::int16_t start = 1) {
+    void edit(std::string_view script, int start = 1) {
         add_keys(script);
         presenter.add_keys({Key::character(keys::esc)});
         field = start;
-        toolkit.edit_form(3, field, rows, cols, masks, values, edit_attr);
+        run();
         EXPECT_EQ(presenter.keys_left(), 0u) << script;
     }
 
-    std::vector<std::int16_t> rows{5, 6, 7};
-    std::vector<std::int16_t> cols{10, 10, 10};
-    std::vector<std::string> masks{"lllll", "lllll", "#####"};
-    std::vector<std::string> values{"one", "two", "3"};
-    std::int16_t field = 1;
+    // Edits the form from `field` with the keys added.
+    void run() {
+        end = toolkit.edit_form(form, field, options);
+        field = end.field;
+    }
+
+    std::string& value(std::size_t i) { return form[i].value; }
+    void set_values(const std::array<std::string, 3>& values) {
+        for (std::size_t i = 0; i < values.size(); ++i) value(i) = values[i];
+    }
+
+    std::vector<FormField> form{
+        {5, 10, "lllll", "one"}, {6, 10, "lllll", "two"}, {7, 10, "#####", "3"}};
+    FormOptions options{.edit_attr = edit_attr};
+    int field = 1;
+    FormEnd end{};
 };
 
+// Three fields of a mask each in rows 5, 6 and 7 from column 10.
+std::vector<FormField> three_fields(std::string_view mask,
+                                    const std::array<std::string, 3>& values) {
+    std::vector<FormField> form;
+    for (int i = 0; i < 3; ++i) {
+        form.push_back({5 + i, 10, std::string(mask), values[static_cast<std::size_t>(i)]});
+    }
+    return form;
+}
+
 struct NavigationCase {
-    std::int16_t start;
+    int start;
     std::string_view keys;  // Esc follows
-    std::int16_t ends_in;
+    int ends_in;
 };
 
 TEST(Navigation, MovesBetweenFieldsAndWraps) {
@@ -70,43 +93,42 @@ TEST(Navigation, MovesBetweenFieldsAndWraps) {
         Toolkit toolkit{console};
         for (const Key& key : key_script(c.keys)) presenter.add_keys({key});
         presenter.add_keys({Key::character(keys::esc)});
-        std::vector<std::string> values{"a", "b", "c"};
-        std::int16_t field = c.start;
-        toolkit.edit_form(3, field, {5, 6, 7}, {10, 10, 10}, {"ll", "ll", "ll"}, values, edit_attr);
-        EXPECT_EQ(field, c.ends_in);
-        EXPECT_EQ(toolkit.last_key(), keys::esc);
+        std::vector<FormField> form = three_fields("ll", {"a", "b", "c"});
+        const FormEnd end = toolkit.edit_form(form, c.start, {.edit_attr = edit_attr});
+        EXPECT_EQ(end.field, c.ends_in);
+        EXPECT_EQ(end.key, Key::character(keys::esc));
         EXPECT_EQ(presenter.keys_left(), 0u);
     }
 }
 
 struct ExitCase {
-    std::vector<ExitKey> exit_keys;
+    std::vector<Key> exit_keys;
     Key key;
-    int last_key;
 };
 
 TEST(ExitKeys, EndTheFormWithTheFieldBeingEdited) {
-    const std::vector<ExitKey> f3_f4{{0, keys::f3}, {0, keys::f4}};
+    const std::vector<Key> f3_f4{Key::scan(keys::f3), Key::scan(keys::f4)};
     const std::vector<ExitCase> cases{
-        {f3_f4, Key::scan(keys::f3), 61},       {f3_f4, Key::scan(keys::f4), 62},
-        {f3_f4, Key::character(keys::esc), 27}, {{}, Key::character(keys::esc), 27},
-        {{{'*', 0}}, Key::character('*'), 42},  {{{0, 68}}, Key::scan(68), 68},  // F10
+        {f3_f4, Key::scan(keys::f3)},
+        {f3_f4, Key::scan(keys::f4)},
+        {f3_f4, Key::character(keys::esc)},
+        {{}, Key::character(keys::esc)},
+        {{Key::character('*')}, Key::character('*')},
+        {{Key::scan(68)}, Key::scan(68)},  // F10
     };
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "key code " << int(c.key.code));
         MemoryPresenter presenter;
         Console console{presenter};
         Toolkit toolkit{console};
-        toolkit.set_exit_keys(c.exit_keys);
         presenter.add_keys({Key::scan(keys::down), Key::character('x'), c.key});
-        std::vector<std::string> values{"a", "b", "c"};
-        std::int16_t field = 1;
-        toolkit.edit_form(3, field, {5, 6, 7}, {10, 10, 10}, {"lll", "lll", "lll"}, values,
-                          edit_attr);
-        EXPECT_EQ(field, 2);
-        EXPECT_EQ(toolkit.last_key(), c.last_key);
+        std::vector<FormField> form = three_fields("lll", {"a", "b", "c"});
+        const FormEnd end =
+            toolkit.edit_form(form, 1, {.edit_attr = edit_attr, .exit_keys = c.exit_keys});
+        EXPECT_EQ(end.field, 2);
+        EXPECT_EQ(end.key, c.key);
         // The field just edited keeps what was typed, at full width.
-        EXPECT_EQ(values[1], "x  ");
+        EXPECT_EQ(form[1].value, "x  ");
         EXPECT_EQ(presenter.keys_left(), 0u);
     }
 }
@@ -115,20 +137,19 @@ TEST(ExitKeys, OtherKeysDoNotEndTheForm) {
     MemoryPresenter presenter;
     Console console{presenter};
     Toolkit toolkit{console};
-    toolkit.set_exit_keys({{0, keys::f3}, {0, keys::f4}});
     // "=" and ">" have the codes of F3 and F4 but are characters; F5 is not listed.
     presenter.add_keys({Key::character('='), Key::character('>'), Key::scan(keys::f5),
                         Key::character(keys::enter), Key::scan(keys::f4)});
-    std::vector<std::string> values{"", ""};
-    std::int16_t field = 1;
-    toolkit.edit_form(2, field, {5, 6}, {10, 10}, {"llll", "llll"}, values, edit_attr);
-    EXPECT_EQ(values[0], "=>  ");
-    EXPECT_EQ(field, 2);
-    EXPECT_EQ(toolkit.last_key(), 62);
+    std::vector<FormField> form{{5, 10, "llll", ""}, {6, 10, "llll", ""}};
+    const FormEnd end = toolkit.edit_form(
+        form, 1, {.edit_attr = edit_attr, .exit_keys = {Key::scan(keys::f3), Key::scan(keys::f4)}});
+    EXPECT_EQ(form[0].value, "=>  ");
+    EXPECT_EQ(end.field, 2);
+    EXPECT_EQ(end.key, Key::scan(keys::f4));
 }
 
 TEST_F(FormTest, EveryValueIsWrittenInPlaceFirst) {
-    values = {"one", "ab", "12345678"};
+    set_values({"one", "ab", "12345678"});
     toolkit.print_attr(6, 10, "-----", 0x74);
     edit("");
     const ScreenBuffer& first = presenter.last_presented();  // as the first key was read
@@ -142,16 +163,16 @@ TEST_F(FormTest, EveryValueIsWrittenInPlaceFirst) {
     EXPECT_EQ(text_at(first, 7, 9, 7), ".12345.");
     EXPECT_EQ(first.at(7, 15), (Cell{'.', 0x70}));
     // Fields not entered keep their texts unchanged.
-    EXPECT_EQ(values[1], "ab");
-    EXPECT_EQ(values[2], "12345678");
+    EXPECT_EQ(value(1), "ab");
+    EXPECT_EQ(value(2), "12345678");
 }
 
 TEST_F(FormTest, FieldsPassedThroughTakeTheFullWidth) {
-    values = {"one", "ab", "12345678"};
+    set_values({"one", "ab", "12345678"});
     edit("{Down}{Down}{Down}");
-    EXPECT_EQ(values[0], "one  ");
-    EXPECT_EQ(values[1], "ab   ");
-    EXPECT_EQ(values[2], "12345");
+    EXPECT_EQ(value(0), "one  ");
+    EXPECT_EQ(value(1), "ab   ");
+    EXPECT_EQ(value(2), "12345");
     EXPECT_EQ(field, 1);
 }
 
@@ -171,23 +192,23 @@ TEST_F(FormTest, TheFieldShowsInTheEditColourAndRegainsItsOwn) {
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(
             console.at(6, 10 + i),
-            (Cell{static_cast<std::uint8_t>(values[1][static_cast<std::size_t>(i)]), ground[i]}));
+            (Cell{static_cast<std::uint8_t>(value(1)[static_cast<std::size_t>(i)]), ground[i]}));
     }
-    EXPECT_EQ(values[1], "xy   ");
+    EXPECT_EQ(value(1), "xy   ");
 }
 
 TEST_F(FormTest, CursorHookAndCursorPosition) {
-    std::vector<std::int16_t> calls;
-    toolkit.set_cursor_hook([&](std::int16_t on) {
+    std::vector<bool> calls;
+    options.cursor_hook = [&](bool on) {
         calls.push_back(on);
-        console.show_cursor(on != 0);
-    });
+        console.show_cursor(on);
+    };
     add_keys("ab");
     presenter.add_keys({Key::scan(keys::down)});
     add_keys("{Right}{Esc}");
-    toolkit.edit_form(3, field, rows, cols, masks, values, edit_attr);
+    run();
 
-    EXPECT_EQ(calls, (std::vector<std::int16_t>{1, 0, 1, 0}));
+    EXPECT_EQ(calls, (std::vector<bool>{true, false, true, false}));
     // As Esc was read: in field 2 after one Right, a bar in insert mode.
     EXPECT_EQ(presenter.last_cursor(), (Cursor{6, 11, true, CursorShape::bar}));
     EXPECT_FALSE(console.cursor().visible);
@@ -211,86 +232,86 @@ TEST_F(FormTest, TheCursorIsABarInInsertModeAndABlockInOverwriteMode) {
 
 TEST_F(FormTest, CursorFollowsTyping) {
     add_keys("ab");
-    toolkit.set_exit_keys({{0, keys::f3}});
+    options.exit_keys = {Key::scan(keys::f3)};
     presenter.add_keys({Key::scan(keys::f3)});
-    toolkit.edit_form(3, field, rows, cols, masks, values, edit_attr);
+    run();
     EXPECT_EQ(presenter.last_cursor().row, 5);
     EXPECT_EQ(presenter.last_cursor().col, 12);
-    EXPECT_EQ(values[0], "ab   ");
+    EXPECT_EQ(value(0), "ab   ");
 }
 
 TEST_F(FormTest, EndOnAFullFieldPutsTheCursorJustBehindIt) {
-    values[0] = "abcde";
+    value(0) = "abcde";
     add_keys("{End}");
-    toolkit.set_exit_keys({{0, keys::f3}});
+    options.exit_keys = {Key::scan(keys::f3)};
     presenter.add_keys({Key::scan(keys::f3)});
-    toolkit.edit_form(3, field, rows, cols, masks, values, edit_attr);
+    run();
     EXPECT_EQ(presenter.last_cursor().row, 5);
     EXPECT_EQ(presenter.last_cursor().col, 15);
-    EXPECT_EQ(values[0], "abcde");
+    EXPECT_EQ(value(0), "abcde");
 }
 
 TEST_F(FormTest, InsertModeStaysAcrossFields) {
     edit("{Ins}{Down}{Home}X{Down}{Down}{Home}Y");
-    EXPECT_EQ(values[1], "Xwo  ");
-    EXPECT_EQ(values[0], "Yne  ");
+    EXPECT_EQ(value(1), "Xwo  ");
+    EXPECT_EQ(value(0), "Yne  ");
 }
 
 TEST_F(FormTest, InsertModeIsOnAgainAtTheNextEdit) {
     edit("{Ins}");
     edit("{Home}X");
-    EXPECT_EQ(values[0], "Xone ");
+    EXPECT_EQ(value(0), "Xone ");
 }
 
 TEST_F(FormTest, ClickGoesToTheFieldClickedAndPutsTheCursorThere) {
     presenter.add_keys({Key::click(6, 12)});
     add_keys("X{Esc}");
-    toolkit.edit_form(3, field, rows, cols, masks, values, edit_attr);
+    run();
     EXPECT_EQ(field, 2);
-    EXPECT_EQ(values[1], "twXo ");
-    EXPECT_EQ(values[0], "one  ");
+    EXPECT_EQ(value(1), "twXo ");
+    EXPECT_EQ(value(0), "one  ");
 }
 
 TEST_F(FormTest, AClickBehindTheTextPutsTheCursorRightAfterIt) {
-    values[1] = "";
+    value(1) = "";
     presenter.add_keys({Key::click(6, 12)});  // the third cell of the empty field 2
     add_keys("Mei{Up}");
     presenter.add_keys({Key::click(5, 14)});  // behind "one"
     add_keys("X{Esc}");
-    toolkit.edit_form(3, field, rows, cols, masks, values, edit_attr);
-    EXPECT_EQ(values[1], "Mei  ");
-    EXPECT_EQ(values[0], "oneX ");
+    run();
+    EXPECT_EQ(value(1), "Mei  ");
+    EXPECT_EQ(value(0), "oneX ");
 }
 
 TEST_F(FormTest, ClickInTheFieldBeingEditedMovesTheCursor) {
-    std::vector<std::int16_t> calls;
-    toolkit.set_cursor_hook([&](std::int16_t on) { calls.push_back(on); });
+    std::vector<bool> calls;
+    options.cursor_hook = [&](bool on) { calls.push_back(on); };
     presenter.add_keys({Key::click(5, 13)});
     add_keys("X{Esc}");
-    toolkit.edit_form(3, field, rows, cols, masks, values, edit_attr);
+    run();
     EXPECT_EQ(field, 1);
-    EXPECT_EQ(values[0], "oneX ");
-    EXPECT_EQ(calls, (std::vector<std::int16_t>{1, 0}));
+    EXPECT_EQ(value(0), "oneX ");
+    EXPECT_EQ(calls, (std::vector<bool>{true, false}));
 }
 
 TEST_F(FormTest, ClicksOutsideTheFieldsAreIgnored) {
     presenter.add_keys(
         {Key::click(6, 9), Key::click(6, 15), Key::click(4, 10), Key::click(25, 80)});
     add_keys("X{Esc}");
-    toolkit.edit_form(3, field, rows, cols, masks, values, edit_attr);
+    run();
     EXPECT_EQ(field, 1);
-    EXPECT_EQ(values[0], "X    ");  // still the field as entered: typing replaces it
-    EXPECT_EQ(values[1], "two");
+    EXPECT_EQ(value(0), "X    ");  // still the field as entered: typing replaces it
+    EXPECT_EQ(value(1), "two");
 }
 
-TEST_F(FormTest, LastKeyIsTheCharacterOrTheScanCode) {
-    toolkit.set_exit_keys({{0, keys::f3}, {0x84, 0}});
+TEST_F(FormTest, TheEndNamesTheKeyAsCharacterOrScanCode) {
+    options.exit_keys = {Key::scan(keys::f3), Key::character(0x84)};
     presenter.add_keys({Key::scan(keys::f3)});
-    toolkit.edit_form(3, field, rows, cols, masks, values, edit_attr);
-    EXPECT_EQ(toolkit.last_key(), 61);
+    run();
+    EXPECT_EQ(end.key, Key::scan(keys::f3));
     presenter.add_keys({Key::character(keys::enter), Key::character(0x84)});
-    toolkit.edit_form(3, field, rows, cols, masks, values, edit_attr);
-    EXPECT_EQ(toolkit.last_key(), 0x84);
+    run();
+    EXPECT_EQ(end.key, Key::character(0x84));
     EXPECT_EQ(field, 2);
 }
 
@@ -298,16 +319,15 @@ TEST(EditForm, AFormWithoutFieldsReturnsAtOnce) {
     MemoryPresenter presenter;
     Console console{presenter};
     Toolkit toolkit{console};
-    std::vector<std::string> values;
-    std::int16_t field = 1;
-    toolkit.edit_form(0, field, {}, {}, {}, values, edit_attr);
-    EXPECT_EQ(field, 1);
-    // Lists shorter than the count limit it.
-    std::vector<std::string> one{"a"};
+    // No key to read: reading one would throw.
+    const FormEnd end = toolkit.edit_form({}, 1, {.edit_attr = edit_attr});
+    EXPECT_EQ(end.key, Key::character(keys::esc));
+    EXPECT_EQ(end.field, 0);
+    // A form of one field wraps to itself.
+    std::vector<FormField> one{{5, 10, "ll", "a"}};
     presenter.add_keys({Key::scan(keys::down), Key::character(keys::esc)});
-    toolkit.edit_form(5, field, {5}, {10}, {"ll"}, one, edit_attr);
-    EXPECT_EQ(field, 1);
-    EXPECT_EQ(one[0], "a ");
+    EXPECT_EQ(toolkit.edit_form(one, 1, {.edit_attr = edit_attr}).field, 1);
+    EXPECT_EQ(one[0].value, "a ");
 }
 
 }  // namespace

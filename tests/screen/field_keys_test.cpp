@@ -39,12 +39,12 @@ Edited edit_alone(std::string_view mask, std::string_view value, std::string_vie
     for (const Key& key : key_script(keys_typed)) presenter.add_keys({key});
     presenter.add_keys({Key::character(keys::esc)});
 
-    std::vector<std::string> values{std::string(value)};
-    std::int16_t field = 1;
-    toolkit.edit_form(1, field, {field_row}, {field_col}, {std::string(mask)}, values, 0x1F);
+    std::vector<FormField> form{{field_row, field_col, std::string(mask), std::string(value)}};
+    toolkit.edit_form(form, 1, {.edit_attr = 0x1F});
+    const std::string& edited = form[0].value;
     EXPECT_EQ(presenter.keys_left(), 0u);
-    EXPECT_EQ(text_at(console.cells(), field_row, field_col, values[0].size()), values[0]);
-    return {values[0], text_at(presenter.last_presented(), field_row, field_col, mask.size()),
+    EXPECT_EQ(text_at(console.cells(), field_row, field_col, edited.size()), edited);
+    return {edited, text_at(presenter.last_presented(), field_row, field_col, mask.size()),
             presenter.bells()};
 }
 

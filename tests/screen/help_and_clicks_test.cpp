@@ -19,30 +19,30 @@ using Shot = ShotPresenter::Shot;
 // Two fields on a patterned ground.
 class HelpAndClicks : public ::testing::Test {
 protected:
-    void SetUp() override {
-        toolkit.fill_area(1, 1, 25, 80, 0xB0, 0xF7);
-        toolkit.set_exit_keys({{0, keys::f3}});
-        toolkit.set_cursor_hook([this](std::int16_t on) { console.show_cursor(on != 0); });
-    }
+    void SetUp() override { toolkit.fill_area(1, 1, 25, 80, 0xB0, 0xF7); }
 
     void add_keys(std::string_view script) {
         for (const Key& key : key_script(script)) presenter.add_keys({key});
     }
-    void edit() { toolkit.edit_form(2, field, rows, cols, masks, values, edit_attr); }
+    void edit() {
+        end = toolkit.edit_form(form, field, options);
+        field = end.field;
+    }
 
     ShotPresenter presenter;
     Console console{presenter};
     Toolkit toolkit{console};
 
-    std::vector<std::int16_t> rows{5, 6};
-    std::vector<std::int16_t> cols{10, 10};
-    std::vector<std::string> masks{"llllll", "lllll"};
-    std::vector<std::string> values{"", "zwei"};
-    std::int16_t field = 1;
+    std::vector<FormField> form{{5, 10, "llllll", ""}, {6, 10, "lllll", "zwei"}};
+    FormOptions options{.edit_attr = edit_attr,
+                        .exit_keys = {Key::scan(keys::f3)},
+                        .cursor_hook = [this](bool on) { console.show_cursor(on); }};
+    int field = 1;
+    FormEnd end{};
 };
 
 TEST_F(HelpAndClicks, F1ShowsTheHelpAndAnyKeyClosesItWithTheFormAsBefore) {
-    toolkit.set_help({"Tasten", "", "F3 drucken"}, help_attr);
+    options.help = {{"Tasten", "", "F3 drucken"}, help_attr};
     add_keys("ab{Left}");
     presenter.add_keys({Key::scan(keys::f1)});
     // Read as the help window shows: the key closes it and is not typed.
@@ -71,9 +71,9 @@ TEST_F(HelpAndClicks, F1ShowsTheHelpAndAnyKeyClosesItWithTheFormAsBefore) {
     }
     EXPECT_EQ(after.cursor, before.cursor);
     EXPECT_EQ(after.cursor, (Cursor{5, 11, true, CursorShape::bar}));
-    EXPECT_EQ(values[0], "acb   ") << "editing went on where it was";
+    EXPECT_EQ(form[0].value, "acb   ") << "editing went on where it was";
     EXPECT_EQ(field, 1);
-    EXPECT_EQ(toolkit.last_key(), keys::esc);
+    EXPECT_EQ(end.key, Key::character(keys::esc));
 }
 
 TEST_F(HelpAndClicks, WithoutHelpLinesF1DoesNothing) {
@@ -81,23 +81,23 @@ TEST_F(HelpAndClicks, WithoutHelpLinesF1DoesNothing) {
     presenter.add_keys({Key::scan(keys::f1)});
     add_keys("b{Esc}");
     edit();
-    EXPECT_EQ(values[0], "ab    ");
+    EXPECT_EQ(form[0].value, "ab    ");
     EXPECT_EQ(presenter.keys_left(), 0u);
 }
 
 TEST_F(HelpAndClicks, AClickOnAnAreaActsAsItsKey) {
-    toolkit.set_click_areas({{25, 8, 19, Key::scan(keys::f3)},
-                             {25, 40, 49, Key::character(keys::esc)},
-                             {24, 1, 3, Key::scan(keys::down)}});
+    options.click_areas = {{25, 8, 19, Key::scan(keys::f3)},
+                           {25, 40, 49, Key::character(keys::esc)},
+                           {24, 1, 3, Key::scan(keys::down)}};
     struct ClickCase {
         Key click;
-        int last_key;
-        std::int16_t field;
+        Key ends_with;
+        int field;
     };
     const ClickCase cases[] = {
-        {Key::click(25, 8), keys::f3, 1},
-        {Key::click(25, 19), keys::f3, 1},
-        {Key::click(25, 45), keys::esc, 1},
+        {Key::click(25, 8), Key::scan(keys::f3), 1},
+        {Key::click(25, 19), Key::scan(keys::f3), 1},
+        {Key::click(25, 45), Key::character(keys::esc), 1},
     };
     for (const ClickCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.click.row << ", " << c.click.col);
@@ -105,7 +105,7 @@ TEST_F(HelpAndClicks, AClickOnAnAreaActsAsItsKey) {
         add_keys("q");
         presenter.add_keys({c.click});
         edit();
-        EXPECT_EQ(toolkit.last_key(), c.last_key);
+        EXPECT_EQ(end.key, c.ends_with);
         EXPECT_EQ(field, c.field);
         EXPECT_EQ(presenter.keys_left(), 0u);
     }
@@ -118,11 +118,11 @@ TEST_F(HelpAndClicks, AClickOnAnAreaActsAsItsKey) {
 }
 
 TEST_F(HelpAndClicks, ClicksBesideTheAreasDoNothing) {
-    toolkit.set_click_areas({{25, 8, 19, Key::scan(keys::f3)}});
+    options.click_areas = {{25, 8, 19, Key::scan(keys::f3)}};
     presenter.add_keys({Key::click(25, 7), Key::click(25, 20), Key::click(24, 10)});
     add_keys("{Esc}");
     edit();
-    EXPECT_EQ(toolkit.last_key(), keys::esc);
+    EXPECT_EQ(end.key, Key::character(keys::esc));
     EXPECT_EQ(presenter.keys_left(), 0u);
 }
 

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <random>
 
 #include "tests/screen/screen_fixture.h"
 
@@ -58,7 +55,7 @@ Cell title_window_cell(int row, int col) {
 }
 
 TEST_F(WindowTest, SingleFrameWithShadowCellByCell) {
-    toolkit.open_window(2, 6, 3, 70, 0x7E, 1, 2);
+    toolkit.open_window(2, 6, 3, 70, 0x7E, Frame::single_line, Shadow::right_and_below);
     expect_screen(title_window_cell);
     EXPECT_EQ(toolkit.open_windows(), 1u);
 }
@@ -66,7 +63,7 @@ TEST_F(WindowTest, SingleFrameWithShadowCellByCell) {
 TEST_F(WindowTest, ShadowKeepsTheCharactersUnderIt) {
     toolkit.print_attr(5, 8, "abc", 0x1E);
     toolkit.print_attr(3, 76, "xy", 0x2A);
-    toolkit.open_window(2, 6, 3, 70, 0x7E, 1, 2);
+    toolkit.open_window(2, 6, 3, 70, 0x7E, Frame::single_line, Shadow::right_and_below);
     EXPECT_EQ(console.at(5, 8), (Cell{'a', 0x07}));
     EXPECT_EQ(console.at(5, 10), (Cell{'c', 0x07}));
     EXPECT_EQ(console.at(3, 76), (Cell{'x', 0x07}));
@@ -74,7 +71,7 @@ TEST_F(WindowTest, ShadowKeepsTheCharactersUnderIt) {
 }
 
 TEST_F(WindowTest, DoubleFrameCorners) {
-    toolkit.open_window(12, 6, 3, 40, 0xE4, 2, 2);
+    toolkit.open_window(12, 6, 3, 40, 0xE4, Frame::double_line, Shadow::right_and_below);
     EXPECT_EQ(console.at(12, 6), (Cell{0xC9, 0xE4}));   // ╔
     EXPECT_EQ(console.at(12, 7), (Cell{0xCD, 0xE4}));   // ═
     EXPECT_EQ(console.at(12, 45), (Cell{0xBB, 0xE4}));  // ╗
@@ -92,7 +89,7 @@ TEST_F(WindowTest, DoubleFrameCorners) {
 }
 
 TEST_F(WindowTest, WithoutShadowOnlyTheBoxChanges) {
-    toolkit.open_window(10, 20, 4, 10, 0x1F, 1, 0);
+    toolkit.open_window(10, 20, 4, 10, 0x1F, Frame::single_line, Shadow::none);
     expect_screen([](int row, int col) {
         if (row < 10 || row > 13 || col < 20 || col > 29) return background;
         if (row == 10 && col == 20) return Cell{0xDA, 0x1F};  // ┌
@@ -109,7 +106,7 @@ TEST_F(WindowTest, CloseRestoresBoxAndShadow) {
     toolkit.print_attr(3, 10, "under the window", 0x4E);
     toolkit.print_attr(5, 20, "under the shadow", 0x4E);
     const ScreenBuffer before = console.cells();
-    toolkit.open_window(2, 6, 3, 70, 0x7E, 1, 2);
+    toolkit.open_window(2, 6, 3, 70, 0x7E, Frame::single_line, Shadow::right_and_below);
     toolkit.print_attr(3, 9, "title", 0x74);
     toolkit.close_window();
     expect_screen_equals(before);
@@ -117,7 +114,7 @@ TEST_F(WindowTest, CloseRestoresBoxAndShadow) {
 }
 
 TEST_F(WindowTest, CloseLeavesCellsOutsideTheWindowAlone) {
-    toolkit.open_window(2, 6, 3, 70, 0x7E, 1, 2);
+    toolkit.open_window(2, 6, 3, 70, 0x7E, Frame::single_line, Shadow::right_and_below);
     // The corners beside the shadow are not covered by the window.
     toolkit.print_attr(2, 76, "ab", 0x1E);
     toolkit.print_attr(5, 6, "cd", 0x1E);
@@ -131,12 +128,12 @@ TEST_F(WindowTest, CloseLeavesCellsOutsideTheWindowAlone) {
 
 TEST_F(WindowTest, NestedWindowsCloseInTurn) {
     const ScreenBuffer empty = console.cells();
-    toolkit.open_window(2, 6, 3, 70, 0x7E, 1, 2);
-    toolkit.open_window(7, 6, 16, 70, 0x7E, 1, 2);
+    toolkit.open_window(2, 6, 3, 70, 0x7E, Frame::single_line, Shadow::right_and_below);
+    toolkit.open_window(7, 6, 16, 70, 0x7E, Frame::single_line, Shadow::right_and_below);
     toolkit.print_attr(8, 9, "Morvex", 0x7E);
     const ScreenBuffer two = console.cells();
     // Overlaps the form window and its shadow.
-    toolkit.open_window(20, 60, 5, 20, 0xE4, 2, 2);
+    toolkit.open_window(20, 60, 5, 20, 0xE4, Frame::double_line, Shadow::right_and_below);
     EXPECT_EQ(toolkit.open_windows(), 3u);
 
     toolkit.close_window();
@@ -156,8 +153,8 @@ TEST_F(WindowTest, CloseWithoutWindowChangesNothing) {
 }
 
 TEST_F(WindowTest, InitScreenEmptiesTheStack) {
-    toolkit.open_window(2, 6, 3, 70, 0x7E, 1, 2);
-    toolkit.open_window(7, 6, 16, 70, 0x7E, 1, 2);
+    toolkit.open_window(2, 6, 3, 70, 0x7E, Frame::single_line, Shadow::right_and_below);
+    toolkit.open_window(7, 6, 16, 70, 0x7E, Frame::single_line, Shadow::right_and_below);
     toolkit.init_screen();
     EXPECT_EQ(toolkit.open_windows(), 0u);
     const ScreenBuffer before = console.cells();
@@ -167,7 +164,8 @@ TEST_F(WindowTest, InitScreenEmptiesTheStack) {
 
 // Window n of the stack: one row high, its own column and attribute.
 void open_numbered_window(Toolkit& toolkit, int n) {
-    toolkit.open_window(1 + n % 20, 1 + n, 3, 4, static_cast<std::uint8_t>(0x10 + n), 1, 0);
+    toolkit.open_window(1 + n % 20, 1 + n, 3, 4, static_cast<std::uint8_t>(0x10 + n),
+                        Frame::single_line, Shadow::none);
 }
 
 TEST_F(WindowTest, FiftyWindowsAtMost) {
@@ -178,7 +176,7 @@ TEST_F(WindowTest, FiftyWindowsAtMost) {
     EXPECT_EQ(toolkit.open_windows(), 50u);
 
     // The 51st is not drawn and not kept.
-    toolkit.open_window(10, 30, 5, 20, 0x4F, 2, 2);
+    toolkit.open_window(10, 30, 5, 20, 0x4F, Frame::double_line, Shadow::right_and_below);
     EXPECT_EQ(toolkit.open_windows(), 50u);
     expect_screen_equals(fifty);
 
@@ -195,18 +193,19 @@ TEST_F(WindowTest, FiftyWindowsAtMost) {
 TEST_F(WindowTest, ClosingEverythingAfterTheLimitRestoresTheScreen) {
     const ScreenBuffer empty = console.cells();
     for (int n = 0; n < 50; ++n) open_numbered_window(toolkit, n);
-    for (int n = 0; n < 3; ++n) toolkit.open_window(10, 30, 5, 20, 0x4F, 2, 2);
+    for (int n = 0; n < 3; ++n)
+        toolkit.open_window(10, 30, 5, 20, 0x4F, Frame::double_line, Shadow::right_and_below);
     while (toolkit.open_windows() > 0) toolkit.close_window();
     expect_screen_equals(empty);
     // A window opened now is kept again.
-    toolkit.open_window(2, 6, 3, 70, 0x7E, 1, 2);
+    toolkit.open_window(2, 6, 3, 70, 0x7E, Frame::single_line, Shadow::right_and_below);
     EXPECT_EQ(toolkit.open_windows(), 1u);
     expect_screen(title_window_cell);
 }
 
 TEST_F(WindowTest, WindowAtTheScreenEdgeIsCutAndRestored) {
     const ScreenBuffer before = console.cells();
-    toolkit.open_window(23, 70, 5, 20, 0x1F, 2, 2);
+    toolkit.open_window(23, 70, 5, 20, 0x1F, Frame::double_line, Shadow::right_and_below);
     EXPECT_EQ(console.at(23, 70), (Cell{0xC9, 0x1F}));  // ╔
     EXPECT_EQ(console.at(23, 80), (Cell{0xCD, 0x1F}));
     EXPECT_EQ(console.at(25, 70), (Cell{0xBA, 0x1F}));
@@ -216,7 +215,7 @@ TEST_F(WindowTest, WindowAtTheScreenEdgeIsCutAndRestored) {
 
 TEST_F(WindowTest, FrameBoxDrawsWithoutSaving) {
     toolkit.print_attr(11, 22, "inside", 0x4E);
-    toolkit.frame_box(10, 20, 4, 12, 0x1F, 2, 2, 0);
+    toolkit.frame_box(10, 20, 4, 12, 0x1F, Frame::double_line, Shadow::right_and_below, Fill::keep);
     EXPECT_EQ(toolkit.open_windows(), 0u);
     EXPECT_EQ(console.at(10, 20), (Cell{0xC9, 0x1F}));
     EXPECT_EQ(console.at(13, 31), (Cell{0xBC, 0x1F}));
@@ -227,7 +226,7 @@ TEST_F(WindowTest, FrameBoxDrawsWithoutSaving) {
     EXPECT_EQ(console.at(11, 32), (Cell{background_ch, 0x07}));
     EXPECT_EQ(console.at(14, 22), (Cell{background_ch, 0x07}));
 
-    toolkit.frame_box(10, 20, 4, 12, 0x1F, 1, 0, 1);
+    toolkit.frame_box(10, 20, 4, 12, 0x1F, Frame::single_line, Shadow::none, Fill::clear);
     EXPECT_EQ(console.at(10, 20), (Cell{0xDA, 0x1F}));
     EXPECT_EQ(console.at(11, 22), (Cell{' ', 0x1F}));
     EXPECT_EQ(console.at(11, 21), (Cell{' ', 0x1F}));
@@ -303,32 +302,6 @@ TEST_F(WindowTest, StatusLineOfTheMainScreen) {
             EXPECT_EQ(console.at(25, col).ch, ' ') << "column " << col;
         }
     }
-}
-
-class FileExistsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::random_device random;
-        folder_ =
-            std::filesystem::temp_directory_path() / ("velmora-screen-" + std::to_string(random()));
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::filesystem::path folder_;
-};
-
-TEST_F(FileExistsTest, AnyDirectoryEntryCounts) {
-    std::ofstream(folder_ / "quittung.dat") << "Morvex\r\n";
-    std::filesystem::create_directory(folder_ / "quittung.adr");
-    std::filesystem::create_symlink(folder_ / "gone", folder_ / "link");
-
-    EXPECT_TRUE(Toolkit::file_exists(folder_ / "quittung.dat"));
-    EXPECT_TRUE(Toolkit::file_exists(folder_ / "quittung.adr"));
-    EXPECT_TRUE(Toolkit::file_exists(folder_ / "link"));
-    EXPECT_FALSE(Toolkit::file_exists(folder_ / "gone"));
-    EXPECT_FALSE(Toolkit::file_exists(folder_ / "quittung.*"));
-    EXPECT_FALSE(Toolkit::file_exists(""));
 }
 
 }  // namespace
