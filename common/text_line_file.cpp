@@ -40,23 +40,19 @@ std::string_view TextLineCursor::next_line() noexcept {
 
 namespace {
 
-// How much is read or written at a time.
-constexpr std::size_t block_size = 65536;
-
 // The offset of the file's first Ctrl-Z, or its size when it has none;
-// -1 with errno set if the file cannot be read.
-off_t first_mark(int fd, off_t size) {
-    std::array<char, block_size> block;
+// -1 with errno set if the file cannot be read. Reads from where fd stands,
+// which is its start.
+off_t first_mark(int fd) {
     off_t offset = 0;
-    while (offset < size) {
-        const ssize_t got = read_up_to_at(fd, block.data(), block.size(), offset);
-        if (got <= 0) return got < 0 ? -1 : offset;  // 0: shorter than it said
-        const std::string_view bytes(block.data(), static_cast<std::size_t>(got));
-        const std::size_t mark = bytes.find(end_of_file_mark);
-        if (mark != std::string_view::npos) return offset + static_cast<off_t>(mark);
-        offset += got;
-    }
-    return offset;
+    bool found = false;
+    const bool read = read_blocks(fd, [&](std::string_view block) {
+        const std::size_t mark = block.find(end_of_file_mark);
+        found = mark != std::string_view::npos;
+        offset += static_cast<off_t>(found ? mark : block.size());
+        return !found;
+    });
+    return read ? offset : -1;
 }
 
 // Whether the bytes before `offset` end with a line end (CR, or CR LF), or
@@ -131,44 +127,20 @@ bool write_text_lines(int fd, const std::function<bool(std::string_view& line)>&
     return write_all(fd, block);
 }
 
-std::string read_file_bytes(const fs::path& file) {
-    const FileDescriptor fd(open_file(file, O_RDONLY));
-    if (fd.get() < 0) {
-        throw_read_error(file, errno);
-    }
-    std::string bytes;
-    std::array<char, 65536> buffer;
-    for (;;) {
-        const ssize_t got = read_up_to(fd.get(), buffer.data(), buffer.size());
-        if (got < 0) {
-            throw_read_error(file, errno);  // a folder fails here, with EISDIR
-        }
-        bytes.append(buffer.data(), static_cast<std::size_t>(got));
-        if (static_cast<std::size_t>(got) < buffer.size()) {
-            return bytes;
-        }
-    }
-}
-
 std::string read_text_lines(const fs::path& file, std::size_t count) {
     try {
         const FileDescriptor fd = open_locked_file(file, O_RDONLY, 0, FileAccess::read);
         std::string bytes;
-        std::array<char, block_size> buffer;
         std::size_t line_ends = 0;
-        for (;;) {
-            const ssize_t got = read_up_to(fd.get(), buffer.data(), buffer.size());
-            if (got < 0) throw_read_error(file, errno);
-            std::string_view block(buffer.data(), static_cast<std::size_t>(got));
+        const bool read = read_blocks(fd.get(), [&](std::string_view block) {
             const std::size_t mark = block.find(end_of_file_mark);
             block = block.substr(0, mark);
             bytes += block;
             line_ends += static_cast<std::size_t>(std::count(block.begin(), block.end(), '\r'));
-            if (mark != std::string_view::npos || line_ends >= count ||
-                static_cast<std::size_t>(got) < buffer.size()) {
-                return bytes;
-            }
-        }
+            return mark == std::string_view::npos && line_ends < count;
+        });
+        if (!read) throw_read_error(file, errno);
+        return bytes;
     } catch (const std::bad_alloc&) {
         throw_out_of_memory(file);
     }
@@ -197,7 +169,7 @@ void append_text_line(const fs::path& file, std::string_view line) {
         FileDescriptor fd = open_locked_file(file, O_RDWR | O_CREAT, 0644, FileAccess::write);
         struct stat status;
         if (::fstat(fd.get(), &status) != 0) throw_write_error(file, errno);
-        const off_t mark = first_mark(fd.get(), status.st_size);
+        const off_t mark = first_mark(fd.get());
         if (mark < 0) throw_write_error(file, errno);
         const std::optional<bool> line_ended = ends_a_line(fd.get(), mark);
         if (!line_ended) throw_write_error(file, errno);

@@ -27,8 +27,6 @@ private:
     std::string_view rest_;
 };
 
-// The whole content of a file; FileError if it cannot be opened or read.
-std::string read_file_bytes(const std::filesystem::path& file);
 // Enough of a regular file's bytes for its first `count` lines: reading
 // stops after the count-th line end or at a Ctrl-Z, so what lies behind
 // them is never read. Read under the file's lock (open_locked_file). FileError if it cannot be

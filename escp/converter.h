@@ -28,11 +28,8 @@ public:
 // drawing fails.
 Conversion convert_printout(const ConverterOptions& options);
 
-// PNG names for a number of sheets: the output name itself for one sheet,
-// NAME-1.png, NAME-2.png, ... for more.
-std::vector<std::filesystem::path> png_page_files(const std::filesystem::path& output,
-                                                  std::size_t pages);
-// NAME-PAGE.png, the name of one of several sheets (counted from 1).
+// NAME-PAGE.png, the name of one of several sheets (counted from 1); a
+// single sheet keeps the output name itself.
 std::filesystem::path png_page_file(const std::filesystem::path& output, std::size_t page);
 
 }  // namespace velmora

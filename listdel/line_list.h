@@ -61,13 +61,10 @@ private:
     std::vector<std::uint8_t> marks_;
 };
 
-// How much of a file is read before the rest, for a look at its beginning.
-inline constexpr std::size_t file_beginning_size = 65536;
-
 // The lines of the file open on fd from its start; `file` is its name for
-// messages. A file longer than its beginning is shown to `beginning` first,
-// while the rest is still to be read. FileError if the file cannot be read
-// or does not fit in memory.
+// messages. A file of at least one whole block (block_size) has its first
+// block shown to `beginning` while the rest is still to be read. FileError
+// if the file cannot be read or does not fit in memory.
 LineList read_line_list(int fd, const std::filesystem::path& file,
                         const std::function<void(std::string_view bytes)>& beginning = {});
 

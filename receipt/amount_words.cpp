@@ -1,13 +1,17 @@
 #include "receipt/amount_words.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <string_view>
 
 #include "common/capitals.h"
 
 namespace velmora {
+namespace {
 
+// Rows ones, teens, tens; index 0 to 9. CP437 text.
 const std::array<std::array<std::string_view, 10>, 3> number_words{{
     {"null", "ein", "zwei", "drei", "vier", "f\x81nf", "sechs", "sieben", "acht", "neun"},
     // "zwölf", "fünfzehn"
@@ -17,8 +21,6 @@ const std::array<std::array<std::string_view, 10>, 3> number_words{{
     {"null", "zehn", "zwanzig", "drei\xE1ig", "vierzig", "f\x81nfzig", "sechzig", "siebzig",
      "achtzig", "neunzig"},
 }};
-
-namespace {
 
 const auto& ones = number_words[0];
 const auto& teens = number_words[1];

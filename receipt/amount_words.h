@@ -1,16 +1,11 @@
 #pragma once
 
-#include <array>
 #include <string>
-#include <string_view>
 
 #include "platform/console/console.h"
 #include "receipt/receipt_state.h"
 
 namespace velmora {
-
-// Rows ones, teens, tens; index 0 to 9. CP437 text.
-extern const std::array<std::array<std::string_view, 10>, 3> number_words;
 
 // The words of 0 to 999, lower case and without blanks; empty for 0.
 std::string spell_group(int number);

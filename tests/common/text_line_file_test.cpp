@@ -1,6 +1,7 @@
 #include "common/text_line_file.h"
 #include "common/file_error.h"
 #include "tests/support/ordinary_user.h"
+#include "tests/support/read_file.h"
 #include "tests/support/settings_fixture.h"
 
 #include <gtest/gtest.h>
@@ -152,14 +153,14 @@ TEST_F(TextLineFile, ReadsEveryByte) {
         bytes += static_cast<char>(code);
     }
     put("all.bin", bytes);
-    EXPECT_EQ(read_file_bytes("all.bin"), bytes);
+    EXPECT_EQ(test::read_file_bytes("all.bin"), bytes);
     put("empty", "");
-    EXPECT_EQ(read_file_bytes("empty"), "");
+    EXPECT_EQ(test::read_file_bytes("empty"), "");
 }
 
 TEST_F(TextLineFile, ReadingAMissingFileOrAFolderFails) {
     try {
-        read_file_bytes("quittung.dat");
+        test::read_file_bytes("quittung.dat");
         FAIL() << "no FileError";
     } catch (const FileError& error) {
         EXPECT_STREQ(error.what(),
@@ -169,7 +170,7 @@ TEST_F(TextLineFile, ReadingAMissingFileOrAFolderFails) {
     }
     fs::create_directory("quittung.adr");
     try {
-        read_file_bytes("quittung.adr");
+        test::read_file_bytes("quittung.adr");
         FAIL() << "no FileError";
     } catch (const FileError& error) {
         EXPECT_STREQ(error.what(),
@@ -250,7 +251,7 @@ TEST_F(TextLineFile, FilesTheUserMayNotTouch) {
     EXPECT_EQ(get("quittung.dat"), "old\r\n");
 
     ASSERT_EQ(::chmod("quittung.dat", 0000), 0);
-    EXPECT_EXIT(exit_with_file_error([] { read_file_bytes("quittung.dat"); }),
+    EXPECT_EXIT(exit_with_file_error([] { test::read_file_bytes("quittung.dat"); }),
                 testing::ExitedWithCode(1),
                 "^quittung.dat: Datei kann nicht gelesen werden \\(Keine Berechtigung\\)$");
 }
@@ -414,7 +415,7 @@ TEST_F(TextLineFile, AppendedLinesReadBackInOrder) {
     for (const char* line : {"one", "", "  three  "}) {
         append_text_line("quittung.adr", line);
     }
-    const std::string bytes = read_file_bytes("quittung.adr");
+    const std::string bytes = test::read_file_bytes("quittung.adr");
     EXPECT_EQ(all_lines(bytes), (std::vector<std::string>{"one", "", "  three  "}));
 }
 
