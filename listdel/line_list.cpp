@@ -84,10 +84,10 @@ bool LineList::any_marked() const noexcept {
                        [](std::uint8_t flags) { return (flags & marked_flag) != 0; });
 }
 
-std::string_view LineList::after_mark() const noexcept {
+std::string_view LineList::after_eof_byte() const noexcept {
     const std::string_view all(bytes_.data(), bytes_.size());
-    const std::size_t mark = all.find(end_of_file_mark);
-    return mark == std::string_view::npos ? std::string_view() : all.substr(mark + 1);
+    const std::size_t end = all.find(eof_byte);
+    return end == std::string_view::npos ? std::string_view() : all.substr(end + 1);
 }
 
 void LineList::note_written() noexcept {
@@ -107,14 +107,14 @@ std::optional<std::size_t> LineList::lines_added_in(const LineList& now) const {
 }
 
 LineList LineList::with_lines_added(const LineList& now, std::size_t first_added) const {
-    // Our lines, each ended, then the added lines and the mark as `now`
+    // Our lines, each ended, then the added lines and the Ctrl-Z as `now`
     // holds them: read again, they are the same lines in the same order.
     const std::string_view own(bytes_.data(), empty() ? 0 : end_);
     const std::string_view own_end = empty() ? "" : line_end;
     const std::string_view all_now(now.bytes_.data(), now.bytes_.size());
     const std::size_t added_from = first_added < now.size()
                                        ? static_cast<std::size_t>(now.starts_[first_added])
-                                       : std::min(all_now.find(end_of_file_mark), all_now.size());
+                                       : std::min(all_now.find(eof_byte), all_now.size());
     const std::string_view added = all_now.substr(added_from);
     ByteBlock bytes(own.size() + own_end.size() + added.size());
     char* out = std::copy(own.begin(), own.end(), bytes.data());

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/list_marker.h"
+#include "common/launch_token.h"
 #include "listdel/command_tail.h"
 #include "listdel/list_tool.h"
 #include "platform/terminal/overlay_presenter.h"
@@ -19,7 +19,7 @@ namespace {
 constexpr std::string_view version = VELMORA_VERSION;
 
 void print_help() {
-    std::cout << "Aufruf: zeilex DATEI " << velmora::list_marker << "\n"
+    std::cout << "Aufruf: zeilex DATEI " << velmora::launch_token << "\n"
               << "Zeigt die Zeilen einer Textdatei (CP437, CR LF), markiert Zeilen und schreibt\n"
               << "die Datei ohne die markierten Zeilen neu. velmora startet zeilex mit F4 auf\n"
               << "quittung.adr.\n"
@@ -29,7 +29,7 @@ void print_help() {
               << "fragt vorher, ob markierte Zeilen gelöscht werden sollen. Ein Mausklick auf\n"
               << "eine Zeile macht sie zur aktuellen, einer auf <F10>=Ende wirkt wie F10.\n"
               << "\n"
-              << "Ohne \"" << velmora::list_marker << "\" nach dem Dateinamen zeigt zeilex nur "
+              << "Ohne \"" << velmora::launch_token << "\" nach dem Dateinamen zeigt zeilex nur "
               << "2 Sekunden lang einen Hinweis.\n"
               << "  -h, --help  diese Hilfe\n"
               << "  --version   die Version\n"
@@ -42,7 +42,7 @@ void print_help() {
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    // Only alone: with the marker after it, "--help" is a file name like any other.
+    // Only alone: with the launch token after it, "--help" is a file name like any other.
     if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
         print_help();
         return 0;

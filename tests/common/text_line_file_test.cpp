@@ -343,7 +343,7 @@ TEST_F(TextLineFile, AppendGoesWhereAReaderFindsItOnALineOfItsOwn) {
         {"a", "a\r\nnew\r\n"},          // never glued onto a last line
         {"a\r", "a\rnew\r\n"},          // a CR alone ends a line
         {"a\n", "a\n\r\nnew\r\n"},      // a lone LF does not
-        {"a\r\n\x1A", "a\r\nnew\r\n"},  // a mark with nothing after goes
+        {"a\r\n\x1A", "a\r\nnew\r\n"},  // a Ctrl-Z with nothing after goes
         {"a\r\n\x1A"
          "kept\r\n",
          "a\r\nnew\r\n\x1A"
@@ -355,7 +355,7 @@ TEST_F(TextLineFile, AppendGoesWhereAReaderFindsItOnALineOfItsOwn) {
         {"a\r\n\x1A"
          "b\x1A",
          "a\r\nnew\r\n\x1A"
-         "b\x1A"},                              // the first mark counts
+         "b\x1A"},                              // the first Ctrl-Z counts
         {"\x1A" + y300, "new\r\n\x1A" + y300},  // however far from the end
         {"a\r\n" + std::string(70000, 'x') +
              "\r\n\x1A"
@@ -442,7 +442,7 @@ TEST_F(TextLineFile, AppendThatDoesNotFitLeavesTheLinesAsTheyWere) {
         {full + "\x1A"
                 "z",
          full + "\x1A"
-                "z"},  // what follows the mark comes back
+                "z"},  // what follows the Ctrl-Z comes back
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before.size());
