@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "common/errno_text.h"
+#include "common/messages.h"
 #include "common/file_descriptor.h"
 #include "common/file_error.h"
 

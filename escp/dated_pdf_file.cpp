@@ -1,6 +1,6 @@
 #include "escp/dated_pdf_file.h"
 
-#include "common/errno_text.h"
+#include "common/messages.h"
 #include "common/file_descriptor.h"
 
 #include <fcntl.h>

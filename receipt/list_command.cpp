@@ -4,7 +4,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "common/errno_text.h"
+#include "common/messages.h"
 #include "common/launch_token.h"
 #include "platform/process/program_runner.h"
 #include "receipt/message_window.h"

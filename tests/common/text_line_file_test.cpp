@@ -165,7 +165,7 @@ TEST_F(TextLineFile, ReadingAMissingFileOrAFolderFails) {
     } catch (const FileError& error) {
         EXPECT_STREQ(error.what(),
                      "quittung.dat: Datei kann nicht gelesen werden "
-                     "(Datei oder Verzeichnis nicht gefunden)");
+                     "(Datei oder Ordner nicht gefunden)");
         EXPECT_EQ(error.file(), "quittung.dat");
     }
     fs::create_directory("quittung.adr");
@@ -174,7 +174,7 @@ TEST_F(TextLineFile, ReadingAMissingFileOrAFolderFails) {
         FAIL() << "no FileError";
     } catch (const FileError& error) {
         EXPECT_STREQ(error.what(),
-                     "quittung.adr: Datei kann nicht gelesen werden (Ist ein Verzeichnis)");
+                     "quittung.adr: Datei kann nicht gelesen werden (Ist ein Ordner)");
     }
 }
 
@@ -265,11 +265,11 @@ TEST_F(TextLineFile, RewriteInAFolderTheUserMayNotWrite) {
     // The folder is what the user has to mend, so the message names it.
     EXPECT_EXIT(exit_with_file_error([] { write_text_line_file("locked/quittung.adr", {"new"}); }),
                 testing::ExitedWithCode(1),
-                "^/.*/locked: Verzeichnis kann nicht beschrieben werden "
+                "^/.*/locked: Ordner kann nicht beschrieben werden "
                 "\\(Keine Berechtigung\\)$");
     EXPECT_EXIT(exit_with_file_error([] { append_text_line("locked/new.adr", "new"); }),
                 testing::ExitedWithCode(1),
-                "^/.*/locked: Verzeichnis kann nicht beschrieben werden "
+                "^/.*/locked: Ordner kann nicht beschrieben werden "
                 "\\(Keine Berechtigung\\)$");
     EXPECT_EQ(get("locked/quittung.adr"), "old\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator("locked"), fs::directory_iterator()), 1);
@@ -291,7 +291,7 @@ TEST_F(TextLineFile, FailedRewriteLeavesNoTemporary) {
         FAIL() << "no FileError";
     } catch (const FileError& error) {
         EXPECT_STREQ(error.what(),
-                     "quittung.dat: keine gewöhnliche Datei, sondern ein Verzeichnis");
+                     "quittung.dat: keine gewöhnliche Datei, sondern ein Ordner");
     }
     EXPECT_EQ(names(), std::vector<std::string>{"quittung.dat"});
     EXPECT_TRUE(fs::is_directory("quittung.dat/inside"));
@@ -304,7 +304,7 @@ TEST_F(TextLineFile, RewriteIntoAMissingFolderFails) {
     } catch (const FileError& error) {
         EXPECT_STREQ(error.what(),
                      "missing/quittung.dat: Datei kann nicht geschrieben werden "
-                     "(Datei oder Verzeichnis nicht gefunden)");
+                     "(Datei oder Ordner nicht gefunden)");
     }
 }
 
@@ -426,7 +426,7 @@ TEST_F(TextLineFile, AppendToAFolderFails) {
         FAIL() << "no FileError";
     } catch (const FileError& error) {
         EXPECT_STREQ(error.what(),
-                     "quittung.adr: keine gewöhnliche Datei, sondern ein Verzeichnis");
+                     "quittung.adr: keine gewöhnliche Datei, sondern ein Ordner");
     }
 }
 

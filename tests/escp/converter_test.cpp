@@ -150,7 +150,7 @@ TEST(VelmoraPdf, AnUnwritableOutputFailsAndKeepsNoTemporaryFile) {
     const ProgramRun run =
         velmora_pdf((folder / "r.prn").string() + " " + (folder / "r.pdf").string());
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("r.pdf: keine gewöhnliche Datei, sondern ein Verzeichnis"),
+    EXPECT_NE(run.output.find("r.pdf: keine gewöhnliche Datei, sondern ein Ordner"),
               std::string::npos)
         << run.output;
     std::vector<std::string> names;
