@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/program_main.h"
 #include "escp/converter_options.h"
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,9 +17,10 @@ struct Conversion {
 
 // An output file that is the input itself (the same name, a hard link, a
 // symbolic link): writing it would destroy the printouts it is made from.
-class InputIsOutput : public std::invalid_argument {
+// A fault of the command line.
+class InputIsOutput : public CommandLineError {
 public:
-    using std::invalid_argument::invalid_argument;
+    using CommandLineError::CommandLineError;
 };
 
 // Renders the printer file options.input into options.output. FileError
