@@ -28,19 +28,11 @@ std::string errno_text(int error_number) {
 }
 
 std::string printer_failure_text(std::string_view target, std::string_view cause) {
-    std::string text = "Drucker ";
-    text += target;
-    text += ": ";
-    text += cause;
-    return text;
+    return "Drucker " + std::string(target) + ": " + std::string(cause);
 }
 
 std::string printer_target_text(std::string_view target, std::string_view rest) {
-    std::string text = "Druckerziel \"";
-    text += target;
-    text += '"';
-    text += rest;
-    return text;
+    return "Druckerziel \"" + std::string(target) + "\"" + std::string(rest);
 }
 
 std::string unknown_terminal_text(const char* term) {
