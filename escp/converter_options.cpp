@@ -69,7 +69,9 @@ ConverterOptions parse_converter_options(const std::vector<std::string>& argumen
             case ':':
                 throw CommandLineError(std::string(optopt == png ? "--png" : "--page") +
                                        " verlangt einen Wert.");
-            default: throw CommandLineError("Unbekannte Option \"" + std::string(argv[at]) + "\".");
+            default:
+                throw CommandLineError("Unbekannte Option \"" +
+                                       std::string(argv[static_cast<std::size_t>(at)]) + "\".");
         }
     }
     // After "--", every argument is a file, whatever it begins with.

@@ -125,8 +125,7 @@ Options read_options(int argc, char** argv) {
                 }
                 throw CommandLineError("--archive braucht einen Ordner");
             case 1: throw CommandLineError("unbekanntes Argument: " + std::string(optarg));
-            default:
-                throw CommandLineError("unbekanntes Argument: " + std::string(argv[optind - 1]));
+            default: throw CommandLineError("unbekanntes Argument: " + std::string(argv[at]));
         }
     }
 }
