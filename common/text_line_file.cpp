@@ -41,9 +41,9 @@ std::string_view TextLineCursor::next_line() noexcept {
 namespace {
 
 // The offset of the file's first Ctrl-Z, or its size when it has none;
-// -1 with errno set if the file cannot be read. Reads from where fd stands,
-// which is its start.
+// -1 with errno set if the file cannot be read.
 off_t first_eof_byte(int fd) {
+    if (::lseek(fd, 0, SEEK_SET) != 0) return -1;
     off_t offset = 0;
     bool found = false;
     const bool read = read_blocks(fd, [&](std::string_view block) {
