@@ -13,9 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "common/messages.h"
 #include "common/file_descriptor.h"
 #include "common/file_error.h"
+#include "common/messages.h"
 
 namespace velmora {
 namespace {

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "common/messages.h"
 #include "common/launch_token.h"
+#include "common/messages.h"
 #include "platform/process/program_runner.h"
 #include "receipt/message_window.h"
 

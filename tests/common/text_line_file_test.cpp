@@ -290,8 +290,7 @@ TEST_F(TextLineFile, FailedRewriteLeavesNoTemporary) {
         write_text_line_file("quittung.dat", {"a"});
         FAIL() << "no FileError";
     } catch (const FileError& error) {
-        EXPECT_STREQ(error.what(),
-                     "quittung.dat: keine gewöhnliche Datei, sondern ein Ordner");
+        EXPECT_STREQ(error.what(), "quittung.dat: keine gewöhnliche Datei, sondern ein Ordner");
     }
     EXPECT_EQ(names(), std::vector<std::string>{"quittung.dat"});
     EXPECT_TRUE(fs::is_directory("quittung.dat/inside"));
@@ -425,8 +424,7 @@ TEST_F(TextLineFile, AppendToAFolderFails) {
         append_text_line("quittung.adr", "x");
         FAIL() << "no FileError";
     } catch (const FileError& error) {
-        EXPECT_STREQ(error.what(),
-                     "quittung.adr: keine gewöhnliche Datei, sondern ein Ordner");
+        EXPECT_STREQ(error.what(), "quittung.adr: keine gewöhnliche Datei, sondern ein Ordner");
     }
 }
 
