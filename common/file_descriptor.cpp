@@ -1,5 +1,6 @@
 #include "common/file_descriptor.h"
 
+#include <array>
 #include <cerrno>
 #include <utility>
 
@@ -92,6 +93,17 @@ ssize_t read_up_to_at(int fd, char* buffer, std::size_t size, off_t offset) {
     return fill(buffer, size, [fd, offset](char* into, std::size_t room, std::size_t filled) {
         return ::pread(fd, into, room, offset + static_cast<off_t>(filled));
     });
+}
+
+bool read_blocks(int fd, const std::function<bool(std::string_view block)>& on_block) {
+    std::array<char, block_size> block;
+    for (;;) {
+        const ssize_t got = read_up_to(fd, block.data(), block.size());
+        if (got < 0) return false;
+        const auto size = static_cast<std::size_t>(got);
+        if (size > 0 && !on_block({block.data(), size})) return true;
+        if (size < block.size()) return true;
+    }
 }
 
 bool sync_file(int fd) {

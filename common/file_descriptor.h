@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 #include <sys/types.h>
@@ -25,6 +27,9 @@ private:
     int fd_;
 };
 
+// How much is read or written at a time.
+inline constexpr std::size_t block_size = 65536;
+
 // The calls below retry when a signal interrupts them, and report failure
 // as false (or -1) with errno set.
 
@@ -36,6 +41,10 @@ bool write_all_at(int fd, std::string_view bytes, off_t offset);
 // Fills the buffer or reads to the end of the file; how much it got, or -1.
 ssize_t read_up_to(int fd, char* buffer, std::size_t size);
 ssize_t read_up_to_at(int fd, char* buffer, std::size_t size, off_t offset);
+// Reads fd from where it stands to its end, block_size bytes at a time (the
+// last block shorter), and hands each block that holds bytes to on_block
+// until it returns false. False with errno set if a read fails.
+bool read_blocks(int fd, const std::function<bool(std::string_view block)>& on_block);
 bool sync_file(int fd);
 // Whether the open file is the one the name points to now (same device
 // and inode); false when either cannot be looked at.

@@ -1,6 +1,6 @@
 #include "common/file_error.h"
 
-#include "common/errno_text.h"
+#include "common/messages.h"
 
 namespace velmora {
 
@@ -22,7 +22,7 @@ void throw_folder_error(const std::filesystem::path& file_in_it, int error_numbe
     const std::filesystem::path folder =
         std::filesystem::absolute(file_in_it, ignored).parent_path();
     throw FileError(folder,
-                    "Verzeichnis kann nicht beschrieben werden (" + errno_text(error_number) + ")");
+                    "Ordner kann nicht beschrieben werden (" + errno_text(error_number) + ")");
 }
 
 void throw_out_of_memory(const std::filesystem::path& file) {

@@ -13,9 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "common/errno_text.h"
 #include "common/file_descriptor.h"
 #include "common/file_error.h"
+#include "common/messages.h"
 
 namespace velmora {
 namespace {
@@ -28,8 +28,6 @@ constexpr std::string_view recovery_suffix = ".recovery";
 // with the lowest first, and this mark.
 constexpr std::string_view seal_mark = "VELMORA1";
 constexpr off_t seal_size = 16 + static_cast<off_t>(seal_mark.size());
-// How much is read or written at a time.
-constexpr std::size_t block_size = 65536;
 
 // FNV-1a of 64 bits: tells whole content from content a crash cut short.
 constexpr std::uint64_t empty_checksum = 14695981039346656037u;

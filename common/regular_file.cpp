@@ -11,7 +11,7 @@ namespace velmora {
 namespace {
 
 const char* kind_of(mode_t mode) {
-    if (S_ISDIR(mode)) return "ein Verzeichnis";
+    if (S_ISDIR(mode)) return "ein Ordner";
     if (S_ISFIFO(mode)) return "eine benannte Pipe (FIFO)";
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "ein Gerät";
     if (S_ISSOCK(mode)) return "ein Socket";

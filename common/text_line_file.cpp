@@ -21,7 +21,7 @@ namespace velmora {
 namespace fs = std::filesystem;
 
 TextLineCursor::TextLineCursor(std::string_view bytes)
-    : rest_(bytes.substr(0, bytes.find(end_of_file_mark))) {}
+    : rest_(bytes.substr(0, bytes.find(eof_byte))) {}
 
 std::string_view TextLineCursor::next_line() noexcept {
     const std::size_t cr = rest_.find('\r');
@@ -40,23 +40,19 @@ std::string_view TextLineCursor::next_line() noexcept {
 
 namespace {
 
-// How much is read or written at a time.
-constexpr std::size_t block_size = 65536;
-
 // The offset of the file's first Ctrl-Z, or its size when it has none;
 // -1 with errno set if the file cannot be read.
-off_t first_mark(int fd, off_t size) {
-    std::array<char, block_size> block;
+off_t first_eof_byte(int fd) {
+    if (::lseek(fd, 0, SEEK_SET) != 0) return -1;
     off_t offset = 0;
-    while (offset < size) {
-        const ssize_t got = read_up_to_at(fd, block.data(), block.size(), offset);
-        if (got <= 0) return got < 0 ? -1 : offset;  // 0: shorter than it said
-        const std::string_view bytes(block.data(), static_cast<std::size_t>(got));
-        const std::size_t mark = bytes.find(end_of_file_mark);
-        if (mark != std::string_view::npos) return offset + static_cast<off_t>(mark);
-        offset += got;
-    }
-    return offset;
+    bool found = false;
+    const bool read = read_blocks(fd, [&](std::string_view block) {
+        const std::size_t at = block.find(eof_byte);
+        found = at != std::string_view::npos;
+        offset += static_cast<off_t>(found ? at : block.size());
+        return !found;
+    });
+    return read ? offset : -1;
 }
 
 // Whether the bytes before `offset` end with a line end (CR, or CR LF), or
@@ -97,11 +93,11 @@ bool copy_bytes(int fd, off_t from, off_t to, int out) {
 // The new line where the list's end is: at its end, or over a Ctrl-Z with
 // nothing after it, in one write, so that a kill leaves the list as it
 // was or with the line. Taken back on failure. False with errno set.
-bool write_at_end(int fd, std::string_view bytes, off_t mark, off_t size) {
-    if (write_all_at(fd, bytes, mark) && sync_file(fd)) return true;
+bool write_at_end(int fd, std::string_view bytes, off_t end, off_t size) {
+    if (write_all_at(fd, bytes, end) && sync_file(fd)) return true;
     const int error = errno;
-    const std::string_view old_mark = mark < size ? std::string_view(&end_of_file_mark, 1) : "";
-    if (write_all_at(fd, old_mark, mark) && ::ftruncate(fd, size) == 0) sync_file(fd);
+    const std::string_view old_end = end < size ? std::string_view(&eof_byte, 1) : "";
+    if (write_all_at(fd, old_end, end) && ::ftruncate(fd, size) == 0) sync_file(fd);
     errno = error;
     return false;
 }
@@ -131,44 +127,20 @@ bool write_text_lines(int fd, const std::function<bool(std::string_view& line)>&
     return write_all(fd, block);
 }
 
-std::string read_file_bytes(const fs::path& file) {
-    const FileDescriptor fd(open_file(file, O_RDONLY));
-    if (fd.get() < 0) {
-        throw_read_error(file, errno);
-    }
-    std::string bytes;
-    std::array<char, 65536> buffer;
-    for (;;) {
-        const ssize_t got = read_up_to(fd.get(), buffer.data(), buffer.size());
-        if (got < 0) {
-            throw_read_error(file, errno);  // a folder fails here, with EISDIR
-        }
-        bytes.append(buffer.data(), static_cast<std::size_t>(got));
-        if (static_cast<std::size_t>(got) < buffer.size()) {
-            return bytes;
-        }
-    }
-}
-
 std::string read_text_lines(const fs::path& file, std::size_t count) {
     try {
         const FileDescriptor fd = open_locked_file(file, O_RDONLY, 0, FileAccess::read);
         std::string bytes;
-        std::array<char, block_size> buffer;
         std::size_t line_ends = 0;
-        for (;;) {
-            const ssize_t got = read_up_to(fd.get(), buffer.data(), buffer.size());
-            if (got < 0) throw_read_error(file, errno);
-            std::string_view block(buffer.data(), static_cast<std::size_t>(got));
-            const std::size_t mark = block.find(end_of_file_mark);
-            block = block.substr(0, mark);
+        const bool read = read_blocks(fd.get(), [&](std::string_view block) {
+            const std::size_t end = block.find(eof_byte);
+            block = block.substr(0, end);
             bytes += block;
             line_ends += static_cast<std::size_t>(std::count(block.begin(), block.end(), '\r'));
-            if (mark != std::string_view::npos || line_ends >= count ||
-                static_cast<std::size_t>(got) < buffer.size()) {
-                return bytes;
-            }
-        }
+            return end == std::string_view::npos && line_ends < count;
+        });
+        if (!read) throw_read_error(file, errno);
+        return bytes;
     } catch (const std::bad_alloc&) {
         throw_out_of_memory(file);
     }
@@ -197,25 +169,25 @@ void append_text_line(const fs::path& file, std::string_view line) {
         FileDescriptor fd = open_locked_file(file, O_RDWR | O_CREAT, 0644, FileAccess::write);
         struct stat status;
         if (::fstat(fd.get(), &status) != 0) throw_write_error(file, errno);
-        const off_t mark = first_mark(fd.get(), status.st_size);
-        if (mark < 0) throw_write_error(file, errno);
-        const std::optional<bool> line_ended = ends_a_line(fd.get(), mark);
+        const off_t end = first_eof_byte(fd.get());
+        if (end < 0) throw_write_error(file, errno);
+        const std::optional<bool> line_ended = ends_a_line(fd.get(), end);
         if (!line_ended) throw_write_error(file, errno);
 
         // A line end for a last line without one, then the line.
         std::string bytes = *line_ended ? "" : std::string(line_end);
         bytes += line;
         bytes += line_end;
-        if (mark + 1 >= status.st_size) {
-            if (!write_at_end(fd.get(), bytes, mark, status.st_size)) {
+        if (end + 1 >= status.st_size) {
+            if (!write_at_end(fd.get(), bytes, end, status.st_size)) {
                 throw_write_error(file, errno);
             }
         } else {
-            // Bytes behind the mark stay behind the new line and the mark:
+            // Bytes behind the Ctrl-Z stay behind the new line and the Ctrl-Z:
             // the list is replaced whole, as a rewrite replaces it.
             replace_locked_file(file, fd.get(), [&](int out) {
-                return copy_bytes(fd.get(), 0, mark, out) && write_all(out, bytes) &&
-                       copy_bytes(fd.get(), mark, status.st_size, out);
+                return copy_bytes(fd.get(), 0, end, out) && write_all(out, bytes) &&
+                       copy_bytes(fd.get(), end, status.st_size, out);
             });
         }
         if (!fd.close()) throw_write_error(file, errno);

@@ -8,7 +8,7 @@
 
 namespace velmora {
 
-inline constexpr char end_of_file_mark = '\x1A';  // Ctrl-Z
+inline constexpr char eof_byte = '\x1A';  // Ctrl-Z
 inline constexpr std::string_view line_end = "\r\n";
 
 // Walks the lines of a text line file held in memory: a line is every byte
@@ -27,8 +27,6 @@ private:
     std::string_view rest_;
 };
 
-// The whole content of a file; FileError if it cannot be opened or read.
-std::string read_file_bytes(const std::filesystem::path& file);
 // Enough of a regular file's bytes for its first `count` lines: reading
 // stops after the count-th line end or at a Ctrl-Z, so what lies behind
 // them is never read. Read under the file's lock (open_locked_file). FileError if it cannot be
@@ -53,8 +51,8 @@ bool write_text_lines(int fd, const std::function<bool(std::string_view& line)>&
 // Adds one line and its CR LF under the file's lock (open_locked_file): a
 // missing file is created; in an existing one the line goes in front of
 // its first Ctrl-Z, or at its end, always on a line of its own. Bytes
-// after the mark stay behind the new line and the mark, and the file is
-// then replaced whole (replace_locked_file); a mark with nothing after it
+// after the Ctrl-Z stay behind the new line and the Ctrl-Z, and the file is
+// then replaced whole (replace_locked_file); a Ctrl-Z with nothing after it
 // goes. Otherwise the line is one write at the end, so that a kill leaves
 // the file as it was or with the line. Flushed to disk before it returns.
 // FileError if the file cannot be written or is no regular file.

@@ -30,45 +30,49 @@ void append_utf8(std::string& out, char32_t ch) {
     out.append(bytes, encode_utf8(ch, bytes));
 }
 
-std::optional<char32_t> take_utf8(std::string_view& text) {
-    const auto lead = static_cast<unsigned char>(text.front());
-    std::size_t length = 1;
-    char32_t ch = lead;
-    char32_t lowest = 0;
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        ch = lead & 0x07;
-        lowest = 0x10000;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        ch = lead & 0x0F;
-        lowest = 0x800;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        ch = lead & 0x1F;
-        lowest = 0x80;
-    } else if (lead >= 0x80) {
-        text.remove_prefix(1);
-        return std::nullopt;
-    }
-    if (text.size() < length) {
-        text.remove_prefix(1);
-        return std::nullopt;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80) {
-            text.remove_prefix(1);
-            return std::nullopt;
+std::optional<char32_t> Utf8Decoder::take(unsigned char byte) noexcept {
+    if (needed_ > 0) {
+        if ((byte & 0xC0) == 0x80) {
+            ch_ = (ch_ << 6) | (byte & 0x3F);
+            if (--needed_ > 0) return std::nullopt;
+            if (ch_ < lowest_ || ch_ > 0x10FFFF || (ch_ >= 0xD800 && ch_ <= 0xDFFF)) {
+                return std::nullopt;
+            }
+            return ch_;
         }
-        ch = (ch << 6) | (next & 0x3F);
+        needed_ = 0;  // cut short: this byte starts afresh
     }
-    if (ch < lowest || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) {
-        text.remove_prefix(1);
-        return std::nullopt;
+    if (byte < 0x80) return byte;
+    if (byte >= 0xC2 && byte <= 0xDF) {
+        ch_ = byte & 0x1F;
+        needed_ = 1;
+        lowest_ = 0x80;
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+        ch_ = byte & 0x0F;
+        needed_ = 2;
+        lowest_ = 0x800;
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+        ch_ = byte & 0x07;
+        needed_ = 3;
+        lowest_ = 0x10000;
     }
-    text.remove_prefix(length);
-    return ch;
+    return std::nullopt;
+}
+
+std::optional<char32_t> take_utf8(std::string_view& text) {
+    Utf8Decoder decoder;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (i > 0 && (byte & 0xC0) != 0x80) break;  // cut short
+        const std::optional<char32_t> ch = decoder.take(byte);
+        if (ch) {
+            text.remove_prefix(i + 1);
+            return ch;
+        }
+        if (!decoder.unfinished()) break;  // malformed
+    }
+    text.remove_prefix(1);
+    return std::nullopt;
 }
 
 }  // namespace velmora

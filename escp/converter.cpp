@@ -9,7 +9,6 @@
 
 #include <fcntl.h>
 
-#include <array>
 #include <cerrno>
 #include <optional>
 
@@ -26,13 +25,11 @@ public:
     }
 
     void read_into(EscpInterpreter& interpreter) {
-        std::array<char, 65536> buffer;
-        for (;;) {
-            const ssize_t got = read_up_to(fd_.get(), buffer.data(), buffer.size());
-            if (got < 0) throw_read_error(file_, errno);  // a folder fails here, with EISDIR
-            interpreter.feed({buffer.data(), static_cast<std::size_t>(got)});
-            if (static_cast<std::size_t>(got) < buffer.size()) break;
-        }
+        const bool read = read_blocks(fd_.get(), [&interpreter](std::string_view block) {
+            interpreter.feed(block);
+            return true;
+        });
+        if (!read) throw_read_error(file_, errno);  // a folder fails here, with EISDIR
         interpreter.finish();
     }
 
@@ -126,14 +123,6 @@ std::filesystem::path png_page_file(const std::filesystem::path& output, std::si
     file.replace_filename(output.stem().string() + "-" + std::to_string(page) +
                           output.extension().string());
     return file;
-}
-
-std::vector<std::filesystem::path> png_page_files(const std::filesystem::path& output,
-                                                  std::size_t pages) {
-    if (pages <= 1) return {output};
-    std::vector<std::filesystem::path> files;
-    for (std::size_t page = 1; page <= pages; ++page) files.push_back(png_page_file(output, page));
-    return files;
 }
 
 Conversion convert_printout(const ConverterOptions& options) {

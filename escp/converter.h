@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/program_main.h"
 #include "escp/converter_options.h"
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,9 +17,10 @@ struct Conversion {
 
 // An output file that is the input itself (the same name, a hard link, a
 // symbolic link): writing it would destroy the printouts it is made from.
-class InputIsOutput : public std::invalid_argument {
+// A fault of the command line.
+class InputIsOutput : public CommandLineError {
 public:
-    using std::invalid_argument::invalid_argument;
+    using CommandLineError::CommandLineError;
 };
 
 // Renders the printer file options.input into options.output. FileError
@@ -28,11 +29,8 @@ public:
 // drawing fails.
 Conversion convert_printout(const ConverterOptions& options);
 
-// PNG names for a number of sheets: the output name itself for one sheet,
-// NAME-1.png, NAME-2.png, ... for more.
-std::vector<std::filesystem::path> png_page_files(const std::filesystem::path& output,
-                                                  std::size_t pages);
-// NAME-PAGE.png, the name of one of several sheets (counted from 1).
+// NAME-PAGE.png, the name of one of several sheets (counted from 1); a
+// single sheet keeps the output name itself.
 std::filesystem::path png_page_file(const std::filesystem::path& output, std::size_t page);
 
 }  // namespace velmora

@@ -1,5 +1,9 @@
 #include "escp/converter_options.h"
 
+#include "common/program_main.h"
+
+#include <getopt.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -21,71 +25,66 @@ int parse_dpi(const std::string& text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), dpi);
     if (error != std::errc() || end != text.data() + text.size() || dpi < min_png_dpi ||
         dpi > max_png_dpi) {
-        throw std::invalid_argument("--png verlangt " + std::to_string(min_png_dpi) + " bis " +
-                                    std::to_string(max_png_dpi) + " dpi, nicht \"" + text + "\".");
+        throw CommandLineError("--png verlangt " + std::to_string(min_png_dpi) + " bis " +
+                               std::to_string(max_png_dpi) + " dpi, nicht \"" + text + "\".");
     }
     return dpi;
 }
 
 PaperSize parse_paper(const std::string& text) {
     if (const auto paper = paper_size_from_name(text)) return *paper;
-    throw std::invalid_argument("--page kennt a4, letter und fanfold, nicht \"" + text + "\".");
+    throw CommandLineError("--page kennt a4, letter und fanfold, nicht \"" + text + "\".");
 }
 
 }  // namespace
 
 ConverterOptions parse_converter_options(const std::vector<std::string>& arguments) {
+    enum : int { png = 'p', page = 'g', version = 'v' };
+    static const option long_options[] = {{"png", required_argument, nullptr, png},
+                                          {"page", required_argument, nullptr, page},
+                                          {"help", no_argument, nullptr, 'h'},
+                                          {"version", no_argument, nullptr, version},
+                                          {nullptr, 0, nullptr, 0}};
+    // getopt_long reads an argv; its elements stay where `arguments` has them.
+    std::vector<char*> argv{const_cast<char*>("velmora-pdf")};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(argv.size()) - 1;
+
     ConverterOptions options;
     std::vector<std::string> files;
-    bool options_end = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (options_end || argument.size() < 2 || argument[0] != '-') {
-            files.push_back(argument);
-            continue;
-        }
-        if (argument == "--") {
-            options_end = true;
-            continue;
-        }
-        if (argument == "--help" || argument == "-h") {
-            options.help = true;
-            return options;
-        }
-        if (argument == "--version") {
-            options.version = true;
-            return options;
-        }
-        std::string name = argument;
-        std::optional<std::string> value;
-        if (const auto equals = argument.find('='); equals != std::string::npos) {
-            name = argument.substr(0, equals);
-            value = argument.substr(equals + 1);
-        }
-        if (name != "--png" && name != "--page") {
-            throw std::invalid_argument("Unbekannte Option \"" + argument + "\".");
-        }
-        if (!value) {
-            if (i + 1 == arguments.size()) {
-                throw std::invalid_argument(name + " verlangt einen Wert.");
-            }
-            value = arguments[++i];
-        }
-        if (name == "--png") {
-            options.png_dpi = parse_dpi(*value);
-        } else {
-            options.paper = parse_paper(*value);
+    opterr = 0;
+    optind = 0;  // a fresh start for every command line
+    for (;;) {
+        const int at = std::max(optind, 1);
+        const int got = getopt_long(argc, argv.data(), "-:h", long_options, nullptr);
+        if (got == -1) break;
+        switch (got) {
+            case 1: files.emplace_back(optarg); break;
+            case png: options.png_dpi = parse_dpi(optarg); break;
+            case page: options.paper = parse_paper(optarg); break;
+            case 'h': options.help = true; return options;
+            case version: options.version = true; return options;
+            case ':':
+                throw CommandLineError(std::string(optopt == png ? "--png" : "--page") +
+                                       " verlangt einen Wert.");
+            default:
+                throw CommandLineError("Unbekannte Option \"" +
+                                       std::string(argv[static_cast<std::size_t>(at)]) + "\".");
         }
     }
+    // After "--", every argument is a file, whatever it begins with.
+    for (int i = optind; i < argc; ++i) files.emplace_back(argv[static_cast<std::size_t>(i)]);
     if (files.size() != 2) {
-        throw std::invalid_argument("Es braucht genau eine Eingabe- und eine Ausgabedatei.");
+        throw CommandLineError("Es braucht genau eine Eingabe- und eine Ausgabedatei.");
     }
     options.input = files[0];
     options.output = files[1];
     if (!options.png_dpi && has_extension(options.output, ".png"))
         options.png_dpi = default_png_dpi;
     if (options.png_dpi && has_extension(options.output, ".pdf")) {
-        throw std::invalid_argument("--png schreibt PNG, die Ausgabedatei endet aber auf .pdf.");
+        throw CommandLineError("--png schreibt PNG, die Ausgabedatei endet aber auf .pdf.");
     }
     return options;
 }

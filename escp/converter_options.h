@@ -24,7 +24,7 @@ inline constexpr int max_png_dpi = 600;
 
 // velmora-pdf [--png DPI] [--page a4|letter|fanfold] IN.prn OUT.pdf|OUT.png
 // An output name ending in ".png" asks for PNG at default_png_dpi.
-// std::invalid_argument with a German message for a bad command line.
+// CommandLineError with a German message for a bad command line.
 ConverterOptions parse_converter_options(const std::vector<std::string>& arguments);
 
 std::string converter_help();

@@ -1,7 +1,7 @@
 #include "escp/dated_pdf_file.h"
 
-#include "common/errno_text.h"
 #include "common/file_descriptor.h"
+#include "common/messages.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "escp/escp_page.h"
 #include "escp/page_format.h"
 
-#include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,67 +10,6 @@
 #include <vector>
 
 namespace velmora {
-
-// Horizontal positions are kept in 1/720 inch, the unit in which every
-// pitch and every bit-image density is a whole number, so a line can mix
-// them without drift.
-inline constexpr int units_per_inch = 720;
-inline constexpr int normal_width = 72;                // 10 characters per inch
-inline constexpr int elite_width = 60;                 // 12 per inch
-inline constexpr int micron_width = 48;                // 15 per inch
-inline constexpr int condensed_width = 42;             // 720/42, about 17.14 per inch
-inline constexpr int condensed_elite_width = 36;       // 20 per inch
-inline constexpr int line_units = 8 * units_per_inch;  // 80 normal columns
-
-// How a character is printed beyond its cell; double width is in the cell.
-enum GlyphStyle : std::uint8_t {
-    style_plain = 0,
-    style_bold = 1,  // emphasised or double-strike
-    style_italic = 2,
-    style_underline = 4,
-    style_double_height = 8,  // reaching down over the next line
-    style_superscript = 16,   // two thirds high, at the top of the line
-    style_subscript = 32,     // two thirds high, at its foot
-};
-
-// One printed character in its cell, as the character table gave it.
-struct PlacedGlyph {
-    char32_t character = 0;
-    int y = 0;      // top of its line, in feed units from the top of the form
-    int x = 0;      // left edge of the cell, in units from the start of the line
-    int width = 0;  // the cell's width in units
-    std::uint8_t style = style_plain;
-
-    bool operator==(const PlacedGlyph&) const = default;
-};
-
-// Bit-image columns printed side by side at one density: black dots.
-struct BitImage {
-    int y = 0;             // the top row of dots, in feed units from the top of the form
-    int x = 0;             // left edge of the first column, in units from the start of the line
-    int column_width = 0;  // units from one column to the next
-    int rows = 0;          // dots a column: 8, 9, 24 or 48
-    int rows_per_inch = 0;
-    // (rows + 7) / 8 bytes a column; the top dot is the high bit of the first.
-    std::vector<std::uint8_t> columns;
-
-    int bytes_per_column() const { return (rows + 7) / 8; }
-    int column_count() const { return static_cast<int>(columns.size()) / bytes_per_column(); }
-    bool dot(int column, int row) const {
-        return columns[column * bytes_per_column() + row / 8] & (0x80 >> (row % 8));
-    }
-    bool operator==(const BitImage&) const = default;
-};
-
-// One sheet: its characters in the order they were printed, and its bit
-// images, each run of adjacent columns as one.
-struct EscpPage {
-    std::vector<PlacedGlyph> glyphs;
-    int form_length = 0;  // feed units, as the form length commands left it
-    std::vector<BitImage> images;
-
-    bool operator==(const EscpPage&) const = default;
-};
 
 // Reads a printout as an Epson ESC/P dot-matrix printer with an 8-inch line
 // prints it and hands on each sheet as soon as it is done, so no more than
@@ -83,8 +21,6 @@ struct EscpPage {
 // of escp_commands.cpp.
 class EscpInterpreter {
 public:
-    using PageSink = std::function<void(const EscpPage&)>;
-
     EscpInterpreter(const PageGeometry& page, PageSink sink);
     ~EscpInterpreter();
     EscpInterpreter(const EscpInterpreter&) = delete;

@@ -1,7 +1,9 @@
 #include "escp/pdf_printer_port.h"
 
+#include "common/messages.h"
 #include "escp/dated_pdf_file.h"
 #include "escp/printout_pdf.h"
+#include "platform/printer/printer_job.h"
 #include "platform/printer/printer_port_factory.h"
 
 #include <ctime>
@@ -28,8 +30,8 @@ public:
           timeout_(settings.timeout) {
         if (destination_.find_first_not_of(' ') == std::string::npos) {
             throw std::invalid_argument(
-                "Druckerziel \"" + target_ + "\": " +
-                (to_folder_ ? "nach pdf: fehlt der Ordner" : "nach pdf| fehlt der Befehl"));
+                printer_target_text(target_, to_folder_ ? ": nach pdf: fehlt der Ordner"
+                                                        : ": nach pdf| fehlt der Befehl"));
         }
     }
 
@@ -56,7 +58,7 @@ private:
         try {
             return printout_.render(job);
         } catch (const std::runtime_error& error) {
-            throw PrinterFailure("Druckerziel " + target_ + ": " + error.what());
+            fail_printer(target_, error.what());
         }
     }
 

@@ -12,7 +12,7 @@ constexpr std::size_t most_vertical_tabs = 16;
 
 }  // namespace
 
-PrintHead::PrintHead(const PageGeometry& page, EscpInterpreter::PageSink sink)
+PrintHead::PrintHead(const PageGeometry& page, PageSink sink)
     : page_(page), sink_(std::move(sink)) {
     sheet_.form_length = page_.form_length;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "escp/character_tables.h"
-#include "escp/escp_layout.h"
+#include "escp/escp_page.h"
+#include "escp/page_format.h"
 
 #include <algorithm>
 #include <array>
@@ -26,8 +27,7 @@ struct TypeSettings {
     bool double_height = false;
     std::uint8_t script = 0;  // style_superscript, style_subscript or 0
     int extra_space = 0;      // ESC SP: units after every character
-    int fixed_width = 0;  // ESC X, ESC c: the width of every character; 0: by pitch      // ESC SP:
-                          // units after every character
+    int fixed_width = 0;      // ESC X, ESC c: the width of every character; 0: by pitch
 };
 
 // An ESC/P2 unit of ESC ( U: value * times / per feed units.
@@ -54,7 +54,7 @@ inline constexpr std::array<std::uint8_t, 4> default_image_modes = {0, 1, 2, 3};
 // sheet; hands each finished sheet on.
 class PrintHead {
 public:
-    PrintHead(const PageGeometry& page, EscpInterpreter::PageSink sink);
+    PrintHead(const PageGeometry& page, PageSink sink);
 
     TypeSettings type;
     CharacterTables tables;
@@ -116,7 +116,7 @@ private:
     void next_form();
 
     PageGeometry page_;
-    EscpInterpreter::PageSink sink_;
+    PageSink sink_;
     EscpPage sheet_;
     // Blank sheets waiting for a printed one behind them: runs of equal
     // form length, so a printout of form feeds takes no memory.

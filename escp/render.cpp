@@ -279,16 +279,4 @@ std::string render_pdf(const EscpLayout& layout, const PageGeometry& page,
     return pdf;
 }
 
-std::vector<std::string> render_png(const EscpLayout& layout, const PageGeometry& page,
-                                    const PrinterFont& font, int dots_per_inch) {
-    if (layout.pages.empty()) {
-        return {render_png(EscpPage{{}, page.form_length, {}}, page, font, dots_per_inch)};
-    }
-    std::vector<std::string> pngs;
-    for (const EscpPage& sheet : layout.pages) {
-        pngs.push_back(render_png(sheet, page, font, dots_per_inch));
-    }
-    return pngs;
-}
-
 }  // namespace velmora

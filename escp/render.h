@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace velmora {
 
@@ -42,9 +41,7 @@ private:
 std::string render_png(const EscpPage& sheet, const PageGeometry& page, const PrinterFont& font,
                        int dots_per_inch);
 
-// A whole layout at once: the PDF, and one PNG per sheet (at least one).
+// A whole layout at once as a PDF.
 std::string render_pdf(const EscpLayout& layout, const PageGeometry& page, const PrinterFont& font);
-std::vector<std::string> render_png(const EscpLayout& layout, const PageGeometry& page,
-                                    const PrinterFont& font, int dots_per_inch);
 
 }  // namespace velmora

@@ -1,5 +1,5 @@
 // The list tool's command line on any arguments: the command tail has no
-// leading blank, and a file is named only before the marker, in the
+// leading blank, and a file is named only before the launch token, in the
 // letters it was typed in, without blanks around it.
 //
 // Input: arguments separated by 0x00 bytes (a C string holds none).
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/capitals.h"
-#include "common/list_marker.h"
+#include "common/launch_token.h"
 #include "fuzz/fuzz_support.h"
 #include "listdel/command_tail.h"
 
@@ -44,17 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "only blanks are dropped from the front");
 
     const std::optional<std::string> file = list_file_name(tail);
-    const std::size_t marker = capitals(tail).find(list_marker);
-    if (marker == std::string::npos) {
-        check(!file, "no file without the marker");
+    const std::size_t token = capitals(tail).find(launch_token);
+    if (token == std::string::npos) {
+        check(!file, "no file without the launch token");
         return 0;
     }
-    const std::string_view before = std::string_view(tail).substr(0, marker);
+    const std::string_view before = std::string_view(tail).substr(0, token);
     if (before.find_first_not_of(' ') == std::string_view::npos) {
-        check(!file, "no file without a name before the marker");
+        check(!file, "no file without a name before the launch token");
         return 0;
     }
-    check(file.has_value(), "the name before the marker is the file");
+    check(file.has_value(), "the name before the launch token is the file");
     check(!file->empty() && file->front() != ' ' && file->back() != ' ',
           "the name has no blanks around it");
     check(before.find(*file) != std::string_view::npos, "the name as it was typed");

@@ -1,7 +1,7 @@
 #include "listdel/command_tail.h"
 
 #include "common/capitals.h"
-#include "common/list_marker.h"
+#include "common/launch_token.h"
 
 namespace velmora {
 
@@ -20,11 +20,11 @@ std::string command_tail(const std::vector<std::string_view>& arguments) {
 std::optional<std::string> list_file_name(std::string_view tail) {
     // Capitals keep every byte in its place, so a position in the converted
     // tail is the same position in the typed one.
-    const std::size_t marker = capitals(tail).find(list_marker);
-    if (marker == std::string::npos) {
+    const std::size_t token = capitals(tail).find(launch_token);
+    if (token == std::string::npos) {
         return std::nullopt;
     }
-    const std::string_view before = tail.substr(0, marker);
+    const std::string_view before = tail.substr(0, token);
     const std::size_t first = before.find_first_not_of(' ');
     if (first == std::string_view::npos) {
         return std::nullopt;

@@ -11,9 +11,10 @@ namespace velmora {
 // leading blanks removed.
 std::string command_tail(const std::vector<std::string_view>& arguments);
 
-// The file the receipt program named before the marker, with the letters as
-// typed and the blanks around it removed; only the search for the marker
-// ignores case. No file without the marker or without a name before it.
+// The file the receipt program named before the launch token, with the
+// letters as typed and the blanks around it removed; only the search for
+// the token ignores case. No file without the token or without a name
+// before it.
 std::optional<std::string> list_file_name(std::string_view tail);
 
 }  // namespace velmora

@@ -1,7 +1,6 @@
 #include "listdel/line_list.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -18,51 +17,32 @@
 namespace velmora {
 namespace {
 
-// Fills the buffer or reads to the end of the file; how much it got.
-std::size_t read_into(int fd, char* buffer, std::size_t size, const std::filesystem::path& file) {
-    const ssize_t got = read_up_to(fd, buffer, size);
-    if (got < 0) {
-        throw_read_error(file, errno);  // a folder fails here, with EISDIR
-    }
-    return static_cast<std::size_t>(got);
-}
-
 // The whole file in one block of the size the file gives, so a large list
 // is held once and never copied while it grows; files that give no size,
-// or grow meanwhile, are read on to their end. The beginning is read first,
-// into a small buffer, and shown before the large block is even asked for.
+// or grow meanwhile, are read on to their end. The first block read is
+// shown before the large block is even asked for.
 ByteBlock read_whole_file(int fd, const std::filesystem::path& file,
                           const std::function<void(std::string_view bytes)>& beginning) {
     struct stat status;
     if (::lseek(fd, 0, SEEK_SET) != 0 || ::fstat(fd, &status) != 0) {
         throw_read_error(file, errno);
     }
-    std::array<char, file_beginning_size> part;
-    std::size_t got = read_into(fd, part.data(), part.size(), file);
-    if (got == part.size() && beginning) {
-        beginning(std::string_view(part.data(), got));
-    }
     const std::size_t given =
         S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : 0;
-    ByteBlock bytes(std::max(given, got));
-    if (got > 0) {
-        std::memcpy(bytes.data(), part.data(), got);
-    }
-    std::size_t filled = got;
-    while (got == part.size()) {
-        filled += read_into(fd, bytes.data() + filled, bytes.size() - filled, file);
-        if (filled < bytes.size()) {
-            break;  // the file was shorter than it said
+    ByteBlock bytes;
+    std::size_t filled = 0;
+    const bool read = read_blocks(fd, [&](std::string_view block) {
+        if (filled == 0) {
+            if (block.size() == block_size && beginning) beginning(block);
+            bytes = ByteBlock(std::max(given, block.size()));
+        } else if (filled + block.size() > bytes.size()) {
+            bytes.resize(filled + block.size());  // past the size the file gave
         }
-        // Past the size the file gave, through the small buffer: the read
-        // that finds the end must not make the large block grow.
-        got = read_into(fd, part.data(), part.size(), file);
-        if (got > 0) {
-            bytes.resize(filled + got);
-            std::memcpy(bytes.data() + filled, part.data(), got);
-            filled += got;
-        }
-    }
+        std::memcpy(bytes.data() + filled, block.data(), block.size());
+        filled += block.size();
+        return true;
+    });
+    if (!read) throw_read_error(file, errno);  // a folder fails here, with EISDIR
     bytes.resize(filled);
     return bytes;
 }
@@ -104,10 +84,10 @@ bool LineList::any_marked() const noexcept {
                        [](std::uint8_t flags) { return (flags & marked_flag) != 0; });
 }
 
-std::string_view LineList::after_mark() const noexcept {
+std::string_view LineList::after_eof_byte() const noexcept {
     const std::string_view all(bytes_.data(), bytes_.size());
-    const std::size_t mark = all.find(end_of_file_mark);
-    return mark == std::string_view::npos ? std::string_view() : all.substr(mark + 1);
+    const std::size_t end = all.find(eof_byte);
+    return end == std::string_view::npos ? std::string_view() : all.substr(end + 1);
 }
 
 void LineList::note_written() noexcept {
@@ -127,14 +107,14 @@ std::optional<std::size_t> LineList::lines_added_in(const LineList& now) const {
 }
 
 LineList LineList::with_lines_added(const LineList& now, std::size_t first_added) const {
-    // Our lines, each ended, then the added lines and the mark as `now`
+    // Our lines, each ended, then the added lines and the Ctrl-Z as `now`
     // holds them: read again, they are the same lines in the same order.
     const std::string_view own(bytes_.data(), empty() ? 0 : end_);
     const std::string_view own_end = empty() ? "" : line_end;
     const std::string_view all_now(now.bytes_.data(), now.bytes_.size());
     const std::size_t added_from = first_added < now.size()
                                        ? static_cast<std::size_t>(now.starts_[first_added])
-                                       : std::min(all_now.find(end_of_file_mark), all_now.size());
+                                       : std::min(all_now.find(eof_byte), all_now.size());
     const std::string_view added = all_now.substr(added_from);
     ByteBlock bytes(own.size() + own_end.size() + added.size());
     char* out = std::copy(own.begin(), own.end(), bytes.data());

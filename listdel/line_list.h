@@ -32,7 +32,7 @@ public:
     bool any_marked() const noexcept;
 
     // The bytes after the first Ctrl-Z, which no reader sees as lines.
-    std::string_view after_mark() const noexcept;
+    std::string_view after_eof_byte() const noexcept;
 
     // Whether the line was left out of the file when it was last written
     // from this list: the lines not left out are what the file holds.
@@ -45,7 +45,7 @@ public:
     // or nothing when `now` does not begin with them.
     std::optional<std::size_t> lines_added_in(const LineList& now) const;
     // This list with the lines of `now` from `first_added` on after its own
-    // lines, and the bytes after the mark of `now`. Marks stay.
+    // lines, and the bytes after the Ctrl-Z of `now`. Marks stay.
     LineList with_lines_added(const LineList& now, std::size_t first_added) const;
     // The lines of `now`, marked where a line of the same text is marked
     // here (and not left out), as often as it is marked here.
@@ -61,13 +61,10 @@ private:
     std::vector<std::uint8_t> marks_;
 };
 
-// How much of a file is read before the rest, for a look at its beginning.
-inline constexpr std::size_t file_beginning_size = 65536;
-
 // The lines of the file open on fd from its start; `file` is its name for
-// messages. A file longer than its beginning is shown to `beginning` first,
-// while the rest is still to be read. FileError if the file cannot be read
-// or does not fit in memory.
+// messages. A file of at least one whole block (block_size) has its first
+// block shown to `beginning` while the rest is still to be read. FileError
+// if the file cannot be read or does not fit in memory.
 LineList read_line_list(int fd, const std::filesystem::path& file,
                         const std::function<void(std::string_view bytes)>& beginning = {});
 

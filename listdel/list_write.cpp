@@ -31,9 +31,9 @@ bool write_unmarked(int fd, const LineList& list) {
         line = list.line(next++);
         return true;
     });
-    const std::string_view after_mark = list.after_mark();
-    if (!lines || after_mark.empty()) return lines;
-    return write_all(fd, std::string(1, end_of_file_mark)) && write_all(fd, after_mark);
+    const std::string_view after = list.after_eof_byte();
+    if (!lines || after.empty()) return lines;
+    return write_all(fd, std::string(1, eof_byte)) && write_all(fd, after);
 }
 
 ListWrite write_list_locked(ListState& state) {

@@ -1,14 +1,11 @@
 // zeilex: shows a text line file, marks lines, writes the file without them.
-#include <clocale>
-#include <csignal>
-#include <exception>
 #include <iostream>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "common/list_marker.h"
+#include "common/launch_token.h"
+#include "common/program_main.h"
 #include "listdel/command_tail.h"
 #include "listdel/list_tool.h"
 #include "platform/terminal/overlay_presenter.h"
@@ -19,7 +16,7 @@ namespace {
 constexpr std::string_view version = VELMORA_VERSION;
 
 void print_help() {
-    std::cout << "Aufruf: zeilex DATEI " << velmora::list_marker << "\n"
+    std::cout << "Aufruf: zeilex DATEI " << velmora::launch_token << "\n"
               << "Zeigt die Zeilen einer Textdatei (CP437, CR LF), markiert Zeilen und schreibt\n"
               << "die Datei ohne die markierten Zeilen neu. velmora startet zeilex mit F4 auf\n"
               << "quittung.adr.\n"
@@ -29,7 +26,7 @@ void print_help() {
               << "fragt vorher, ob markierte Zeilen gelöscht werden sollen. Ein Mausklick auf\n"
               << "eine Zeile macht sie zur aktuellen, einer auf <F10>=Ende wirkt wie F10.\n"
               << "\n"
-              << "Ohne \"" << velmora::list_marker << "\" nach dem Dateinamen zeigt zeilex nur "
+              << "Ohne \"" << velmora::launch_token << "\" nach dem Dateinamen zeigt zeilex nur "
               << "2 Sekunden lang einen Hinweis.\n"
               << "  -h, --help  diese Hilfe\n"
               << "  --version   die Version\n"
@@ -41,24 +38,19 @@ void print_help() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    // Only alone: with the marker after it, "--help" is a file name like any other.
-    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
-        print_help();
-        return 0;
-    }
-    if (arguments.size() == 1 && arguments[0] == "--version") {
-        std::cout << "zeilex " << version << '\n';
-        return 0;
-    }
-
-    std::setlocale(LC_ALL, "");
-    // A file-size limit makes a write fail instead of ending the program.
-    std::signal(SIGXFSZ, SIG_IGN);
-
-    const std::optional<std::string> file =
-        velmora::list_file_name(velmora::command_tail(arguments));
-    try {
+    return velmora::run_program("zeilex", [argc, argv] {
+        const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+        // Only alone: with the launch token after it, "--help" is a file name like any other.
+        if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+            print_help();
+            return 0;
+        }
+        if (arguments.size() == 1 && arguments[0] == "--version") {
+            std::cout << "zeilex " << version << '\n';
+            return 0;
+        }
+        const std::optional<std::string> file =
+            velmora::list_file_name(velmora::command_tail(arguments));
         if (file) {
             velmora::TerminalPresenter presenter(velmora::color_mode_from_environment());
             velmora::Console console(presenter);
@@ -68,15 +60,6 @@ int main(int argc, char** argv) {
             velmora::Console console(presenter);
             velmora::show_notice(console);
         }
-    } catch (const std::bad_alloc&) {
-        // Where a file was being read or written, its FileError says which.
-        std::cerr << "zeilex: "
-                  << "nicht genug Arbeitsspeicher\n";
-        return 1;
-    } catch (const std::exception& error) {
-        // The presenter is gone by now, so the terminal is ours again.
-        std::cerr << "zeilex: " << error.what() << '\n';
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "common/errno_text.h"
 #include "common/file_exists.h"
-#include "common/list_marker.h"
+#include "common/launch_token.h"
+#include "common/messages.h"
 #include "platform/process/program_runner.h"
 #include "receipt/message_window.h"
 
@@ -39,7 +39,7 @@ void run_list_tool(ReceiptContext& context) {
     console.suspend();
     try {
         status =
-            run_program(*program, {context.payer_list_file.string(), std::string(list_marker)});
+            run_program(*program, {context.payer_list_file.string(), std::string(launch_token)});
     } catch (const std::system_error& error) {
         console.resume();
         show_tool_message(toolkit, "Das Listenprogramm zeilex kann nicht gestartet werden:",

@@ -1,15 +1,15 @@
 // velmora (layout A) and velmora-b (layout B): the receipt program.
-#include <clocale>
-#include <csignal>
-#include <cstring>
+#include <getopt.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
-#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "common/program_main.h"
 #include "escp/pdf_archive.h"
 #include "escp/pdf_printer_port.h"
 #include "platform/printer/own_files.h"
@@ -80,73 +80,83 @@ void print_help(velmora::Currency currency) {
         << "quittung.adr (eine Zeile je Druckauftrag).\n";
 }
 
-int usage_error(std::string_view message) {
-    std::cerr << program_name << ": " << message << "\n"
-              << "Hilfe: " << program_name << " --help\n";
-    return 2;
+struct Options {
+    std::optional<std::string> printer;
+    std::optional<std::string> currency;
+    std::optional<std::string> archive;
+    bool help = false;
+    bool version = false;
+};
+
+// The command line as getopt_long reads it, in order: --version ends the
+// reading at once, and a "--" is refused like any other stray argument.
+Options read_options(int argc, char** argv) {
+    enum : int { printer = 'p', currency = 'c', archive = 'a', version = 'v' };
+    static const option long_options[] = {{"printer", required_argument, nullptr, printer},
+                                          {"currency", required_argument, nullptr, currency},
+                                          {"archive", required_argument, nullptr, archive},
+                                          {"help", no_argument, nullptr, 'h'},
+                                          {"version", no_argument, nullptr, version},
+                                          {nullptr, 0, nullptr, 0}};
+    using velmora::CommandLineError;
+    Options options;
+    opterr = 0;
+    for (;;) {
+        const int at = std::max(optind, 1);
+        const int got = getopt_long(argc, argv, "-:h", long_options, nullptr);
+        if (got == -1) {
+            if (optind > at && std::string_view(argv[optind - 1]) == "--") {
+                throw CommandLineError("unbekanntes Argument: --");
+            }
+            if (optind < argc)
+                throw CommandLineError("unbekanntes Argument: " + std::string(argv[optind]));
+            return options;
+        }
+        switch (got) {
+            case printer: options.printer = optarg; break;
+            case currency: options.currency = optarg; break;
+            case archive: options.archive = optarg; break;
+            case 'h': options.help = true; break;
+            case version: options.version = true; return options;
+            case ':':
+                if (optopt == printer) throw CommandLineError("--printer braucht ein Ziel");
+                if (optopt == currency) {
+                    throw CommandLineError("--currency braucht eine Währung: EUR oder DM");
+                }
+                throw CommandLineError("--archive braucht einen Ordner");
+            case 1: throw CommandLineError("unbekanntes Argument: " + std::string(optarg));
+            default: throw CommandLineError("unbekanntes Argument: " + std::string(argv[at]));
+        }
+    }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::optional<std::string> printer_option;
-    std::optional<std::string> currency_option;
-    std::optional<std::string> archive_option;
-    bool help = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--help" || argument == "-h") {
-            help = true;
-            continue;
-        }
-        if (argument == "--version") {
-            std::cout << program_name << ' ' << version << '\n';
-            return 0;
-        }
-        if (argument == "--printer") {
-            if (i + 1 == argc) return usage_error("--printer braucht ein Ziel");
-            printer_option = argv[++i];
-        } else if (argument.starts_with("--printer=")) {
-            printer_option = std::string(argument.substr(std::strlen("--printer=")));
-        } else if (argument == "--currency") {
-            if (i + 1 == argc) return usage_error("--currency braucht eine Währung: EUR oder DM");
-            currency_option = argv[++i];
-        } else if (argument.starts_with("--currency=")) {
-            currency_option = std::string(argument.substr(std::strlen("--currency=")));
-        } else if (argument == "--archive") {
-            if (i + 1 == argc) return usage_error("--archive braucht einen Ordner");
-            archive_option = argv[++i];
-        } else if (argument.starts_with("--archive=")) {
-            archive_option = std::string(argument.substr(std::strlen("--archive=")));
-        } else {
-            return usage_error("unbekanntes Argument: " + std::string(argument));
-        }
+int run(int argc, char** argv) {
+    const Options options = read_options(argc, argv);
+    if (options.version) {
+        std::cout << program_name << ' ' << version << '\n';
+        return 0;
     }
     velmora::Currency currency = velmora::Currency::dm;
     std::optional<std::filesystem::path> archive_folder;
     try {
-        currency = velmora::currency_from_environment(currency_option);
-        archive_folder = velmora::archive_folder_from_environment(archive_option);
+        currency = velmora::currency_from_environment(options.currency);
+        archive_folder = velmora::archive_folder_from_environment(options.archive);
     } catch (const std::invalid_argument& error) {
-        return usage_error(error.what());
+        throw velmora::CommandLineError(error.what());
     }
-    if (help) {
+    if (options.help) {
         print_help(currency);
         return 0;
     }
 
-    std::setlocale(LC_ALL, "");
-    // A file-size limit makes a write fail instead of ending the program.
-    std::signal(SIGXFSZ, SIG_IGN);
-
+    const velmora::PrinterSettings settings =
+        velmora::printer_settings_from_environment(options.printer);
+    // Printing into the settings or the payer list would destroy them.
+    velmora::refuse_own_files_as_target(
+        settings.target, {velmora::settings_file_name, velmora::payer_list_file_name});
+    const auto port = velmora::make_printer_port_with_pdf(settings);
     std::string printer_failure;
-    try {
-        const velmora::PrinterSettings settings =
-            velmora::printer_settings_from_environment(printer_option);
-        // Printing into the settings or the payer list would destroy them.
-        velmora::refuse_own_files_as_target(
-            settings.target, {velmora::settings_file_name, velmora::payer_list_file_name});
-        const auto port = velmora::make_printer_port_with_pdf(settings);
+    {
         velmora::TerminalPresenter presenter(velmora::color_mode_from_environment());
         velmora::Console console(presenter);
         velmora::Toolkit toolkit(console);
@@ -160,18 +170,15 @@ int main(int argc, char** argv) {
         velmora::ReceiptState state;
         velmora::run_receipt_program(state, context);
         printer_failure = context.last_printer_failure;
-    } catch (const std::bad_alloc&) {
-        // Where a file was being read or written, its FileError says which.
-        std::cerr << program_name << ": "
-                  << "nicht genug Arbeitsspeicher\n";
-        return 1;
-    } catch (const std::exception& error) {
-        // The presenter is gone by now, so the terminal is ours again.
-        std::cerr << program_name << ": " << error.what() << '\n';
-        return 1;
     }
     if (!printer_failure.empty()) {
         std::cerr << program_name << ": zuletzt scheiterte der Druck: " << printer_failure << '\n';
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return velmora::run_program(program_name, [argc, argv] { return run(argc, argv); });
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "common/file_descriptor.h"
+#include "common/messages.h"
 #include "platform/printer/printer_target.h"
 
 namespace velmora {
@@ -34,8 +35,9 @@ void refuse_own_files_as_target(const std::string& target, const std::vector<fs:
     if (::stat(resolved->c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return;
     for (const fs::path& own : own_files) {
         if (same_file(*resolved, own)) {
-            throw std::invalid_argument("Druckerziel \"" + target + "\" ist dieselbe Datei wie " +
-                                        own.string() + "; dorthin wird nicht gedruckt.");
+            throw std::invalid_argument(printer_target_text(
+                target,
+                " ist dieselbe Datei wie " + own.string() + "; dorthin wird nicht gedruckt."));
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "platform/printer/printer_job.h"
 
-#include "common/errno_text.h"
+#include "common/messages.h"
 #include "platform/printer/printer_port.h"
 
 #include <algorithm>
@@ -32,17 +32,12 @@ std::string printer_cause(int error) {
         case ENODEV:
         case ENXIO: return "Gerät nicht vorhanden oder nicht bereit";
         case EPIPE: return "der Druckbefehl nimmt keine Daten mehr an";
-        case EACCES:
-        case EPERM: return "keine Berechtigung";
-        case ENOENT: return "nicht vorhanden";
-        case EISDIR: return "ist ein Ordner";
-        case EBUSY: return "Gerät belegt";
         default: return errno_text(error);
     }
 }
 
 [[noreturn]] void fail_printer(const std::string& target, const std::string& cause) {
-    throw PrinterFailure("Drucker " + target + ": " + cause);
+    throw PrinterFailure(printer_failure_text(target, cause));
 }
 
 [[noreturn]] void fail_printer_timeout(const std::string& target) {

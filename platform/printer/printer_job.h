@@ -42,7 +42,8 @@ struct JobWait {
     std::chrono::milliseconds next_wait(std::chrono::milliseconds left) const;
 };
 
-// An errno value as the printer-error window names it.
+// An errno value as the printer-error window names it: what it means for a
+// printer where that differs, otherwise errno_text.
 std::string printer_cause(int error);
 // PrinterFailure "Drucker TARGET: CAUSE".
 [[noreturn]] void fail_printer(const std::string& target, const std::string& cause);

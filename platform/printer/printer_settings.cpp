@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/messages.h"
+
 namespace velmora {
 namespace {
 
@@ -63,9 +65,8 @@ PrinterSettings printer_settings_from_environment(const std::optional<std::strin
     }
     if (settings.target.starts_with('|') &&
         settings.target.find_first_not_of(" \t", 1) == std::string::npos) {
-        throw std::invalid_argument("Druckerziel \"" + settings.target +
-                                    "\": nach \"|\" fehlt der Druckbefehl, zum Beispiel "
-                                    "\"|lp -o raw\"");
+        throw std::invalid_argument(printer_target_text(
+            settings.target, ": nach \"|\" fehlt der Druckbefehl, zum Beispiel \"|lp -o raw\""));
     }
     if (const char* timeout = environment("VELMORA_PRINTER_TIMEOUT"); timeout && *timeout) {
         settings.timeout = parse_timeout(timeout);

@@ -14,31 +14,23 @@ namespace {
 constexpr std::size_t invalid = static_cast<std::size_t>(-1);
 constexpr std::size_t incomplete = static_cast<std::size_t>(-2);
 
-bool locale_is_ascii() { return std::string_view(nl_langinfo(CODESET)) == "ANSI_X3.4-1968"; }
+bool locale_reads_utf8() {
+    const std::string_view codeset = nl_langinfo(CODESET);
+    return codeset == "UTF-8" || codeset == "ANSI_X3.4-1968";
+}
 
 }  // namespace
 
-LocaleDecoder::LocaleDecoder() {
-    if (locale_is_ascii()) {
-        utf8_in_ascii_locale_ = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
-    }
-}
-
-LocaleDecoder::~LocaleDecoder() {
-    if (utf8_in_ascii_locale_ != nullptr) freelocale(utf8_in_ascii_locale_);
-}
-
-std::size_t LocaleDecoder::decode(char byte, wchar_t& wide) {
-    if (utf8_in_ascii_locale_ == nullptr) return std::mbrtowc(&wide, &byte, 1, &state_);
-    const locale_t previous = uselocale(utf8_in_ascii_locale_);
-    const std::size_t used = std::mbrtowc(&wide, &byte, 1, &state_);
-    uselocale(previous);
-    return used;
-}
+LocaleDecoder::LocaleDecoder() : utf8_(locale_reads_utf8()) {}
 
 std::optional<char32_t> LocaleDecoder::take(unsigned char byte) {
+    return utf8_ ? utf8_decoder_.take(byte) : take_in_locale(byte);
+}
+
+std::optional<char32_t> LocaleDecoder::take_in_locale(unsigned char byte) {
     wchar_t wide = 0;
-    const std::size_t used = decode(static_cast<char>(byte), wide);
+    const char in = static_cast<char>(byte);
+    const std::size_t used = std::mbrtowc(&wide, &in, 1, &state_);
     if (used == incomplete) {
         unfinished_ = true;
         return std::nullopt;
@@ -46,13 +38,14 @@ std::optional<char32_t> LocaleDecoder::take(unsigned char byte) {
     if (used == invalid) {
         const bool cut_short = unfinished_;
         reset();
-        return cut_short ? take(byte) : std::nullopt;
+        return cut_short ? take_in_locale(byte) : std::nullopt;
     }
     unfinished_ = false;
     return static_cast<char32_t>(wide);
 }
 
 void LocaleDecoder::reset() {
+    utf8_decoder_.reset();
     state_ = std::mbstate_t{};
     unfinished_ = false;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <clocale>
 #include <cwchar>
 #include <optional>
+
+#include "common/utf8.h"
 
 namespace velmora {
 
@@ -11,15 +12,14 @@ namespace velmora {
 // a byte that cannot go on with an unfinished character starts afresh, so
 // a stray byte costs nothing but itself and the keys after it still count.
 //
-// The C locale's encoding is plain ASCII, which has no character above 127
-// at all; there the bytes are read as UTF-8, what today's terminals send, so
-// that an ü typed under LANG=C is still an ü.
+// UTF-8 is decoded by the programs' own Utf8Decoder, the C library's mbrtowc
+// serves the other encodings (Latin-1 and the like). The C locale's
+// encoding is plain ASCII, which has no character above 127 at all; there
+// the bytes are read as UTF-8, what today's terminals send, so that an ü
+// typed under LANG=C is still an ü.
 class LocaleDecoder {
 public:
     LocaleDecoder();
-    ~LocaleDecoder();
-    LocaleDecoder(const LocaleDecoder&) = delete;
-    LocaleDecoder& operator=(const LocaleDecoder&) = delete;
 
     // The character this byte completes; nothing while one is unfinished
     // or when the bytes make none.
@@ -28,9 +28,10 @@ public:
     void reset();
 
 private:
-    std::size_t decode(char byte, wchar_t& wide);
+    std::optional<char32_t> take_in_locale(unsigned char byte);
 
-    locale_t utf8_in_ascii_locale_ = nullptr;
+    bool utf8_;
+    Utf8Decoder utf8_decoder_;
     std::mbstate_t state_{};
     bool unfinished_ = false;
 };

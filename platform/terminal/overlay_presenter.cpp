@@ -12,6 +12,7 @@
 #include <string_view>
 #include <thread>
 
+#include "common/messages.h"
 #include "platform/terminal/terminal_caps.h"
 #include "platform/terminal/terminal_colors.h"
 #include "platform/terminal/terminal_restore.h"
@@ -29,14 +30,12 @@ OverlayPresenter::OverlayPresenter(ColorMode mode, int fd) : fd_(fd) {
     }
     int error = 0;
     if (setupterm(nullptr, fd, &error) != 0) {
-        const char* term = std::getenv("TERM");
-        throw std::runtime_error(std::string("Der Terminaltyp TERM=") + (term ? term : "") +
-                                 " ist unbekannt.");
+        throw std::runtime_error(unknown_terminal_text(std::getenv("TERM")));
     }
     const TerminalCaps caps = terminal_caps_from_terminfo();
     if (caps.cup.empty()) {
         del_curterm(set_curterm(nullptr));
-        throw std::runtime_error("Das Terminal kann den Cursor nicht setzen.");
+        throw std::runtime_error(std::string(terminal_without_cursor_text));
     }
     std::setlocale(LC_CTYPE, "");
     const bool utf8 = std::string_view(nl_langinfo(CODESET)) == "UTF-8";

@@ -13,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "common/messages.h"
 #include "platform/terminal/curses_wide.h"
 #include "platform/terminal/resize_watch.h"
 #include "platform/terminal/terminal_caps.h"
@@ -56,9 +57,7 @@ SCREEN* start_curses() {
     watch_resizes();
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
-        const char* term = std::getenv("TERM");
-        throw std::runtime_error(std::string("Der Terminaltyp TERM=") + (term ? term : "") +
-                                 " ist unbekannt.");
+        throw std::runtime_error(unknown_terminal_text(std::getenv("TERM")));
     }
     set_term(screen);
     raw();
@@ -114,7 +113,7 @@ TerminalPresenter::TerminalPresenter(ColorMode mode) {
     const Palette palette = choose_palette(mode, caps.has_colors(), caps.colors);
     try {
         if (caps.cup.empty()) {
-            throw std::runtime_error("Das Terminal kann den Cursor nicht setzen.");
+            throw std::runtime_error(std::string(terminal_without_cursor_text));
         }
         state_ = std::make_unique<State>(curses, caps, palette, utf8);
     } catch (...) {

@@ -1,5 +1,5 @@
 #include "common/file_error.h"
-#include "common/errno_text.h"
+#include "common/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,9 @@ TEST(FileError, CausesOfFileFailuresAreGerman) {
         std::string text;
     };
     const Case cases[] = {
-        {EACCES, "Keine Berechtigung"},  {ENOENT, "Datei oder Verzeichnis nicht gefunden"},
-        {EISDIR, "Ist ein Verzeichnis"}, {ENOSPC, "Kein Platz mehr auf dem Datentr\u00E4ger"},
-        {EFBIG, "Datei zu gro\u00DF"},   {EROFS, "Nur lesbares Dateisystem"},
+        {EACCES, "Keine Berechtigung"}, {ENOENT, "Datei oder Ordner nicht gefunden"},
+        {EISDIR, "Ist ein Ordner"},     {ENOSPC, "Kein Platz mehr auf dem Datentr\u00E4ger"},
+        {EFBIG, "Datei zu gro\u00DF"},  {EROFS, "Nur lesbares Dateisystem"},
         {EIO, "Ein-/Ausgabefehler"},
     };
     for (const Case& c : cases) {

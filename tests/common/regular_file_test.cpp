@@ -26,7 +26,7 @@ struct NotRegular {
 
 const NotRegular not_regular[] = {
     {"Fifo", test::make_fifo, "FIFO"},
-    {"Folder", [](const fs::path& f) { fs::create_directory(f); }, "ein Verzeichnis"},
+    {"Folder", [](const fs::path& f) { fs::create_directory(f); }, "ein Ordner"},
     {"DevNullThroughALink", [](const fs::path& f) { fs::create_symlink("/dev/null", f); },
      "ein Gerät"},
     {"Socket", test::make_socket, "ein Socket"},

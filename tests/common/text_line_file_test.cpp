@@ -1,6 +1,7 @@
 #include "common/text_line_file.h"
 #include "common/file_error.h"
 #include "tests/support/ordinary_user.h"
+#include "tests/support/read_file.h"
 #include "tests/support/settings_fixture.h"
 
 #include <gtest/gtest.h>
@@ -152,28 +153,28 @@ TEST_F(TextLineFile, ReadsEveryByte) {
         bytes += static_cast<char>(code);
     }
     put("all.bin", bytes);
-    EXPECT_EQ(read_file_bytes("all.bin"), bytes);
+    EXPECT_EQ(test::read_file_bytes("all.bin"), bytes);
     put("empty", "");
-    EXPECT_EQ(read_file_bytes("empty"), "");
+    EXPECT_EQ(test::read_file_bytes("empty"), "");
 }
 
 TEST_F(TextLineFile, ReadingAMissingFileOrAFolderFails) {
     try {
-        read_file_bytes("quittung.dat");
+        test::read_file_bytes("quittung.dat");
         FAIL() << "no FileError";
     } catch (const FileError& error) {
         EXPECT_STREQ(error.what(),
                      "quittung.dat: Datei kann nicht gelesen werden "
-                     "(Datei oder Verzeichnis nicht gefunden)");
+                     "(Datei oder Ordner nicht gefunden)");
         EXPECT_EQ(error.file(), "quittung.dat");
     }
     fs::create_directory("quittung.adr");
     try {
-        read_file_bytes("quittung.adr");
+        test::read_file_bytes("quittung.adr");
         FAIL() << "no FileError";
     } catch (const FileError& error) {
         EXPECT_STREQ(error.what(),
-                     "quittung.adr: Datei kann nicht gelesen werden (Ist ein Verzeichnis)");
+                     "quittung.adr: Datei kann nicht gelesen werden (Ist ein Ordner)");
     }
 }
 
@@ -250,7 +251,7 @@ TEST_F(TextLineFile, FilesTheUserMayNotTouch) {
     EXPECT_EQ(get("quittung.dat"), "old\r\n");
 
     ASSERT_EQ(::chmod("quittung.dat", 0000), 0);
-    EXPECT_EXIT(exit_with_file_error([] { read_file_bytes("quittung.dat"); }),
+    EXPECT_EXIT(exit_with_file_error([] { test::read_file_bytes("quittung.dat"); }),
                 testing::ExitedWithCode(1),
                 "^quittung.dat: Datei kann nicht gelesen werden \\(Keine Berechtigung\\)$");
 }
@@ -264,11 +265,11 @@ TEST_F(TextLineFile, RewriteInAFolderTheUserMayNotWrite) {
     // The folder is what the user has to mend, so the message names it.
     EXPECT_EXIT(exit_with_file_error([] { write_text_line_file("locked/quittung.adr", {"new"}); }),
                 testing::ExitedWithCode(1),
-                "^/.*/locked: Verzeichnis kann nicht beschrieben werden "
+                "^/.*/locked: Ordner kann nicht beschrieben werden "
                 "\\(Keine Berechtigung\\)$");
     EXPECT_EXIT(exit_with_file_error([] { append_text_line("locked/new.adr", "new"); }),
                 testing::ExitedWithCode(1),
-                "^/.*/locked: Verzeichnis kann nicht beschrieben werden "
+                "^/.*/locked: Ordner kann nicht beschrieben werden "
                 "\\(Keine Berechtigung\\)$");
     EXPECT_EQ(get("locked/quittung.adr"), "old\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator("locked"), fs::directory_iterator()), 1);
@@ -289,8 +290,7 @@ TEST_F(TextLineFile, FailedRewriteLeavesNoTemporary) {
         write_text_line_file("quittung.dat", {"a"});
         FAIL() << "no FileError";
     } catch (const FileError& error) {
-        EXPECT_STREQ(error.what(),
-                     "quittung.dat: keine gewöhnliche Datei, sondern ein Verzeichnis");
+        EXPECT_STREQ(error.what(), "quittung.dat: keine gewöhnliche Datei, sondern ein Ordner");
     }
     EXPECT_EQ(names(), std::vector<std::string>{"quittung.dat"});
     EXPECT_TRUE(fs::is_directory("quittung.dat/inside"));
@@ -303,7 +303,7 @@ TEST_F(TextLineFile, RewriteIntoAMissingFolderFails) {
     } catch (const FileError& error) {
         EXPECT_STREQ(error.what(),
                      "missing/quittung.dat: Datei kann nicht geschrieben werden "
-                     "(Datei oder Verzeichnis nicht gefunden)");
+                     "(Datei oder Ordner nicht gefunden)");
     }
 }
 
@@ -342,7 +342,7 @@ TEST_F(TextLineFile, AppendGoesWhereAReaderFindsItOnALineOfItsOwn) {
         {"a", "a\r\nnew\r\n"},          // never glued onto a last line
         {"a\r", "a\rnew\r\n"},          // a CR alone ends a line
         {"a\n", "a\n\r\nnew\r\n"},      // a lone LF does not
-        {"a\r\n\x1A", "a\r\nnew\r\n"},  // a mark with nothing after goes
+        {"a\r\n\x1A", "a\r\nnew\r\n"},  // a Ctrl-Z with nothing after goes
         {"a\r\n\x1A"
          "kept\r\n",
          "a\r\nnew\r\n\x1A"
@@ -354,7 +354,7 @@ TEST_F(TextLineFile, AppendGoesWhereAReaderFindsItOnALineOfItsOwn) {
         {"a\r\n\x1A"
          "b\x1A",
          "a\r\nnew\r\n\x1A"
-         "b\x1A"},                              // the first mark counts
+         "b\x1A"},                              // the first Ctrl-Z counts
         {"\x1A" + y300, "new\r\n\x1A" + y300},  // however far from the end
         {"a\r\n" + std::string(70000, 'x') +
              "\r\n\x1A"
@@ -414,7 +414,7 @@ TEST_F(TextLineFile, AppendedLinesReadBackInOrder) {
     for (const char* line : {"one", "", "  three  "}) {
         append_text_line("quittung.adr", line);
     }
-    const std::string bytes = read_file_bytes("quittung.adr");
+    const std::string bytes = test::read_file_bytes("quittung.adr");
     EXPECT_EQ(all_lines(bytes), (std::vector<std::string>{"one", "", "  three  "}));
 }
 
@@ -424,8 +424,7 @@ TEST_F(TextLineFile, AppendToAFolderFails) {
         append_text_line("quittung.adr", "x");
         FAIL() << "no FileError";
     } catch (const FileError& error) {
-        EXPECT_STREQ(error.what(),
-                     "quittung.adr: keine gewöhnliche Datei, sondern ein Verzeichnis");
+        EXPECT_STREQ(error.what(), "quittung.adr: keine gewöhnliche Datei, sondern ein Ordner");
     }
 }
 
@@ -441,7 +440,7 @@ TEST_F(TextLineFile, AppendThatDoesNotFitLeavesTheLinesAsTheyWere) {
         {full + "\x1A"
                 "z",
          full + "\x1A"
-                "z"},  // what follows the mark comes back
+                "z"},  // what follows the Ctrl-Z comes back
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before.size());

@@ -13,7 +13,7 @@
 #include <tuple>
 #include <vector>
 
-#include "common/list_marker.h"
+#include "common/launch_token.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/velmora_screens.h"
 #include "tests/support/terminal/cell_contrast.h"
@@ -75,7 +75,7 @@ bool list_with_mark(PtySession& s) {
 }
 
 SessionOptions zeilex_on_list(const TempFolder& dir) {
-    return program_in(dir, zeilex_program(), {"quittung.adr", std::string(list_marker)});
+    return program_in(dir, zeilex_program(), {"quittung.adr", std::string(launch_token)});
 }
 
 const Scene scenes[] = {

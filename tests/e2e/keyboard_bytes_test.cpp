@@ -3,7 +3,7 @@
 // own end key ends it.
 #include <gtest/gtest.h>
 
-#include "common/list_marker.h"
+#include "common/launch_token.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/velmora_screens.h"
 #include "tests/support/latin1_locale.h"
@@ -79,7 +79,7 @@ TEST_P(ZeilexStrayBytes, AreDroppedTheNextKeysActAndF10Ends) {
     TempFolder dir;
     const std::string file = "erste Zeile\r\nzweite Zeile\r\n";
     dir.write("liste.txt", file);
-    SessionOptions o = program_in(dir, zeilex_program(), {"liste.txt", std::string(list_marker)});
+    SessionOptions o = program_in(dir, zeilex_program(), {"liste.txt", std::string(launch_token)});
     o.lang = GetParam().lang;
     PtySession s(o);
     ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) {
@@ -118,7 +118,7 @@ TEST(Keyboard, AClosedTerminalEndsEitherProgramWithAMessage) {
     };
     const Program programs[] = {
         {"velmora", velmora_program(), "", [](const VtermScreen& v) { return in_field(v, 1); }},
-        {"zeilex", zeilex_program(), " liste.txt " + std::string(list_marker),
+        {"zeilex", zeilex_program(), " liste.txt " + std::string(launch_token),
          [](const VtermScreen& v) { return v.text(2, 1, 11) == "erste Zeile"; }},
     };
     for (const Program& p : programs) {

@@ -3,7 +3,7 @@
 // program has put the keypad into application mode.
 #include <gtest/gtest.h>
 
-#include "common/list_marker.h"
+#include "common/launch_token.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/velmora_screens.h"
 #include "tests/support/terminal/pc_colors.h"
@@ -145,7 +145,7 @@ TEST(Keypad, GivesTheCopiesAndEnterPrintsThem) {
 TEST(Keypad, EnterMarksALineInZeilex) {
     TempFolder dir;
     dir.write("liste.txt", "erste Zeile\r\nzweite Zeile\r\n");
-    SessionOptions o = program_in(dir, zeilex_program(), {"liste.txt", std::string(list_marker)});
+    SessionOptions o = program_in(dir, zeilex_program(), {"liste.txt", std::string(launch_token)});
     o.term = "linux";
     PtySession s(o);
     ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) {

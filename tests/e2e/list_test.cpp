@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "common/list_marker.h"
+#include "common/launch_token.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/velmora_screens.h"
 #include "tests/support/terminal/pc_colors.h"
@@ -224,7 +224,7 @@ TEST(Zeilex, ControlBytesInALineShowAsGlyphsAndDoNotActOnTheTerminal) {
         "A\x1b[2J\x1b[31mB\r\nGlocke\x07\x08"
         "Ende\r\nZeile drei\r\n";
     dir.write("liste.txt", file);
-    PtySession s(program_in(dir, zeilex_program(), {"liste.txt", std::string(list_marker)}));
+    PtySession s(program_in(dir, zeilex_program(), {"liste.txt", std::string(launch_token)}));
     ASSERT_TRUE(s.wait_for([](const VtermScreen& v) {
         return list_shown(v) && row_is(v, 4, "Zeile drei", 0x17);
     })) << s.screen().dump();

@@ -96,6 +96,34 @@ TEST(Options, TheHelpNamesTheCurrencyInForceAndHowToSwitch) {
     }
 }
 
+// Read in order: what stands first decides, and "--" is no end of options.
+TEST(Options, AStrayArgumentIsNamedWithAPointerToTheHelp) {
+    const struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"foo", "unbekanntes Argument: foo"},
+        {"--bogus --version", "unbekanntes Argument: --bogus"},
+        {"-x", "unbekanntes Argument: -x"},
+        {"-xh", "unbekanntes Argument: -xh"},
+        {"--help=1", "unbekanntes Argument: --help=1"},
+        {"--", "unbekanntes Argument: --"},
+        {"-- foo", "unbekanntes Argument: --"},
+        {"--currency EUR --printer", "--printer braucht ein Ziel"},
+        {"--currency", "--currency braucht eine Währung: EUR oder DM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ProgramOutput refused = run(velmora_program(), c.arguments);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.output,
+                  std::string("velmora: ") + c.message + "\nHilfe: velmora --help\n");
+    }
+    const ProgramOutput version = run(velmora_program(), "--version --bogus");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output.rfind("velmora ", 0), 0u) << version.output;
+}
+
 TEST(Options, AnArchiveWithoutAFolderIsRefused) {
     for (const char* arguments : {"--archive", "--archive="}) {
         SCOPED_TRACE(arguments);

@@ -67,10 +67,10 @@ TEST(ConverterOptions, AFileNameAfterDoubleDashMayStartWithADash) {
     EXPECT_EQ(options.input, "-in.prn");
 }
 
-TEST(PngPageFiles, OneSheetKeepsTheNameMoreAreNumbered) {
-    using Files = std::vector<std::filesystem::path>;
-    EXPECT_EQ(png_page_files("out/r.png", 1), (Files{"out/r.png"}));
-    EXPECT_EQ(png_page_files("out/r.png", 3), (Files{"out/r-1.png", "out/r-2.png", "out/r-3.png"}));
+TEST(PngPageFile, SheetsOfSeveralAreNumbered) {
+    EXPECT_EQ(png_page_file("out/r.png", 1), "out/r-1.png");
+    EXPECT_EQ(png_page_file("out/r.png", 3), "out/r-3.png");
+    EXPECT_EQ(png_page_file("r", 2), "r-2");
 }
 
 // The program itself, as a user runs it.
@@ -150,7 +150,7 @@ TEST(VelmoraPdf, AnUnwritableOutputFailsAndKeepsNoTemporaryFile) {
     const ProgramRun run =
         velmora_pdf((folder / "r.prn").string() + " " + (folder / "r.pdf").string());
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("r.pdf: keine gewöhnliche Datei, sondern ein Verzeichnis"),
+    EXPECT_NE(run.output.find("r.pdf: keine gewöhnliche Datei, sondern ein Ordner"),
               std::string::npos)
         << run.output;
     std::vector<std::string> names;

@@ -3,7 +3,7 @@
 #include "escp/pdf_archive.h"
 
 #include "common/cp437.h"
-#include "common/errno_text.h"
+#include "common/messages.h"
 #include "tests/escp/pdf_tools.h"
 
 #include <gtest/gtest.h>

@@ -51,8 +51,14 @@ const PrinterFont& font() {
 }
 
 std::vector<std::string> render(const std::string& stream, PaperSize paper, int dpi) {
+    // One PNG per sheet, and a blank one for a stream without any.
     const PageGeometry page = page_geometry(paper);
-    return render_png(lay_out_escp(stream, page), page, font(), dpi);
+    const EscpLayout layout = lay_out_escp(stream, page);
+    if (layout.pages.empty())
+        return {render_png(EscpPage{{}, page.form_length, {}}, page, font(), dpi)};
+    std::vector<std::string> pngs;
+    for (const EscpPage& sheet : layout.pages) pngs.push_back(render_png(sheet, page, font(), dpi));
+    return pngs;
 }
 
 TEST(Png, SheetSizeFollowsPaperAndResolution) {

@@ -203,7 +203,7 @@ void make_device_node(const fs::path& f) {
 }
 const NotRegular not_regular[] = {
     {"Fifo", test::make_fifo, "FIFO", false},
-    {"Folder", make_folder, "ein Verzeichnis", false},
+    {"Folder", make_folder, "ein Ordner", false},
     {"DevNullThroughALink", link_dev_null, "ein Gerät", false},
     {"DeviceNode", make_device_node, "ein Gerät", true},
     {"Socket", test::make_socket, "ein Socket", false},

@@ -15,21 +15,21 @@ struct TailCase {
     std::optional<std::string> file;
 };
 
-TEST(CommandTail, FindsTheFileBeforeTheMarker) {
+TEST(CommandTail, FindsTheFileBeforeTheLaunchToken) {
     const std::vector<TailCase> cases = {
         // As the receipt program starts the tool.
         {{"quittung.adr", "//Q"}, "quittung.adr"},
-        // The marker in any case; the name keeps its letters.
+        // The launch token in any case; the name keeps its letters.
         {{"Quittung.ADR", "//q"}, "Quittung.ADR"},
         {{"liste.txt //Q"}, "liste.txt"},
         // Blanks around the name go, blanks inside stay.
         {{"", "  meine", "liste.adr  ", "//Q"}, "meine liste.adr"},
-        // Anything after the marker is ignored.
+        // Anything after the launch token is ignored.
         {{"quittung.adr", "//Q", "mehr", "//Q"}, "quittung.adr"},
         {{"quittung.adr//Qx"}, "quittung.adr"},
-        // The first marker counts.
+        // The first launch token counts.
         {{"a//q", "b", "//Q"}, "a"},
-        // No name, or no marker: no file.
+        // No name, or no launch token: no file.
         {{}, std::nullopt},
         {{""}, std::nullopt},
         {{"   "}, std::nullopt},
@@ -56,7 +56,7 @@ TEST(CommandTail, JoinsArgumentsByBlanksWithoutLeadingBlanks) {
 }
 
 TEST(CommandTail, KeepsBytesThatAreNotAsciiInTheName) {
-    // "Gäste.adr //q": the ä (0x84) stays small, only the marker is folded.
+    // "Gäste.adr //q": the ä (0x84) stays small, only the launch token is folded.
     EXPECT_EQ(list_file_name("G\x84ste.adr //q"), std::optional<std::string>("G\x84ste.adr"));
 }
 

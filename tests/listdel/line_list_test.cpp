@@ -112,7 +112,7 @@ TEST(LineList, AFileThatCannotBeReadIsAFileErrorNamingIt) {
     const test::TempFolder folder;
     const std::pair<std::filesystem::path, std::string> cases[] = {
         {folder / "fehlt.adr", "kann nicht gelesen werden"},
-        {folder.path(), "keine gewöhnliche Datei, sondern ein Verzeichnis"},
+        {folder.path(), "keine gewöhnliche Datei, sondern ein Ordner"},
     };
     for (const auto& [file, cause] : cases) {
         SCOPED_TRACE(file.string());

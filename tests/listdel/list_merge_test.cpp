@@ -56,7 +56,7 @@ TEST_F(ListMerge, AppendsBetweenTwoWritesAreKeptAndAMarkTakenBackStillReturnsIts
     EXPECT_EQ(file_bytes(), "zwei\r\ndrei\r\nneu\r\n");
 }
 
-TEST_F(ListMerge, ALastLineWithoutCrLfAndBytesAfterTheMarkSurviveTheMerge) {
+TEST_F(ListMerge, ALastLineWithoutCrLfAndBytesAfterTheCtrlZSurviveTheMerge) {
     ListState state = loaded(
         "eins\r\nzwei\x1A"
         "danach");

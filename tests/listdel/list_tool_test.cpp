@@ -1,12 +1,12 @@
 // The list tool checked against what the list screen, the keys and the
 // command line promise: whole screens after page steps, keys that must not
-// end the tool, F4 before F10, the shared marker.
+// end the tool, F4 before F10, the shared launch token.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "common/list_marker.h"
+#include "common/launch_token.h"
 #include "listdel/command_tail.h"
 #include "tests/listdel/list_test_support.h"
 
@@ -181,18 +181,18 @@ TEST(ListTool, ALinkedListIsRewrittenWhereTheLinkPoints) {
 
 // --- The command line between the two programs -----------------------------
 
-TEST(ListTool, TheMarkerIsThreeCharactersWithoutSmallLetters) {
-    ASSERT_EQ(list_marker.size(), 3u);
-    for (const char ch : list_marker) {
-        EXPECT_FALSE(ch >= 'a' && ch <= 'z') << "marker " << list_marker;
+TEST(ListTool, TheLaunchTokenIsThreeCharactersWithoutSmallLetters) {
+    ASSERT_EQ(launch_token.size(), 3u);
+    for (const char ch : launch_token) {
+        EXPECT_FALSE(ch >= 'a' && ch <= 'z') << "launch token " << launch_token;
     }
 }
 
 TEST(ListTool, TheReceiptProgramsArgumentsNameThePayerList) {
-    // "zeilex quittung.adr" and the marker, the tail read as the tool reads it.
-    const std::string marker(list_marker);
-    EXPECT_EQ(command_tail({"quittung.adr", marker}), "quittung.adr " + marker);
-    EXPECT_EQ(list_file_name(command_tail({"quittung.adr", marker})),
+    // "zeilex quittung.adr" and the launch token, the tail read as the tool reads it.
+    const std::string token(launch_token);
+    EXPECT_EQ(command_tail({"quittung.adr", token}), "quittung.adr " + token);
+    EXPECT_EQ(list_file_name(command_tail({"quittung.adr", token})),
               std::optional<std::string>("quittung.adr"));
 }
 

@@ -139,15 +139,15 @@ TEST_F(ListWrite, EveryLineEndsWithCrLfAndEmptyLinesStay) {
     EXPECT_EQ(file_bytes(), "\r\nletzte\r\n");
 }
 
-// What follows the mark is no line of the list, but may be the user's.
-TEST_F(ListWrite, LinesAreWrittenAsReadAndTheBytesAfterTheMarkStay) {
+// What follows the Ctrl-Z is no line of the list, but may be the user's.
+TEST_F(ListWrite, LinesAreWrittenAsReadAndTheBytesAfterTheCtrlZStay) {
     EXPECT_TRUE(run(untidy, {enter, f10, Key::character('j')}));
     EXPECT_EQ(file_bytes(),
               "zwei\nzwei\r\ndrei\r\n\x1A"
               "danach");
 }
 
-TEST_F(ListWrite, AMarkWithNothingAfterItGoes) {
+TEST_F(ListWrite, ACtrlZWithNothingAfterItGoes) {
     EXPECT_TRUE(run("eins\r\nzwei\r\n\x1A", {enter, f10, Key::character('j')}));
     EXPECT_EQ(file_bytes(), "zwei\r\n");
 }

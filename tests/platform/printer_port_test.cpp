@@ -95,6 +95,25 @@ TEST(FileTarget, AFailedJobLeavesTheNextOneFree) {
     EXPECT_EQ(read_bytes(file), "printed");
 }
 
+// A cause the printer gives no meaning of its own is worded as for files.
+TEST(FileTarget, FailuresNameTheCauseAsFileMessagesDo) {
+    TempFolder folder;
+    const struct {
+        std::filesystem::path target;
+        std::string cause;
+    } cases[] = {{folder.path(), "Ist ein Ordner"},
+                 {folder.path() / "later" / "receipts.prn", "Datei oder Ordner nicht gefunden"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        try {
+            port_for(c.target.string())->send("lost");
+            ADD_FAILURE() << "no PrinterFailure";
+        } catch (const PrinterFailure& failure) {
+            EXPECT_STREQ(failure.what(), ("Drucker " + c.target.string() + ": " + c.cause).c_str());
+        }
+    }
+}
+
 TEST(DeviceTarget, AFullDeviceFails) {
     const auto port = port_for("/dev/full");
     EXPECT_THROW(port->send("receipt"), PrinterFailure);

@@ -125,7 +125,7 @@ public:
 TEST_F(ArchiveCopy, ALongCauseGoesOnOverMoreLines) {
     const std::string folder = "/srv/buchhaltung/belege/" + std::string(40, 'x') + "/2026";
     archive.failure.emplace(folder + "/quittung.pdf",
-                            "PDF-Ordner " + folder + ": Datei oder Verzeichnis nicht gefunden");
+                            "PDF-Ordner " + folder + ": Datei oder Ordner nicht gefunden");
     print("1");
     const std::string shown = window_text();
     // Broken at blanks, and inside the folder's name where it has none.
@@ -133,7 +133,7 @@ TEST_F(ArchiveCopy, ALongCauseGoesOnOverMoreLines) {
     EXPECT_NE(shown.find("/srv/buchhaltung/belege/" + std::string(32, 'x') + " "),
               std::string::npos)
         << shown;
-    EXPECT_NE(shown.find(std::string(8, 'x') + "/2026: Datei oder Verzeichnis nicht gefunden"),
+    EXPECT_NE(shown.find(std::string(8, 'x') + "/2026: Datei oder Ordner nicht gefunden"),
               std::string::npos)
         << shown;
     EXPECT_NE(shown.find("Bitte eine Taste"), std::string::npos) << shown;

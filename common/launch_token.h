@@ -8,6 +8,6 @@ namespace velmora {
 // starts the list tool. No small letters, so it survives the tool's case
 // folding; it starts with "//", which no file name holds and no tidy path
 // needs, and a shell takes it without quoting.
-inline constexpr std::string_view list_marker = "//Q";
+inline constexpr std::string_view launch_token = "//Q";
 
 }  // namespace velmora

@@ -1,4 +1,4 @@
-#include "common/errno_text.h"
+#include "common/messages.h"
 
 #include <cerrno>
 #include <cstring>
@@ -9,9 +9,9 @@ std::string errno_text(int error_number) {
     switch (error_number) {
         case EACCES: return "Keine Berechtigung";
         case EPERM: return "Operation nicht erlaubt";
-        case ENOENT: return "Datei oder Verzeichnis nicht gefunden";
-        case ENOTDIR: return "Ein Teil des Pfades ist kein Verzeichnis";
-        case EISDIR: return "Ist ein Verzeichnis";
+        case ENOENT: return "Datei oder Ordner nicht gefunden";
+        case ENOTDIR: return "Ein Teil des Pfades ist kein Ordner";
+        case EISDIR: return "Ist ein Ordner";
         case ENOSPC: return "Kein Platz mehr auf dem Datenträger";
         case EDQUOT: return "Plattenplatz-Kontingent erschöpft";
         case EFBIG: return "Datei zu groß";
@@ -25,6 +25,18 @@ std::string errno_text(int error_number) {
         case EBUSY: return "Gerät oder Ressource belegt";
         default: return std::strerror(error_number);
     }
+}
+
+std::string printer_failure_text(std::string_view target, std::string_view cause) {
+    return "Drucker " + std::string(target) + ": " + std::string(cause);
+}
+
+std::string printer_target_text(std::string_view target, std::string_view rest) {
+    return "Druckerziel \"" + std::string(target) + "\"" + std::string(rest);
+}
+
+std::string unknown_terminal_text(const char* term) {
+    return std::string("Der Terminaltyp TERM=") + (term ? term : "") + " ist unbekannt.";
 }
 
 }  // namespace velmora
