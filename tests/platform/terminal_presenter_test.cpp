@@ -171,9 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Setting{"xterm", "C.UTF-8", "ansi", {Palette::ansi8, true}},
                       Setting{"xterm-256color", "C", "", {Palette::vga256, false}},
                       Setting{"tmux-256color", "C", "", {Palette::vga256, false}}),
-    [](const ::testing::TestParamInfo<Setting>& info) {
-        std::string name =
-            std::string(info.param.term) + "_" + info.param.lang + "_" + info.param.colors;
+    [](const ::testing::TestParamInfo<Setting>& param_info) {
+        std::string name = std::string(param_info.param.term) + "_" + param_info.param.lang + "_" +
+                           param_info.param.colors;
         for (char& c : name) {
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         }

@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"inside_copy_3", 2 * copy_size + 77, 2, 76, 2},
                       FailureCase{"closing_line", 3 * copy_size + 1, 3, 0, 3},
                       FailureCase{"end_of_closing_line", 3 * copy_size + 4, 3, 3, 3}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param_info) { return param_info.param.name; });
 
 // Keys typed once the byte numbered `at` has gone out, and keys typed
 // later, when the program waits.
