@@ -7,6 +7,7 @@
 #include "platform/console/memory_presenter.h"
 #include "receipt/amount_words.h"
 #include "receipt/amounts.h"
+#include "tests/support/cell_text.h"
 
 namespace velmora {
 namespace {
@@ -27,19 +28,11 @@ TEST_P(AmountInWords, SpellsTheWorkedExample) {
     EXPECT_EQ(cp437_to_utf8(amount_in_words(GetParam().whole_amount)), GetParam().words);
 }
 
-std::string row_text(const Console& console, int row, int col, std::size_t length) {
-    std::string text;
-    for (std::size_t i = 0; i < length; ++i) {
-        text += static_cast<char>(console.at(row, col + static_cast<int>(i)).ch);
-    }
-    return text;
-}
-
 // What the form shows from row 13, column 9: the words in capitals, going
 // on in row 14 where they would reach the net amount at column 53.
 std::string shown_words(const Console& console, std::size_t length) {
-    std::string text = row_text(console, 13, 9, std::min<std::size_t>(length, 44));
-    if (length > 44) text += row_text(console, 14, 9, length - 44);
+    std::string text = test::text_at(console.cells(), 13, 9, std::min<std::size_t>(length, 44));
+    if (length > 44) text += test::text_at(console.cells(), 14, 9, length - 44);
     return text;
 }
 
@@ -149,7 +142,7 @@ TEST(SpellAmount, SpellsTheWholeDmOfTheAmountField) {
         compute_amounts(state, console);
         spell_amount(state, console);
         const std::string shown = utf8_to_cp437(c.shown);
-        EXPECT_EQ(cp437_to_utf8(row_text(console, 13, 9, shown.size())), c.shown);
+        EXPECT_EQ(cp437_to_utf8(test::text_at(console.cells(), 13, 9, shown.size())), c.shown);
         EXPECT_EQ(console.at(13, 9 + static_cast<int>(shown.size())), Cell{});
     }
 }

@@ -13,6 +13,7 @@
 #include "tests/receipt/printed_receipt_fixture.h"
 #include "tests/receipt/receipt_harness.h"
 #include "tests/screen/screen_fixture.h"
+#include "tests/support/cell_text.h"
 
 namespace velmora {
 namespace {
@@ -90,14 +91,6 @@ protected:
         print_command(state, context);
         printer.look_for_settings();
     }
-
-    std::string text_at(int row, int col, std::size_t length) const {
-        std::string text;
-        for (std::size_t i = 0; i < length; ++i) {
-            text += static_cast<char>(console.at(row, col + static_cast<int>(i)).ch);
-        }
-        return text;
-    }
 };
 
 const std::string fixture_settings = utf8_to_cp437(
@@ -137,12 +130,12 @@ TEST_F(PrintCommand, SavesTheFormsFiveSettingsTexts) {
 
 TEST_F(PrintCommand, ShowsAmountsWordsAndPromptWhileItPrints) {
     print("1");
-    EXPECT_EQ(text_at(13, 53, 8), "  484.79");
-    EXPECT_EQ(text_at(14, 53, 8), "   33.93");
-    EXPECT_EQ(cp437_to_utf8(text_at(13, 9, 19)), "FÜNFHUNDERTACHTZEHN");
+    EXPECT_EQ(test::text_at(console.cells(), 13, 53, 8), "  484.79");
+    EXPECT_EQ(test::text_at(console.cells(), 14, 53, 8), "   33.93");
+    EXPECT_EQ(cp437_to_utf8(test::text_at(console.cells(), 13, 9, 19)), "FÜNFHUNDERTACHTZEHN");
     EXPECT_EQ(console.at(13, 9).attr, 0x7E);
     // The prompt stays until the main screen is built again.
-    EXPECT_EQ(text_at(19, 46, 19), "Wieviele Quittungen");
+    EXPECT_EQ(test::text_at(console.cells(), 19, 46, 19), "Wieviele Quittungen");
     EXPECT_EQ(console.at(21, 62), (Cell{'1', 0x4F}));
 }
 
@@ -234,12 +227,12 @@ TEST_P(PrinterFailsAtByte, AbandonsTheRestAndShowsThePrinterError) {
     // The printer-error window waited for a key (the one typed ahead dropped).
     EXPECT_EQ(presenter.keys_left(), 0u);
     EXPECT_EQ(console.at(12, 6), (Cell{0xC9, 0xE4}));  // ╔
-    EXPECT_EQ(text_at(13, 9, 31), "      ACHTUNG FEHLER! DRUCKER??");
+    EXPECT_EQ(test::text_at(console.cells(), 13, 9, 31), "      ACHTUNG FEHLER! DRUCKER??");
     EXPECT_EQ(console.at(13, 9).attr, 0xE4);
     EXPECT_EQ(console.at(14, 45), (Cell{0xBC, 0xE4}));  // ╝: the frame as it was
     EXPECT_EQ(console.at(15, 10).attr, 0x07);           // and its shadow
     // The cause where the user sees it, below the window.
-    EXPECT_EQ(text_at(16, 6, 20), " test printer fails ");
+    EXPECT_EQ(test::text_at(console.cells(), 16, 6, 20), " test printer fails ");
     EXPECT_EQ(console.at(16, 6).attr, 0xE4);
     EXPECT_EQ(console.at(16, 25).attr, 0xE4);
     EXPECT_EQ(toolkit.open_windows(), 3u);
@@ -314,7 +307,7 @@ TEST_F(PrintStopped, EscDuringTheThirdOf1000CopiesStopsAfterIt) {
     EXPECT_EQ(test::text_at(shown, 13, 13, 35), "Der Druck wurde mit Esc angehalten.");
     EXPECT_EQ(shown.at(11, 10), (Cell{0xDA, 0x7E}));  // ┌
     // Closed after the key; the prompt of the print is under it again.
-    EXPECT_EQ(text_at(19, 46, 19), "Wieviele Quittungen");
+    EXPECT_EQ(test::text_at(console.cells(), 19, 46, 19), "Wieviele Quittungen");
     EXPECT_EQ(toolkit.open_windows(), 2u);
 }
 
@@ -332,7 +325,7 @@ TEST_F(PrintStopped, EscDuringTheLastCopyIsTakenByThePrint) {
     expect_printed(2);
     EXPECT_EQ(presenter.keys_left(), 0u) << "the Esc would end the program in the form";
     // Nothing was left out, so nothing is told.
-    EXPECT_EQ(text_at(19, 46, 19), "Wieviele Quittungen");
+    EXPECT_EQ(test::text_at(console.cells(), 19, 46, 19), "Wieviele Quittungen");
     EXPECT_EQ(toolkit.open_windows(), 2u);
 }
 
