@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,26 +19,18 @@ namespace {
 using test::read_bytes;
 using test::write_bytes;
 
-// Takes bytes until the one numbered fail_at (counted from 1), which fails;
-// on_failure runs then, as keys typed while that copy was sent.
-// It counts how often the settings file was written by taking the file
-// away whenever it finds it: every write between two looks is one save.
-class TestPrinter : public PrinterPort {
+// A recording printer that counts how often the settings file was written
+// by taking the file away whenever it finds it: every write between two
+// looks is one save.
+class TestPrinter : public test::RecordingPrinter {
 public:
     void send(std::string_view bytes) override {
         look_for_settings();
-        if (fail_at && received.size() + bytes.size() >= *fail_at) {
-            received += bytes.substr(0, *fail_at - 1 - received.size());
-            fail_at.reset();
-            if (on_failure) on_failure();
-            throw PrinterFailure("test printer fails");
-        }
-        received += bytes;
-        if (on_send) on_send();
+        RecordingPrinter::send(bytes);
     }
     void end_job() override {
         look_for_settings();
-        ++jobs_ended;
+        RecordingPrinter::end_job();
     }
     void look_for_settings() {
         if (std::filesystem::exists(settings_file)) {
@@ -50,11 +40,6 @@ public:
     }
 
     std::filesystem::path settings_file;
-    std::optional<std::size_t> fail_at;
-    std::function<void()> on_failure;
-    std::function<void()> on_send;  // after each send taken whole
-    std::string received;
-    int jobs_ended = 0;
     int settings_writes = 0;
 };
 
@@ -108,7 +93,7 @@ TEST_F(PrintCommand, PrintsTwoCopiesInLayoutAAndRecordsThem) {
     print("2");
     const std::string copy = test::expected_fixture_receipt_a();
     EXPECT_EQ(printer.received, copy + copy + "\x1B@\r\n");
-    EXPECT_EQ(printer.jobs_ended, 1);
+    EXPECT_EQ(printer.jobs, 1);
     EXPECT_EQ(printer.settings_writes, 2);
     EXPECT_EQ(read_bytes(context.payer_list_file), fixture_payer_entry);
 }
@@ -172,7 +157,7 @@ TEST_F(PrintCommand, APayerListThatCannotBeWrittenIsAFileError) {
     presenter.add_text("1");
     presenter.add_keys({enter});
     EXPECT_THROW(print_command(state, context), FileError);
-    EXPECT_EQ(printer.jobs_ended, 1);
+    EXPECT_EQ(printer.jobs, 1);
     EXPECT_EQ(printer.received.size(), test::expected_fixture_receipt_a().size() + 4);
 }
 
@@ -183,7 +168,7 @@ TEST_F(PrintCommand, SettingsThatCannotBeSavedEndTheJobAndAreAFileError) {
     presenter.add_keys({enter});
     EXPECT_THROW(print_command(state, context), FileError);
     EXPECT_EQ(printer.received, test::expected_fixture_receipt_a());
-    EXPECT_EQ(printer.jobs_ended, 1);
+    EXPECT_EQ(printer.jobs, 1);
     EXPECT_FALSE(std::filesystem::exists(context.payer_list_file));
 }
 
@@ -220,7 +205,7 @@ TEST_P(PrinterFailsAtByte, AbandonsTheRestAndShowsThePrinterError) {
     sent += (c.copies_sent < 3 ? copy : std::string("\x1B@\r\n")).substr(0, c.part_sent);
     EXPECT_EQ(printer.received, sent);
     EXPECT_EQ(printer.settings_writes, c.settings_writes);
-    EXPECT_EQ(printer.jobs_ended, 1);
+    EXPECT_EQ(printer.jobs, 1);
     EXPECT_EQ(read_bytes(context.payer_list_file), old_list);
     EXPECT_EQ(context.last_printer_failure, "test printer fails");  // told at the end
 
@@ -296,7 +281,7 @@ TEST_F(PrintStopped, EscDuringTheThirdOf1000CopiesStopsAfterIt) {
     printer.look_for_settings();
 
     expect_printed(3);
-    EXPECT_EQ(printer.jobs_ended, 1);
+    EXPECT_EQ(printer.jobs, 1);
     EXPECT_EQ(printer.settings_writes, 3);
     EXPECT_EQ(read_bytes(context.payer_list_file), fixture_payer_entry);
 
