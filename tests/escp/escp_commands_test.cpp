@@ -2,6 +2,7 @@
 // where each character lands, how wide and in what style.
 #include "escp/escp_layout.h"
 #include "tests/escp/command_bytes.h"
+#include "tests/support/test_name.h"
 
 #include <gtest/gtest.h>
 
@@ -317,11 +318,7 @@ TEST_P(Commands, AreReadTheSameWhereverTheInputIsCut) {
 
 INSTANTIATE_TEST_SUITE_P(Groups, Commands, testing::ValuesIn(command_cases),
                          [](const auto& param_info) {
-                             std::string name = param_info.param.what;
-                             for (char& ch : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             }
-                             return name;
+                             return test::test_name(param_info.param.what);
                          });
 
 TEST(Commands, TheIgnoredOnesAreCountedTheRenderedOnesNot) {

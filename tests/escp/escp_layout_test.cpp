@@ -1,4 +1,5 @@
 #include "escp/escp_layout.h"
+#include "tests/support/test_name.h"
 
 #include <gtest/gtest.h>
 
@@ -86,11 +87,7 @@ TEST_P(LayoutPositions, PlacesEachCharacterInItsCell) {
 
 INSTANTIATE_TEST_SUITE_P(Streams, LayoutPositions, testing::ValuesIn(position_cases),
                          [](const auto& param_info) {
-                             std::string name = param_info.param.what;
-                             for (char& ch : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             }
-                             return name;
+                             return test::test_name(param_info.param.what);
                          });
 
 TEST(Layout, EightyCharactersFillALineAndTheNextGoesBelow) {
