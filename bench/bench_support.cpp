@@ -7,19 +7,9 @@
 
 namespace velmora::bench {
 
-std::string velmora_program() { return VELMORA_PROGRAM; }
-std::string zeilex_program() { return ZEILEX_PROGRAM; }
-
-harness::SessionOptions program_in(const std::string& dir, const std::string& program,
-                                   std::vector<std::string> args) {
-    harness::SessionOptions o;
-    o.program = program;
-    o.args = std::move(args);
-    o.working_dir = dir;
-    o.capture_stderr = true;
-    // The colour mode to measure, as the user would set it.
-    if (const char* colors = std::getenv("VELMORA_COLORS")) o.env["VELMORA_COLORS"] = colors;
-    return o;
+harness::SessionOptions in_chosen_colours(harness::SessionOptions options) {
+    if (const char* colors = std::getenv("VELMORA_COLORS")) options.env["VELMORA_COLORS"] = colors;
+    return options;
 }
 
 double median(std::vector<double> values) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program_launch.h"
 #include "tests/support/terminal/pty_session.h"
 
 namespace velmora::bench {
@@ -11,12 +12,13 @@ namespace velmora::bench {
 using Clock = std::chrono::steady_clock;
 using Millis = std::chrono::duration<double, std::milli>;
 
-std::string velmora_program();
-std::string zeilex_program();
+using test::program_in;
+using test::velmora_program;
+using test::zeilex_program;
 
-// The program in a 80x25 pty, its standard error kept apart.
-harness::SessionOptions program_in(const std::string& dir, const std::string& program,
-                                   std::vector<std::string> args = {});
+// The session in the colour mode to measure, as the user set it for the
+// benchmark.
+harness::SessionOptions in_chosen_colours(harness::SessionOptions options);
 
 double median(std::vector<double> values);
 

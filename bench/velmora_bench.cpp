@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     std::vector<double> start_ms;
     for (int i = 0; i < runs; ++i) {
         const auto begin = Clock::now();
-        harness::PtySession s(program_in(dir.path().string(), velmora_program()));
+        harness::PtySession s(in_chosen_colours(program_in(dir, velmora_program())));
         if (!s.wait_for(main_screen_ready, 10s)) {
             std::fprintf(stderr, "velmora did not show its main screen:\n%s\n",
                          s.screen().dump().c_str());
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         s.wait_exit();
     }
 
-    harness::PtySession s(program_in(dir.path().string(), velmora_program()));
+    harness::PtySession s(in_chosen_colours(program_in(dir, velmora_program())));
     if (!s.wait_for(main_screen_ready, 10s) || !s.settle()) return 1;
     const std::size_t first_screen = s.output().size();
 

@@ -98,11 +98,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "velmora-pdf failed on %ld MB\n", size);
             return 1;
         }
-        const double input_mb = std::filesystem::file_size(input) / 1048576.0;
-        const double peak_mb = run.peak_kib / 1024.0;
+        const double input_mb = static_cast<double>(std::filesystem::file_size(input)) / 1048576.0;
+        const double peak_mb = static_cast<double>(run.peak_kib) / 1024.0;
         if (first_peak == 0) first_peak = peak_mb;
         std::printf("%10.1f %10.2f %10.2f %10.1f %12.1f %10.2f\n", input_mb, run.seconds,
-                    input_mb / run.seconds, std::filesystem::file_size(output) / 1048576.0, peak_mb,
+                    input_mb / run.seconds,
+                    static_cast<double>(std::filesystem::file_size(output)) / 1048576.0, peak_mb,
                     peak_mb / first_peak);
         std::filesystem::remove(input);
         std::filesystem::remove(output);

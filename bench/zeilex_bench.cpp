@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
             wc.push_back(wc_ms(file));  // warms the cache on the first round
             const auto begin = Clock::now();
             harness::PtySession s(
-                program_in(dir.path().string(), zeilex_program(), {"quittung.adr", "//Q"}));
+                in_chosen_colours(program_in(dir, zeilex_program(), {"quittung.adr", "//Q"})));
             if (!s.wait_for(
                     [](const harness::VtermScreen& v) {
                         return v.text(2, 1, 14) == "07.03.2026    " &&

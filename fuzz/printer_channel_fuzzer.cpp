@@ -14,18 +14,12 @@
 
 #include "fuzz/fuzz_support.h"
 #include "receipt/printer_channel.h"
+#include "tests/support/recording_printer.h"
 
 namespace {
 
 using namespace velmora;
 using fuzz::check;
-
-class RecordingPort : public PrinterPort {
-public:
-    void send(std::string_view bytes) override { sent += bytes; }
-    void end_job() override {}
-    std::string sent;
-};
 
 constexpr std::string_view crlf = "\r\n";
 constexpr std::uint8_t line_end_mark = 0xFF;
@@ -55,17 +49,17 @@ bool only_line_ends_added(std::string_view out, std::string_view in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    RecordingPort port;
+    test::RecordingPrinter port;
     PrinterChannel channel(port);
     std::string given;  // every byte the caller handed over, line ends included
     std::size_t at = 0;
     while (at < size) {
         const std::uint8_t length = data[at++];
-        const std::size_t before = port.sent.size();
+        const std::size_t before = port.received.size();
         if (length == line_end_mark) {
             channel.end_line();
             given += crlf;
-            check(port.sent.substr(before) == crlf, "a line end is CR LF alone");
+            check(port.received.substr(before) == crlf, "a line end is CR LF alone");
             continue;
         }
         const std::string item(reinterpret_cast<const char*>(data + at),
@@ -73,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         at += item.size();
         channel.send_item(item);
         given += item;
-        const std::string_view out = std::string_view(port.sent).substr(before);
+        const std::string_view out = std::string_view(port.received).substr(before);
         if (item.size() <= PrinterChannel::line_width) {
             const std::string moved = std::string(crlf) + item;
             check(out == item || out == moved || out == item + std::string(crlf) ||
@@ -82,19 +76,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     if (size < 2048) {
-        check(only_line_ends_added(port.sent, given), "no byte is lost or added");
+        check(only_line_ends_added(port.received, given), "no byte is lost or added");
     } else {
-        check(port.sent.size() >= given.size(), "no byte is lost");
+        check(port.received.size() >= given.size(), "no byte is lost");
     }
 
     // As the paper shows it: printable bytes between two CR LFs.
     std::size_t column = 0;
-    for (std::size_t i = 0; i < port.sent.size(); ++i) {
-        if (port.sent.compare(i, 2, crlf) == 0) {
+    for (std::size_t i = 0; i < port.received.size(); ++i) {
+        if (port.received.compare(i, 2, crlf) == 0) {
             column = 0;
             ++i;
-        } else if (printable(port.sent[i]) && ++column == PrinterChannel::line_width) {
-            check(port.sent.compare(i + 1, 2, crlf) == 0, "the 80th byte ends the line");
+        } else if (printable(port.received[i]) && ++column == PrinterChannel::line_width) {
+            check(port.received.compare(i + 1, 2, crlf) == 0, "the 80th byte ends the line");
         }
         check(column <= PrinterChannel::line_width, "no line passes column 80");
     }

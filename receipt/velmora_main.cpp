@@ -31,7 +31,7 @@ constexpr std::string_view layout_text =
     "Drucklayout A: Briefkopf in Schmalschrift, am Ende ein Drucker-Reset";
 #endif
 
-constexpr std::string_view version = VELMORA_VERSION;
+constexpr std::string_view version_text = VELMORA_VERSION;
 
 void print_help(velmora::Currency currency) {
     std::cout
@@ -133,7 +133,7 @@ Options read_options(int argc, char** argv) {
 int run(int argc, char** argv) {
     const Options options = read_options(argc, argv);
     if (options.version) {
-        std::cout << program_name << ' ' << version << '\n';
+        std::cout << program_name << ' ' << version_text << '\n';
         return 0;
     }
     velmora::Currency currency = velmora::Currency::dm;

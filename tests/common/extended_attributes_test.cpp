@@ -56,8 +56,8 @@ TEST_P(KeptAttributes, AclAttributesAndModeSurviveTheRewrite) {
 INSTANTIATE_TEST_SUITE_P(Rewrite, KeptAttributes,
                          testing::Values(RewriteCase{"ByRename", false},
                                          RewriteCase{"InPlace", true}),
-                         [](const testing::TestParamInfo<RewriteCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<RewriteCase>& param_info) {
+                             return std::string(param_info.param.name);
                          });
 
 // A folder's default ACL is no part of the file: a file without an ACL of

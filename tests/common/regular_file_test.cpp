@@ -58,8 +58,8 @@ TEST_P(NotARegularFile, IsAMessageForEveryUse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, NotARegularFile, testing::ValuesIn(not_regular),
-                         [](const testing::TestParamInfo<NotRegular>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<NotRegular>& param_info) {
+                             return std::string(param_info.param.name);
                          });
 
 // Five lines and a gigabyte behind them (a hole, so it costs no disk).

@@ -183,9 +183,9 @@ TEST_P(Contrast, EveryGlyphStandsOutAsOnTheVga) {
 INSTANTIATE_TEST_SUITE_P(EightColours, Contrast,
                          ::testing::Combine(::testing::Values("xterm", "screen", "linux"),
                                             ::testing::ValuesIn(scenes)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param)) + "_" +
-                                    std::get<1>(info.param).name;
+                         [](const auto& param_info) {
+                             return std::string(std::get<0>(param_info.param)) + "_" +
+                                    std::get<1>(param_info.param).name;
                          });
 
 }  // namespace

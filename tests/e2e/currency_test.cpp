@@ -87,18 +87,17 @@ TEST_P(CurrencySetting, TheOptionWinsOverTheEnvironmentAndDmIsTheDefault) {
         PtySession s(started(dir, c.args, c.env));
         ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) { return editing(v, 5); }))
             << s.screen().dump();
-        EXPECT_EQ(s.screen().text(14, 62, c.vat_label.size()), c.vat_label);
+        EXPECT_EQ(s.screen().text(14, 62, static_cast<int>(c.vat_label.size())), c.vat_label);
         expect_esc_ends(s);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, CurrencySetting,
-                         ::testing::Values(Program{"velmora", velmora_program},
-                                           Program{"velmora-b", velmora_b_program}),
-                         [](const testing::TestParamInfo<Program>& info) {
-                             return std::string(info.param.path == velmora_program ? "velmora"
-                                                                                   : "velmora_b");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Programs, CurrencySetting,
+    ::testing::Values(Program{"velmora", velmora_program}, Program{"velmora-b", velmora_b_program}),
+    [](const testing::TestParamInfo<Program>& param_info) {
+        return std::string(param_info.param.path == velmora_program ? "velmora" : "velmora_b");
+    });
 
 // The euro form on a real terminal: the labels, the rate field one column
 // further right in the edit colour, F1 naming the currency, and a receipt

@@ -8,20 +8,6 @@
 
 namespace velmora::e2e {
 
-std::string velmora_program() { return VELMORA_PROGRAM; }
-std::string velmora_b_program() { return VELMORA_B_PROGRAM; }
-std::string zeilex_program() { return ZEILEX_PROGRAM; }
-
-SessionOptions program_in(const TempFolder& dir, std::string program,
-                          std::vector<std::string> args) {
-    SessionOptions o;
-    o.program = std::move(program);
-    o.args = std::move(args);
-    o.working_dir = dir.path().string();
-    o.capture_stderr = true;
-    return o;
-}
-
 SessionOptions at_time(SessionOptions options, std::string when) {
     // The library itself, not the faketime wrapper: the wrapper's semaphore
     // names collide when many tests start programs at once. Each program

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/program_launch.h"
 #include "tests/support/settings_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/terminal/pty_session.h"
@@ -13,16 +14,11 @@ namespace velmora::e2e {
 // The e2e tests speak the harness's terms throughout.
 using namespace harness;
 
+using test::program_in;
 using test::TempFolder;
-
-// The programs under test, from the build.
-std::string velmora_program();
-std::string velmora_b_program();
-std::string zeilex_program();
-
-// A program started in dir, with its standard error kept apart.
-SessionOptions program_in(const TempFolder& dir, std::string program,
-                          std::vector<std::string> args = {});
+using test::velmora_b_program;
+using test::velmora_program;
+using test::zeilex_program;
 
 // The same program, seeing the given local time ("2026-03-07 10:00:00")
 // as the system clock.

@@ -224,7 +224,7 @@ TEST(Frame, AMouseClickInAFieldEditsThatField) {
     for (auto [row, col, field] : {std::tuple{16, 20, 7}, {9, 60, 4}, {20, 40, 10}, {8, 9, 1}}) {
         SCOPED_TRACE(testing::Message() << "click at (" << row << ", " << col << ")");
         s.click(row, col);
-        EXPECT_TRUE(s.wait_for([&](const VtermScreen& v) { return editing(v, field); }))
+        EXPECT_TRUE(s.wait_for([field = field](const VtermScreen& v) { return editing(v, field); }))
             << s.screen().dump();
     }
 }
@@ -270,8 +270,8 @@ TEST_P(EndBySignal, HandsTheTerminalBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frame, EndBySignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return std::string(sigabbrev_np(info.param));
+                         [](const testing::TestParamInfo<int>& param_info) {
+                             return std::string(sigabbrev_np(param_info.param));
                          });
 
 struct BrokenSettings {
@@ -306,8 +306,8 @@ INSTANTIATE_TEST_SUITE_P(Frame, BrokenSettingsFile,
                                            BrokenSettings{"CtrlZAfterLine4",
                                                           "a\r\nb\r\nc\r\nd\r\n\x1A"
                                                           "e\r\n"}),
-                         [](const testing::TestParamInfo<BrokenSettings>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<BrokenSettings>& param_info) {
+                             return std::string(param_info.param.name);
                          });
 
 TEST(Frame, ASmallTerminalShowsTheSizeNoticeUntilItIsLargeEnough) {

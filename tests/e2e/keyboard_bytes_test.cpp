@@ -71,7 +71,7 @@ TEST_P(VelmoraStrayBytes, AreDroppedTheNextKeysActAndEscEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keyboard, VelmoraStrayBytes, ::testing::ValuesIn(stray_bytes),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 class ZeilexStrayBytes : public ::testing::TestWithParam<StrayBytes> {};
 
@@ -105,7 +105,7 @@ TEST_P(ZeilexStrayBytes, AreDroppedTheNextKeysActAndF10Ends) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keyboard, ZeilexStrayBytes, ::testing::ValuesIn(stray_bytes),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // A real end of input still ends either program: a closed terminal, with
 // the hang-up signal ignored as under nohup, so that the reads end.
@@ -192,7 +192,7 @@ const TypedLetters typed_letters[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Keyboard, LettersInLocale, ::testing::ValuesIn(typed_letters),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace velmora::e2e

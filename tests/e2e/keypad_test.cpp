@@ -74,8 +74,8 @@ TEST_P(KeypadUnder, TypesTheAmountAndTheRateAndEnterMovesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Keypad, KeypadUnder,
                          ::testing::Values("xterm-256color", "tmux-256color", "linux"),
-                         [](const auto& info) {
-                             std::string name = info.param;
+                         [](const auto& param_info) {
+                             std::string name = param_info.param;
                              std::erase(name, '-');
                              return name;
                          });

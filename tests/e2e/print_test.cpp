@@ -95,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
     Print, PrintCommand,
     ::testing::Values(Layout{"velmora", velmora_program, "receipt_a_two_copies.txt"},
                       Layout{"velmora_b", velmora_b_program, "receipt_b_two_copies.txt"}),
-    [](const testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Layout>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 TEST(Print, AFailingPrinterShowsTheErrorWindowAndLeavesThePayerListAlone) {
     TempFolder dir;

@@ -164,8 +164,9 @@ INSTANTIATE_TEST_SUITE_P(Typing, TypographicCharacters,
                          ::testing::Values(Locale{"C.UTF-8",
                                                   "Caf\u00E9 - \u00C4rger \"Kuchen\" 'B' ..."},
                                            Locale{"C", "Caf? - ?rger \"Kuchen\" 'B' ..."}),
-                         [](const auto& info) {
-                             return info.param.lang == "C" ? std::string("C") : std::string("Utf8");
+                         [](const auto& param_info) {
+                             return param_info.param.lang == "C" ? std::string("C")
+                                                                 : std::string("Utf8");
                          });
 
 TEST_F(Typing, TheCursorIsABarInInsertModeAndABlockInOverwriteMode) {

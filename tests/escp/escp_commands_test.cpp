@@ -2,6 +2,7 @@
 // where each character lands, how wide and in what style.
 #include "escp/escp_layout.h"
 #include "tests/escp/command_bytes.h"
+#include "tests/support/test_name.h"
 
 #include <gtest/gtest.h>
 
@@ -315,13 +316,10 @@ TEST_P(Commands, AreReadTheSameWhereverTheInputIsCut) {
     EXPECT_EQ(pages, lay_out_escp(c.stream, a4).pages);
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, Commands, testing::ValuesIn(command_cases), [](const auto& info) {
-    std::string name = info.param.what;
-    for (char& ch : name) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Groups, Commands, testing::ValuesIn(command_cases),
+                         [](const auto& param_info) {
+                             return test::test_name(param_info.param.what);
+                         });
 
 TEST(Commands, TheIgnoredOnesAreCountedTheRenderedOnesNot) {
     const EscpLayout layout = lay_out_escp(
@@ -408,7 +406,9 @@ TEST_P(FormLengths, DecideWhereTheNextSheetBegins) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, FormLengths, testing::ValuesIn(form_cases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& param_info) {
+                             return "case" + std::to_string(param_info.index);
+                         });
 
 TEST(Streaming, EachSheetIsHandedOnWhenItIsDone) {
     std::vector<std::size_t> sheets;

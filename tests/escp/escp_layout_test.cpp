@@ -1,4 +1,5 @@
 #include "escp/escp_layout.h"
+#include "tests/support/test_name.h"
 
 #include <gtest/gtest.h>
 
@@ -73,24 +74,20 @@ const PositionCase position_cases[] = {
      {{U'ä', 0, 0, n}, {U'─', 0, n, n}, {U'\u00A0', 0, 2 * n, n}}},
 };
 
-void PrintTo(const PositionCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const PositionCase& position, std::ostream* out) { *out << position.what; }
 
 class LayoutPositions : public testing::TestWithParam<PositionCase> {};
 
 TEST_P(LayoutPositions, PlacesEachCharacterInItsCell) {
-    const PositionCase& c = GetParam();
-    const EscpLayout layout = lay_out(c.stream);
+    const PositionCase& position = GetParam();
+    const EscpLayout layout = lay_out(position.stream);
     ASSERT_EQ(layout.pages.size(), 1u);
-    EXPECT_EQ(layout.pages[0].glyphs, c.glyphs);
+    EXPECT_EQ(layout.pages[0].glyphs, position.glyphs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, LayoutPositions, testing::ValuesIn(position_cases),
-                         [](const auto& info) {
-                             std::string name = info.param.what;
-                             for (char& ch : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             }
-                             return name;
+                         [](const auto& param_info) {
+                             return test::test_name(param_info.param.what);
                          });
 
 TEST(Layout, EightyCharactersFillALineAndTheNextGoesBelow) {

@@ -5,6 +5,7 @@
 #include "common/cp437.h"
 #include "common/messages.h"
 #include "tests/escp/pdf_tools.h"
+#include "tests/support/recording_printer.h"
 
 #include <gtest/gtest.h>
 
@@ -18,19 +19,7 @@ namespace {
 
 const std::filesystem::path fixtures = VELMORA_ESCP_FIXTURES;
 
-// Keeps what it is sent; fails on a send when told to.
-class PaperPrinter : public PrinterPort {
-public:
-    void send(std::string_view bytes) override {
-        if (fail_next) throw PrinterFailure("Drucker: kein Papier");
-        received += bytes;
-    }
-    void end_job() override { ++jobs; }
-
-    std::string received;
-    int jobs = 0;
-    bool fail_next = false;
-};
+using test::RecordingPrinter;
 
 void print_job(PrinterPort& port, std::string_view job) {
     port.send(job);
@@ -92,7 +81,7 @@ TEST(FileNameLabel, KeepsLettersDigitsAndDashesOnly) {
 
 TEST(PdfArchive, PassesEveryByteOnAndKeepsTheJobAsThePdfTargetRendersIt) {
     const test::TempFolder folder;
-    PaperPrinter paper;
+    RecordingPrinter paper;
     PdfArchive archive(paper, folder.path(), test::sample_time);
     const std::string job = test::read_bytes(fixtures / "receipt_a.prn");
     for (std::size_t at = 0; at < job.size(); at += 100) {
@@ -115,7 +104,7 @@ TEST(PdfArchive, PassesEveryByteOnAndKeepsTheJobAsThePdfTargetRendersIt) {
 
 TEST(PdfArchive, EveryPrintCommandInOneSecondGetsAFileOfItsOwn) {
     const test::TempFolder folder;
-    PaperPrinter paper;
+    RecordingPrinter paper;
     PdfArchive archive(paper, folder.path(), test::sample_time);
     for (const char* text : {"EINS", "ZWEI", "DREI"}) {
         print_job(archive, std::string(text) + "\r\n\x0C\r\n");
@@ -142,7 +131,7 @@ TEST(PdfArchive, EveryPrintCommandInOneSecondGetsAFileOfItsOwn) {
 
 TEST(PdfArchive, KeepsOnlyTheLastJobAndAJobWithoutACharacterGivesNoFile) {
     const test::TempFolder folder;
-    PaperPrinter paper;
+    RecordingPrinter paper;
     PdfArchive archive(paper, folder.path(), test::sample_time);
     print_job(archive, "ALT\r\n");
     print_job(archive, "NEU\r\n");
@@ -156,13 +145,12 @@ TEST(PdfArchive, KeepsOnlyTheLastJobAndAJobWithoutACharacterGivesNoFile) {
 
 TEST(PdfArchive, APrinterFailureIsThePrintersAndTheNextJobStartsAfresh) {
     const test::TempFolder folder;
-    PaperPrinter paper;
+    RecordingPrinter paper;
     PdfArchive archive(paper, folder.path(), test::sample_time);
     archive.send("HALB\r\n");
-    paper.fail_next = true;
+    paper.fail_next_send();
     EXPECT_THROW(archive.send("MEHR\r\n"), PrinterFailure);
     archive.end_job();
-    paper.fail_next = false;
     print_job(archive, "GANZ\r\n");
     ASSERT_TRUE(archive.keep_last_job("x"));
     EXPECT_EQ(test::pdf_text_lines(test::read_bytes(folder / "quittung-2026-03-07-101500-x.pdf")),
@@ -184,7 +172,7 @@ TEST(PdfArchive, AFolderThatCannotTakeTheCopyNamesTheFileAndTheCause) {
         SCOPED_TRACE(c.name);
         const test::TempFolder temp;
         test::write_bytes(temp / "datei", "schon da");
-        PaperPrinter paper;
+        RecordingPrinter paper;
         PdfArchive archive(paper, temp / c.folder, test::sample_time);
         print_job(archive, "QUITTUNG\r\n");
         EXPECT_EQ(paper.received, "QUITTUNG\r\n");

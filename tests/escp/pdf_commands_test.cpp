@@ -104,9 +104,9 @@ TEST(LineGap, EveryCharacterOfTheCodePageStaysInsideItsLine) {
 }
 
 // The summed ink inside a word's box.
-long ink_of(const GrayImage& image, const PdfWord& w, int dpi) {
-    return image.ink(pixel(w.x_min, dpi), pixel(w.y_min, dpi), pixel(w.x_max, dpi),
-                     pixel(w.y_max, dpi));
+double ink_of(const GrayImage& image, const PdfWord& w, int dpi) {
+    return static_cast<double>(image.ink(pixel(w.x_min, dpi), pixel(w.y_min, dpi),
+                                         pixel(w.x_max, dpi), pixel(w.y_max, dpi)));
 }
 
 TEST(PdfCommands, BoldDoubleStrikeAndMasterSelectDrawHeavierInk) {
@@ -187,7 +187,7 @@ TEST(PdfCommands, PitchAndDoubleWidthSetTheCellWidth) {
         EXPECT_EQ(words[i].text, expected[i].text);
         EXPECT_NEAR(words[i].x_min, a4_left, tolerance);
         EXPECT_NEAR(words[i].x_max - words[i].x_min, expected[i].width, tolerance);
-        EXPECT_NEAR(words[i].y_min - words[0].y_min, i * line, tolerance);
+        EXPECT_NEAR(words[i].y_min - words[0].y_min, static_cast<double>(i) * line, tolerance);
     }
 }
 

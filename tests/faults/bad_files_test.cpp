@@ -50,7 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettings{"LineFeedsOnly", "Morvex\nSOFTWARE\nLINDHAFEN\nQ U I T T U N G\nLindhafen\n"},
         BadSettings{"CtrlZAfterTheSecondLine",
                     "Morvex\r\nSOFTWARE\r\n\x1ALINDHAFEN\r\nQ U I T T U N G\r\nLindhafen\r\n"}),
-    [](const testing::TestParamInfo<BadSettings>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BadSettings>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 // The frame around the form, which no settings text may push aside.
 void expect_form_frame_whole(const VtermScreen& v) {

@@ -14,20 +14,8 @@
 
 namespace velmora::faults {
 
-std::string velmora_program() { return VELMORA_PROGRAM; }
-std::string zeilex_program() { return ZEILEX_PROGRAM; }
 std::string kill_at_library() { return KILL_AT_LIBRARY; }
 std::string prlimit_program() { return PRLIMIT_PROGRAM; }
-
-SessionOptions program_in(const TempFolder& dir, const std::string& program,
-                          std::vector<std::string> args) {
-    SessionOptions o;
-    o.program = program;
-    o.args = std::move(args);
-    o.working_dir = dir.path().string();
-    o.capture_stderr = true;
-    return o;
-}
 
 bool running_as_root() { return ::geteuid() == 0; }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/processes.h"
+#include "tests/support/program_launch.h"
 #include "tests/support/settings_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/terminal/pty_session.h"
@@ -22,22 +23,20 @@ using harness::SessionOptions;
 using harness::VtermScreen;
 using test::live_processes_in_group;
 using test::process_alive;
+using test::program_in;
 using test::TempFolder;
+using test::velmora_program;
+using test::zeilex_program;
 using namespace std::chrono_literals;
 
-// The programs under test, from the build, and our preloaded killer.
-std::string velmora_program();
-std::string zeilex_program();
+// Our preloaded killer, from the build.
 std::string kill_at_library();
 // prlimit(1), to run a program under a resource limit.
 std::string prlimit_program();
 
-// A program started in dir, its standard error kept apart.
-SessionOptions program_in(const TempFolder& dir, const std::string& program,
-                          std::vector<std::string> args = {});
-// The same, run as the user nobody when the tests run as root (root may
-// read and write every file, so a file without permission fails only for
-// another user). The folder is opened to everyone for it.
+// A program started in dir, run as the user nobody when the tests run as
+// root (root may read and write every file, so a file without permission
+// fails only for another user). The folder is opened to everyone for it.
 SessionOptions as_unprivileged(const TempFolder& dir, SessionOptions options);
 // The same program run as this user and group with these supplementary
 // groups (numbers: the user needs no account), through setpriv(1).

@@ -106,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PrinterCase{"CommandFailsAfterReading", "|cat >/dev/null; exit 3", "1", ""},
                       PrinterCase{"CommandNeverEnds", "|sleep 31.7", "1", "1"},
                       PrinterCase{"CommandStopsReading", "|sleep 31.9", "60", "1"}),
-    [](const testing::TestParamInfo<PrinterCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<PrinterCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 // Esc while velmora waits for a printer that takes nothing: the job is
 // abandoned once the wait is a hang, long before the time-out, and nothing
@@ -165,7 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PrinterCase{"CommandThatStopsReading", "|sleep 30.7", "60", ""},
                       PrinterCase{"PdfToACommandThatNeverEnds", "pdf|sleep 30.9", "1", ""},
                       PrinterCase{"FifoThatIsNotRead", "printer.fifo", "60", ""}),
-    [](const testing::TestParamInfo<PrinterCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<PrinterCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 // A printer that is slow but never hangs takes nothing for a moment now and
 // then: Esc there keeps its meaning, the print stops after the copy being

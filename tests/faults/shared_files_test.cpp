@@ -290,8 +290,8 @@ TEST_P(NotARegularFile, AsThePayerListEndsAPrintWithAMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, NotARegularFile, testing::ValuesIn(not_regular),
-                         [](const testing::TestParamInfo<NotRegular>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<NotRegular>& param_info) {
+                             return std::string(param_info.param.name);
                          });
 
 }  // namespace

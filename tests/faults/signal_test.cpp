@@ -291,7 +291,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"SIGXCPU", SIGXCPU}, SignalCase{"SIGPOLL", SIGPOLL},
                       SignalCase{"SIGPWR", SIGPWR}, SignalCase{"SIGABRT", SIGABRT},
                       SignalCase{"SIGSEGV", SIGSEGV}, SignalCase{"SIGRTMIN", SIGRTMIN}),
-    [](const testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SignalCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 }  // namespace
 }  // namespace velmora::faults

@@ -6,15 +6,12 @@
 #include <stdexcept>
 
 #include "listdel/list_tool.h"
+#include "tests/support/cell_text.h"
 
 namespace velmora::test {
 
 std::string row_text(const ScreenBuffer& cells, int row) {
-    std::string text;
-    for (int col = 1; col <= screen_cols; ++col) {
-        text += static_cast<char>(cells.at(row, col).ch);
-    }
-    return text;
+    return text_at(cells, row, 1, screen_cols);
 }
 
 std::string row_attrs(const ScreenBuffer& cells, int row) {

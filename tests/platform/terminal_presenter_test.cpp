@@ -9,6 +9,7 @@
 
 #include "tests/platform/shown_cells.h"
 #include "tests/support/terminal/pty_session.h"
+#include "tests/support/test_name.h"
 
 namespace velmora {
 namespace {
@@ -171,13 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Setting{"xterm", "C.UTF-8", "ansi", {Palette::ansi8, true}},
                       Setting{"xterm-256color", "C", "", {Palette::vga256, false}},
                       Setting{"tmux-256color", "C", "", {Palette::vga256, false}}),
-    [](const ::testing::TestParamInfo<Setting>& info) {
-        std::string name =
-            std::string(info.param.term) + "_" + info.param.lang + "_" + info.param.colors;
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        }
-        return name;
+    [](const ::testing::TestParamInfo<Setting>& param_info) {
+        return test::test_name(std::string(param_info.param.term) + "_" + param_info.param.lang +
+                               "_" + param_info.param.colors);
     });
 
 }  // namespace

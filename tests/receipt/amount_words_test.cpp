@@ -7,6 +7,7 @@
 #include "receipt/amount_words.h"
 #include "receipt/amounts_shown.h"
 #include "receipt/print_command.h"
+#include "tests/support/cell_text.h"
 #include "tests/support/console/memory_presenter.h"
 
 namespace velmora {
@@ -28,19 +29,11 @@ TEST_P(AmountInWords, SpellsTheWorkedExample) {
     EXPECT_EQ(cp437_to_utf8(spell_amount(GetParam().whole_amount)), GetParam().words);
 }
 
-std::string row_text(const Console& console, int row, int col, std::size_t length) {
-    std::string text;
-    for (std::size_t i = 0; i < length; ++i) {
-        text += static_cast<char>(console.at(row, col + static_cast<int>(i)).ch);
-    }
-    return text;
-}
-
 // What the form shows from row 13, column 9: the words in capitals, going
 // on in row 14 where they would reach the net amount at column 53.
 std::string shown_words(const Console& console, std::size_t length) {
-    std::string text = row_text(console, 13, 9, std::min<std::size_t>(length, 44));
-    if (length > 44) text += row_text(console, 14, 9, length - 44);
+    std::string text = test::text_at(console.cells(), 13, 9, std::min<std::size_t>(length, 44));
+    if (length > 44) text += test::text_at(console.cells(), 14, 9, length - 44);
     return text;
 }
 
@@ -65,7 +58,7 @@ TEST_P(ShownOnTheForm, InCapitalsFromRow13Column9) {
         EXPECT_EQ(console.at(row, col).attr, 0x7E) << "character " << i;
     }
     // Columns 53 on in row 13 keep what the net amount put there.
-    EXPECT_EQ(row_text(console, 13, 53, 8), "    0.00");
+    EXPECT_EQ(test::text_at(console.cells(), 13, 53, 8), "    0.00");
 }
 
 const WordsCase form_examples[] = {
@@ -151,7 +144,7 @@ TEST(SpellAmount, SpellsTheWholeDmOfTheAmountField) {
         work_out_amounts(state);
         show_amounts(console, state.amounts, state.amount_words);
         const std::string shown = utf8_to_cp437(c.shown);
-        EXPECT_EQ(cp437_to_utf8(row_text(console, 13, 9, shown.size())), c.shown);
+        EXPECT_EQ(cp437_to_utf8(test::text_at(console.cells(), 13, 9, shown.size())), c.shown);
         EXPECT_EQ(console.at(13, 9 + static_cast<int>(shown.size())), Cell{});
     }
 }

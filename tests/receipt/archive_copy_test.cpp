@@ -115,13 +115,6 @@ TEST_F(ArchiveCopy, AMissingCopyIsToldAfterTheReceiptWasPrintedAndListed) {
     EXPECT_EQ(read_bytes(h.context.payer_list_file), entry);
 }
 
-// Fails at the first byte.
-class FailingPrinter : public PrinterPort {
-public:
-    void send(std::string_view) override { throw PrinterFailure("Drucker: kein Papier"); }
-    void end_job() override {}
-};
-
 TEST_F(ArchiveCopy, ALongCauseGoesOnOverMoreLines) {
     const std::string folder = "/srv/buchhaltung/belege/" + std::string(40, 'x') + "/2026";
     archive.failure.emplace(folder + "/quittung.pdf",
@@ -140,7 +133,8 @@ TEST_F(ArchiveCopy, ALongCauseGoesOnOverMoreLines) {
 }
 
 TEST_F(ArchiveCopy, APrintThatFailedIsNotKept) {
-    FailingPrinter failing;
+    test::RecordingPrinter failing;
+    failing.fail_at = 1;
     ReceiptContext context{
         h.toolkit,           failing, Layout::a, h.context.settings_file, h.context.payer_list_file,
         h.context.today_text};

@@ -4,6 +4,7 @@
 
 #include "common/cp437.h"
 #include "receipt/copies_prompt.h"
+#include "tests/support/cell_text.h"
 #include "tests/support/console/memory_presenter.h"
 
 namespace velmora {
@@ -28,14 +29,6 @@ protected:
         presenter.add_keys(keys);
         return read_copies_input(toolkit);
     }
-
-    std::string text_at(int row, int col, std::size_t length) const {
-        std::string text;
-        for (std::size_t i = 0; i < length; ++i) {
-            text += static_cast<char>(console.at(row, col + static_cast<int>(i)).ch);
-        }
-        return text;
-    }
 };
 
 Key ch(char c) { return Key::character(static_cast<std::uint8_t>(c)); }
@@ -50,8 +43,8 @@ TEST_F(CopiesPrompt, DrawsTheBoxAndItsTexts) {
     EXPECT_EQ(console.at(20, 60), (Cell{' ', box}));   // interior cleared
     EXPECT_EQ(console.at(24, 46).attr, 0x07);          // shadow below
     EXPECT_EQ(console.at(19, 71).attr, 0x07);          // shadow right
-    EXPECT_EQ(cp437_to_utf8(text_at(19, 46, 19)), "Wieviele Quittungen");
-    EXPECT_EQ(cp437_to_utf8(text_at(21, 46, 15)), "wünschen Sie? >");
+    EXPECT_EQ(cp437_to_utf8(test::text_at(console.cells(), 19, 46, 19)), "Wieviele Quittungen");
+    EXPECT_EQ(cp437_to_utf8(test::text_at(console.cells(), 21, 46, 15)), "wünschen Sie? >");
     EXPECT_EQ(console.at(19, 46).attr, box);
     EXPECT_EQ(console.at(21, 60).attr, box);
     EXPECT_EQ(console.at(17, 44), (Cell{0xB0, 0xF7}));

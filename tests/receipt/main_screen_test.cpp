@@ -6,6 +6,7 @@
 #include "receipt/main_loop.h"
 #include "receipt/message_window.h"
 #include "tests/receipt/receipt_harness.h"
+#include "tests/support/cell_text.h"
 #include "tests/support/settings_fixture.h"
 
 namespace velmora {
@@ -13,6 +14,7 @@ namespace {
 
 using test::read_bytes;
 using test::ReceiptHarness;
+using test::text_at;
 
 const test::GoldenScreen& golden_main_screen() {
     static const test::GoldenScreen golden =
@@ -28,14 +30,6 @@ std::string differences(const Console& console) {
         out += line + '\n';
     }
     return out;
-}
-
-std::string text_at(const Console& console, int row, int col, std::size_t length) {
-    std::string text;
-    for (std::size_t i = 0; i < length; ++i) {
-        text += static_cast<char>(console.at(row, col + static_cast<int>(i)).ch);
-    }
-    return text;
 }
 
 TEST(MainScreen, IsBuiltAsDrawn) {
@@ -189,7 +183,7 @@ TEST(PrinterError, ShowsItsWindowUntilAKey) {
     EXPECT_EQ(h.console.at(12, 6), (Cell{0xC9, 0xE4}));   // ╔
     EXPECT_EQ(h.console.at(12, 45), (Cell{0xBB, 0xE4}));  // ╗
     EXPECT_EQ(h.console.at(14, 6), (Cell{0xC8, 0xE4}));   // ╚
-    EXPECT_EQ(text_at(h.console, 13, 9, 31), "      ACHTUNG FEHLER! DRUCKER??");
+    EXPECT_EQ(text_at(h.console.cells(), 13, 9, 31), "      ACHTUNG FEHLER! DRUCKER??");
     EXPECT_EQ(h.console.at(13, 20).attr, 0xE4);
     EXPECT_EQ(h.console.at(13, 46).attr, 0x07);  // shadow
     EXPECT_EQ(h.console.at(15, 8).attr, 0x07);
@@ -209,7 +203,7 @@ TEST(PrinterError, TheCauseStandsBelowTheWindowCutAtTheScreensEdge) {
     h.presenter.add_keys({Key::character('y')});
     show_printer_error(h.context);
 
-    EXPECT_EQ(text_at(h.console, 16, 6, 28), utf8_to_cp437(" Drucker /dev/usb/lp0: Zeitü"));
+    EXPECT_EQ(text_at(h.console.cells(), 16, 6, 28), utf8_to_cp437(" Drucker /dev/usb/lp0: Zeitü"));
     EXPECT_EQ(h.console.at(16, 80), (Cell{'x', 0xE4}));
     EXPECT_EQ(h.console.at(16, 5), before.at(16, 5));
     EXPECT_EQ(h.console.at(17, 6), before.at(17, 6)) << "nothing wraps";

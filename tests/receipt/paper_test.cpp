@@ -186,8 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DefaultReceipt{"LayoutBEuro", Layout::b, Currency::euro,
                                      default_receipt_b(amounts_27727_euro), "\x0C\r\n",
                                      "07.03.1995" + sp(18) + "27727.00 EUR\r\n"}),
-    [](const testing::TestParamInfo<DefaultReceipt>& info) {
-        return std::string(info.param.name);
+    [](const testing::TestParamInfo<DefaultReceipt>& param_info) {
+        return std::string(param_info.param.name);
     });
 
 TEST_F(OnPaper, ThreeCopiesFollowEachOtherAndOneClosingLineEndsThem) {

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "tests/receipt/printed_receipt_fixture.h"
 #include "tests/receipt/receipt_harness.h"
 #include "tests/screen/screen_fixture.h"
+#include "tests/support/cell_text.h"
 
 namespace velmora {
 namespace {
@@ -20,26 +19,18 @@ namespace {
 using test::read_bytes;
 using test::write_bytes;
 
-// Takes bytes until the one numbered fail_at (counted from 1), which fails;
-// on_failure runs then, as keys typed while that copy was sent.
-// It counts how often the settings file was written by taking the file
-// away whenever it finds it: every write between two looks is one save.
-class TestPrinter : public PrinterPort {
+// A recording printer that counts how often the settings file was written
+// by taking the file away whenever it finds it: every write between two
+// looks is one save.
+class TestPrinter : public test::RecordingPrinter {
 public:
     void send(std::string_view bytes) override {
         look_for_settings();
-        if (fail_at && received.size() + bytes.size() >= *fail_at) {
-            received += bytes.substr(0, *fail_at - 1 - received.size());
-            fail_at.reset();
-            if (on_failure) on_failure();
-            throw PrinterFailure("test printer fails");
-        }
-        received += bytes;
-        if (on_send) on_send();
+        RecordingPrinter::send(bytes);
     }
     void end_job() override {
         look_for_settings();
-        ++jobs_ended;
+        RecordingPrinter::end_job();
     }
     void look_for_settings() {
         if (std::filesystem::exists(settings_file)) {
@@ -49,11 +40,6 @@ public:
     }
 
     std::filesystem::path settings_file;
-    std::optional<std::size_t> fail_at;
-    std::function<void()> on_failure;
-    std::function<void()> on_send;  // after each send taken whole
-    std::string received;
-    int jobs_ended = 0;
     int settings_writes = 0;
 };
 
@@ -90,14 +76,6 @@ protected:
         print_command(state, context);
         printer.look_for_settings();
     }
-
-    std::string text_at(int row, int col, std::size_t length) const {
-        std::string text;
-        for (std::size_t i = 0; i < length; ++i) {
-            text += static_cast<char>(console.at(row, col + static_cast<int>(i)).ch);
-        }
-        return text;
-    }
 };
 
 const std::string fixture_settings = utf8_to_cp437(
@@ -115,7 +93,7 @@ TEST_F(PrintCommand, PrintsTwoCopiesInLayoutAAndRecordsThem) {
     print("2");
     const std::string copy = test::expected_fixture_receipt_a();
     EXPECT_EQ(printer.received, copy + copy + "\x1B@\r\n");
-    EXPECT_EQ(printer.jobs_ended, 1);
+    EXPECT_EQ(printer.jobs, 1);
     EXPECT_EQ(printer.settings_writes, 2);
     EXPECT_EQ(read_bytes(context.payer_list_file), fixture_payer_entry);
 }
@@ -137,12 +115,12 @@ TEST_F(PrintCommand, SavesTheFormsFiveSettingsTexts) {
 
 TEST_F(PrintCommand, ShowsAmountsWordsAndPromptWhileItPrints) {
     print("1");
-    EXPECT_EQ(text_at(13, 53, 8), "  484.79");
-    EXPECT_EQ(text_at(14, 53, 8), "   33.93");
-    EXPECT_EQ(cp437_to_utf8(text_at(13, 9, 19)), "FÜNFHUNDERTACHTZEHN");
+    EXPECT_EQ(test::text_at(console.cells(), 13, 53, 8), "  484.79");
+    EXPECT_EQ(test::text_at(console.cells(), 14, 53, 8), "   33.93");
+    EXPECT_EQ(cp437_to_utf8(test::text_at(console.cells(), 13, 9, 19)), "FÜNFHUNDERTACHTZEHN");
     EXPECT_EQ(console.at(13, 9).attr, 0x7E);
     // The prompt stays until the main screen is built again.
-    EXPECT_EQ(text_at(19, 46, 19), "Wieviele Quittungen");
+    EXPECT_EQ(test::text_at(console.cells(), 19, 46, 19), "Wieviele Quittungen");
     EXPECT_EQ(console.at(21, 62), (Cell{'1', 0x4F}));
 }
 
@@ -179,7 +157,7 @@ TEST_F(PrintCommand, APayerListThatCannotBeWrittenIsAFileError) {
     presenter.add_text("1");
     presenter.add_keys({enter});
     EXPECT_THROW(print_command(state, context), FileError);
-    EXPECT_EQ(printer.jobs_ended, 1);
+    EXPECT_EQ(printer.jobs, 1);
     EXPECT_EQ(printer.received.size(), test::expected_fixture_receipt_a().size() + 4);
 }
 
@@ -190,7 +168,7 @@ TEST_F(PrintCommand, SettingsThatCannotBeSavedEndTheJobAndAreAFileError) {
     presenter.add_keys({enter});
     EXPECT_THROW(print_command(state, context), FileError);
     EXPECT_EQ(printer.received, test::expected_fixture_receipt_a());
-    EXPECT_EQ(printer.jobs_ended, 1);
+    EXPECT_EQ(printer.jobs, 1);
     EXPECT_FALSE(std::filesystem::exists(context.payer_list_file));
 }
 
@@ -227,19 +205,19 @@ TEST_P(PrinterFailsAtByte, AbandonsTheRestAndShowsThePrinterError) {
     sent += (c.copies_sent < 3 ? copy : std::string("\x1B@\r\n")).substr(0, c.part_sent);
     EXPECT_EQ(printer.received, sent);
     EXPECT_EQ(printer.settings_writes, c.settings_writes);
-    EXPECT_EQ(printer.jobs_ended, 1);
+    EXPECT_EQ(printer.jobs, 1);
     EXPECT_EQ(read_bytes(context.payer_list_file), old_list);
     EXPECT_EQ(context.last_printer_failure, "test printer fails");  // told at the end
 
     // The printer-error window waited for a key (the one typed ahead dropped).
     EXPECT_EQ(presenter.keys_left(), 0u);
     EXPECT_EQ(console.at(12, 6), (Cell{0xC9, 0xE4}));  // ╔
-    EXPECT_EQ(text_at(13, 9, 31), "      ACHTUNG FEHLER! DRUCKER??");
+    EXPECT_EQ(test::text_at(console.cells(), 13, 9, 31), "      ACHTUNG FEHLER! DRUCKER??");
     EXPECT_EQ(console.at(13, 9).attr, 0xE4);
     EXPECT_EQ(console.at(14, 45), (Cell{0xBC, 0xE4}));  // ╝: the frame as it was
     EXPECT_EQ(console.at(15, 10).attr, 0x07);           // and its shadow
     // The cause where the user sees it, below the window.
-    EXPECT_EQ(text_at(16, 6, 20), " test printer fails ");
+    EXPECT_EQ(test::text_at(console.cells(), 16, 6, 20), " test printer fails ");
     EXPECT_EQ(console.at(16, 6).attr, 0xE4);
     EXPECT_EQ(console.at(16, 25).attr, 0xE4);
     EXPECT_EQ(toolkit.open_windows(), 3u);
@@ -264,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"inside_copy_3", 2 * copy_size + 77, 2, 76, 2},
                       FailureCase{"closing_line", 3 * copy_size + 1, 3, 0, 3},
                       FailureCase{"end_of_closing_line", 3 * copy_size + 4, 3, 3, 3}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param_info) { return param_info.param.name; });
 
 // Keys typed once the byte numbered `at` has gone out, and keys typed
 // later, when the program waits.
@@ -303,7 +281,7 @@ TEST_F(PrintStopped, EscDuringTheThirdOf1000CopiesStopsAfterIt) {
     printer.look_for_settings();
 
     expect_printed(3);
-    EXPECT_EQ(printer.jobs_ended, 1);
+    EXPECT_EQ(printer.jobs, 1);
     EXPECT_EQ(printer.settings_writes, 3);
     EXPECT_EQ(read_bytes(context.payer_list_file), fixture_payer_entry);
 
@@ -314,7 +292,7 @@ TEST_F(PrintStopped, EscDuringTheThirdOf1000CopiesStopsAfterIt) {
     EXPECT_EQ(test::text_at(shown, 13, 13, 35), "Der Druck wurde mit Esc angehalten.");
     EXPECT_EQ(shown.at(11, 10), (Cell{0xDA, 0x7E}));  // ┌
     // Closed after the key; the prompt of the print is under it again.
-    EXPECT_EQ(text_at(19, 46, 19), "Wieviele Quittungen");
+    EXPECT_EQ(test::text_at(console.cells(), 19, 46, 19), "Wieviele Quittungen");
     EXPECT_EQ(toolkit.open_windows(), 2u);
 }
 
@@ -332,7 +310,7 @@ TEST_F(PrintStopped, EscDuringTheLastCopyIsTakenByThePrint) {
     expect_printed(2);
     EXPECT_EQ(presenter.keys_left(), 0u) << "the Esc would end the program in the form";
     // Nothing was left out, so nothing is told.
-    EXPECT_EQ(text_at(19, 46, 19), "Wieviele Quittungen");
+    EXPECT_EQ(test::text_at(console.cells(), 19, 46, 19), "Wieviele Quittungen");
     EXPECT_EQ(toolkit.open_windows(), 2u);
 }
 

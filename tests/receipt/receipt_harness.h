@@ -11,20 +11,11 @@
 #include "receipt/receipt_state.h"
 #include "screen/toolkit.h"
 #include "tests/support/console/memory_presenter.h"
+#include "tests/support/recording_printer.h"
 #include "tests/support/screen_golden.h"
 #include "tests/support/temp_folder.h"
 
 namespace velmora::test {
-
-// Keeps what a print job sends.
-class RecordingPrinter : public PrinterPort {
-public:
-    void send(std::string_view bytes) override { received += bytes; }
-    void end_job() override { ++jobs; }
-
-    std::string received;
-    int jobs = 0;
-};
 
 // The receipt program on a memory screen, with its files in a temporary
 // folder and the date fixed.

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,23 +31,20 @@ using test::ShotPresenter;
 // Takes every byte until the settings file has been saved once in the job,
 // then fails: the printer is switched off during the second copy.
 // on_failure runs then, as keys typed while that copy was sent.
-class OffAfterFirstCopy : public PrinterPort {
+class OffAfterFirstCopy : public test::RecordingPrinter {
 public:
     explicit OffAfterFirstCopy(std::filesystem::path settings) : settings_(std::move(settings)) {}
 
     void send(std::string_view bytes) override {
         const ino_t now = inode();
         if (!job_inode_) job_inode_ = now;
-        if (now != *job_inode_) {
-            if (on_failure) on_failure();
-            throw PrinterFailure("switched off");
-        }
-        received += bytes;
+        if (now != *job_inode_) fail_next_send();
+        RecordingPrinter::send(bytes);
     }
-    void end_job() override { job_inode_.reset(); }
-
-    std::string received;
-    std::function<void()> on_failure;
+    void end_job() override {
+        job_inode_.reset();
+        RecordingPrinter::end_job();
+    }
 
 private:
     // A save writes a new file and renames it over the old one.

@@ -57,14 +57,6 @@ std::vector<Key> key_script(std::string_view script) {
     return keys;
 }
 
-std::string text_at(const ScreenBuffer& cells, int row, int col, std::size_t length) {
-    std::string text;
-    for (std::size_t i = 0; i < length; ++i) {
-        text += static_cast<char>(cells.at(row, col + static_cast<int>(i)).ch);
-    }
-    return text;
-}
-
 void ScreenTest::add_keys(std::string_view script) {
     for (const Key& key : key_script(script)) presenter.add_keys({key});
 }

@@ -9,6 +9,7 @@
 
 #include "platform/console/console.h"
 #include "screen/toolkit.h"
+#include "tests/support/cell_text.h"
 #include "tests/support/console/memory_presenter.h"
 
 namespace velmora::test {
@@ -18,9 +19,6 @@ namespace velmora::test {
 // {Ins} {Del} {BS} {Enter} {Esc} {Tab} {CtrlLeft} {CtrlRight} {CtrlR}
 // {CtrlY} {F1} {F2} {F3} {F4} {F5}.
 std::vector<Key> key_script(std::string_view script);
-
-// The characters of `length` cells from (row, col).
-std::string text_at(const ScreenBuffer& cells, int row, int col, std::size_t length);
 
 // Keeps the screen and the cursor as they were shown when each key was read.
 class ShotPresenter : public MemoryPresenter {
