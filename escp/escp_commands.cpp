@@ -278,13 +278,7 @@ constexpr EscCommand esc_commands[] = {
     {'q', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // outline, shadow
     {'r', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // colour
     {'p', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // proportional
-    {'w', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // double height
     {'h', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // enlarged
-    {'S', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // super/subscript
-    {'T', 0, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // its end
-    {'X', 3, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // font by pitch, point
-    {'c', 2, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // motion index
-    {'+', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // n/360 spacing
     {'e', 2, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // tab increment
     {'f', 2, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // skip
     {0x19, 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},   // ESC EM: paper bin
