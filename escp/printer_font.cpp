@@ -114,7 +114,7 @@ PrinterFont::PrinterFont(const std::string& family) {
     try {
         for (const bool bold : {false, true}) {
             weights_[bold].face = load_face(family, bold);
-            measure(weights_[bold], family);
+            measure(weights_[bold], family, characters);
         }
     } catch (...) {
         for (const Weight& weight : weights_) cairo_font_face_destroy(weight.face);
@@ -122,7 +122,8 @@ PrinterFont::PrinterFont(const std::string& family) {
     }
 }
 
-void PrinterFont::measure(Weight& weight, const std::string& family) {
+void PrinterFont::measure(Weight& weight, const std::string& family,
+                          const std::vector<char32_t>& characters) {
     // Measured unhinted at a large size, so the em fractions are exact.
     constexpr double size = 1000;
     cairo_matrix_t font_matrix;
@@ -140,7 +141,7 @@ void PrinterFont::measure(Weight& weight, const std::string& family) {
     }
 
     weight.metrics.assign(1, Metrics{});
-    for (const char32_t ch : CharacterTables::all_characters()) {
+    for (const char32_t ch : characters) {
         std::string text;
         append_utf8(text, ch);
         cairo_glyph_t* glyphs = nullptr;

@@ -50,7 +50,9 @@ private:
     const Metrics& metrics(bool bold, char32_t ch) const {
         return weights_[bold].metrics[ch < index_.size() ? index_[ch] : 0];
     }
-    void measure(Weight& weight, const std::string& family);
+    // Metrics of `characters` in the order index_ numbers them.
+    void measure(Weight& weight, const std::string& family,
+                 const std::vector<char32_t>& characters);
 
     // Every character the tables print lies below U+2700.
     std::array<std::uint16_t, 0x2700> index_{};
