@@ -8,7 +8,7 @@
 
 namespace velmora {
 
-int run_program(std::string_view name, const std::function<int()>& body) {
+int program_main(std::string_view name, const std::function<int()>& body) {
     std::setlocale(LC_ALL, "");
     std::signal(SIGXFSZ, SIG_IGN);
     try {

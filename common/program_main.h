@@ -17,6 +17,6 @@ public:
 // escapes `body` is told on standard error as "NAME: MESSAGE": a
 // CommandLineError followed by "Hilfe: NAME --help" with exit status 2,
 // anything else with status 1. Otherwise the status `body` returns.
-int run_program(std::string_view name, const std::function<int()>& body);
+int program_main(std::string_view name, const std::function<int()>& body);
 
 }  // namespace velmora

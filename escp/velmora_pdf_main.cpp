@@ -37,5 +37,5 @@ int convert(const std::vector<std::string>& arguments) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return velmora::run_program("velmora-pdf", [&arguments] { return convert(arguments); });
+    return velmora::program_main("velmora-pdf", [&arguments] { return convert(arguments); });
 }

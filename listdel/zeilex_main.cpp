@@ -38,7 +38,7 @@ void print_help() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return velmora::run_program("zeilex", [argc, argv] {
+    return velmora::program_main("zeilex", [argc, argv] {
         const std::vector<std::string_view> arguments(argv + 1, argv + argc);
         // Only alone: with the launch token after it, "--help" is a file name like any other.
         if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {

@@ -180,5 +180,5 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return velmora::run_program(program_name, [argc, argv] { return run(argc, argv); });
+    return velmora::program_main(program_name, [argc, argv] { return run(argc, argv); });
 }
