@@ -13,7 +13,6 @@ constexpr int message_width =
     static_cast<int>(message_text_width) + 2 * main_screen::message_text_indent;
 constexpr int text_col = message_col + main_screen::message_text_indent;
 
-constexpr std::uint8_t printer_error_attr = 0xE4;
 constexpr std::string_view printer_error_text = "      ACHTUNG FEHLER! DRUCKER??";
 
 }  // namespace
@@ -50,8 +49,8 @@ void show_printer_error(ReceiptContext& context) {
     Toolkit& toolkit = context.toolkit;
     wait_key(toolkit.console(), [&] {
         const main_screen::Box& box = main_screen::printer_error_window;
-        toolkit.open_window(box.row, box.col, box.height, box.width, printer_error_attr,
-                            Frame::double_line, Shadow::right_and_below);
+        toolkit.open_window(box.row, box.col, box.height, box.width, error_look.window_attr,
+                            error_look.frame, Shadow::right_and_below);
         toolkit.print_keep(main_screen::printer_error_text.row, main_screen::printer_error_text.col,
                            printer_error_text);
         // The cause below the window and its shadow, in the window's colours;
@@ -62,7 +61,7 @@ void show_printer_error(ReceiptContext& context) {
             toolkit.print_attr(at.row, at.col,
                                std::string_view(cause).substr(
                                    0, static_cast<std::size_t>(screen_cols - at.col + 1)),
-                               printer_error_attr);
+                               error_look.window_attr);
         }
     });
 }
