@@ -12,10 +12,8 @@ namespace {
 
 constexpr char blank_cell = ' ';
 
-bool is_mask_kind(char mask) {
-    return mask == 'l' || mask == 'L' || mask == '#' || mask == '9' || mask == '@';
-}
 bool is_number_kind(char kind) { return kind == '#' || kind == '9' || kind == '@'; }
+bool is_mask_kind(char mask) { return mask == 'l' || mask == 'L' || is_number_kind(mask); }
 
 // In a number part these move on to the next part.
 bool is_separator(std::uint8_t ch) {
