@@ -105,10 +105,15 @@ std::array<CellColors, 256> table(bool eight_colours) {
 
 }  // namespace
 
+// Each table is built the first time its palette is asked for: a terminal
+// uses only one of them.
 CellColors readable_colors(std::uint8_t attr, bool eight_colours) {
-    static const std::array<CellColors, 256> on_eight = table(true);
+    if (eight_colours) {
+        static const std::array<CellColors, 256> on_eight = table(true);
+        return on_eight[attr];
+    }
     static const std::array<CellColors, 256> on_sixteen = table(false);
-    return (eight_colours ? on_eight : on_sixteen)[attr];
+    return on_sixteen[attr];
 }
 
 }  // namespace velmora
