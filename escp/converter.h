@@ -29,8 +29,7 @@ public:
 // drawing fails.
 Conversion convert_printout(const ConverterOptions& options);
 
-// NAME-PAGE.png, the name of one of several sheets (counted from 1); a
-// single sheet keeps the output name itself.
+// NAME-PAGE.png, the name of one sheet (counted from 1).
 std::filesystem::path png_page_file(const std::filesystem::path& output, std::size_t page);
 
 }  // namespace velmora

@@ -143,11 +143,7 @@ private:
         switch (command_->tail) {
             case Tail::none: state_ = State::text; return;
             case Tail::list: state_ = State::list; return;
-            case Tail::data:
-                data_left_ = command_->data_bytes(head_, parameters_.data());
-                if (data_left_ == 0) return data_read();
-                state_ = State::data;
-                return;
+            case Tail::data: return expect_data(command_->data_bytes(head_, parameters_.data()));
             case Tail::raster:
                 raster_.emplace(parameters_.data());
                 state_ = raster_->done() ? State::text : State::raster;
@@ -212,9 +208,14 @@ private:
         if (!found) ++ignored_[counted_name(counted_code_)];
         static constexpr CountedCommand read_past{};
         counted_ = found ? found : &read_past;
-        data_left_ = parameters_[0] + 256L * parameters_[1];
         data_.clear();
-        if (data_left_ == 0) return data_read();
+        expect_data(parameters_[0] + 256L * parameters_[1]);
+    }
+
+    // The data bytes a command's parameters announce, read before it acts.
+    void expect_data(long bytes) {
+        data_left_ = bytes;
+        if (bytes == 0) return data_read();
         state_ = State::data;
     }
 
