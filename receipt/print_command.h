@@ -21,6 +21,6 @@ void work_out_amounts(ReceiptState& state);
 
 // Sends one copy.
 void print_one_receipt(const ReceiptState& state, double printed_gross, Layout layout,
-                       PrinterChannel& channel, Currency currency = Currency::dm);
+                       PrinterChannel& channel, Currency currency);
 
 }  // namespace velmora

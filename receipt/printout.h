@@ -16,6 +16,6 @@ using PrintedLine = std::vector<std::string>;
 // computed net and VAT, the words and the printed gross amount; the three
 // amount lines end in the currency's code.
 std::vector<PrintedLine> receipt_lines(const ReceiptState& state, double printed_gross,
-                                       Layout layout, Currency currency = Currency::dm);
+                                       Layout layout, Currency currency);
 
 }  // namespace velmora

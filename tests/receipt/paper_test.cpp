@@ -343,7 +343,7 @@ TEST_F(OnPaper, ACtrlZ256BytesFromTheEndIsWrittenOver) {
     const std::string old = "\x1A" + std::string(253, 'x') + "\r\n";  // 256 bytes
     write_bytes(h.context.payer_list_file, old);
     h.state.field(amount_text) = "   10.00";
-    append_payer_entry(h.state, h.context.payer_list_file);
+    append_payer_entry(h.state, h.context.payer_list_file, Currency::dm);
     EXPECT_EQ(read_bytes(h.context.payer_list_file).substr(0, some_entry.size()), some_entry);
 }
 
@@ -351,7 +351,7 @@ TEST_F(OnPaper, ACtrlZ257BytesFromTheEndStaysBehindTheEntry) {
     const std::string old = "\x1A" + std::string(254, 'x') + "\r\n";  // 257 bytes
     write_bytes(h.context.payer_list_file, old);
     h.state.field(amount_text) = "   10.00";
-    append_payer_entry(h.state, h.context.payer_list_file);
+    append_payer_entry(h.state, h.context.payer_list_file, Currency::dm);
     EXPECT_EQ(read_bytes(h.context.payer_list_file), some_entry + old);
 }
 

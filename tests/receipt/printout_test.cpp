@@ -26,7 +26,7 @@ protected:
     }
 
     // 518.72 is the 64-bit reading of the fixture's amount field.
-    void print(Layout layout) { print_one_receipt(state, 518.72, layout, channel); }
+    void print(Layout layout) { print_one_receipt(state, 518.72, layout, channel, Currency::dm); }
 };
 
 TEST_F(Printout, LayoutAIsPrintedByteForByte) {
@@ -85,7 +85,7 @@ TEST_F(Printout, PrintsTheGrossAmountItIsGiven) {
     // The printed gross amount is the 64-bit reading of the field, which can
     // differ from the 32-bit gross amount of the calculation.
     state.field(amount_text) = "99999.99";
-    print_one_receipt(state, 99999.99, Layout::a, channel);
+    print_one_receipt(state, 99999.99, Layout::a, channel, Currency::dm);
     EXPECT_NE(port.received.find("ENDBETRAG   99999.99 DM\r\n"), std::string::npos);
 }
 
