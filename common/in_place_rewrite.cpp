@@ -166,11 +166,9 @@ void rewrite_in_place(const fs::path& file, int file_fd, SideFile& content) {
     const std::string recovery = content.path() + std::string(recovery_suffix);
     if (!sum ||
         !write_all_at(content.fd(), seal_of(static_cast<std::uint64_t>(length), *sum), length) ||
-        !sync_file(content.fd()) || ::rename(content.path().c_str(), recovery.c_str()) != 0) {
+        !sync_file(content.fd()) || !content.rename_to(recovery)) {
         throw_write_error(file, errno);
     }
-    content.keep();
-    sync_folder_of(file);
     // A failure from here on leaves the recovery file for the next program.
     if (!copy_over(content.fd(), file_fd, length)) throw_write_error(file, errno);
     remove_recovery(recovery, file);

@@ -44,13 +44,9 @@ void write_content_to(const fs::path& file, const SideFile& side, mode_t mode,
 // where the folder does not allow it (another user's file in a shared
 // folder with the sticky bit).
 bool rename_over(const fs::path& file, SideFile& side) {
-    if (::rename(side.path().c_str(), file.c_str()) != 0) {
-        if (errno == EPERM || errno == EACCES) return false;
-        throw_write_error(file, errno);
-    }
-    side.keep();
-    sync_folder_of(file);
-    return true;
+    if (side.rename_to(file)) return true;
+    if (errno == EPERM || errno == EACCES) return false;
+    throw_write_error(file, errno);
 }
 
 }  // namespace

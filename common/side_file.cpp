@@ -54,9 +54,12 @@ SideFile::SideFile(const fs::path& file)
     throw_write_error(file, errno);
 }
 
-void SideFile::keep() noexcept {
+bool SideFile::rename_to(const fs::path& to) {
+    if (::rename(path_.c_str(), to.c_str()) != 0) return false;
     forget_side_file();
     kept_ = true;
+    sync_folder_of(to);
+    return true;
 }
 
 SideFile::~SideFile() {

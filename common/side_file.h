@@ -24,8 +24,10 @@ public:
 
     int fd() const noexcept { return fd_; }
     const std::string& path() const noexcept { return path_; }
-    // The name is no longer ours to remove: it was renamed away.
-    void keep() noexcept;
+    // Renames the side file to `to`, in the same folder, which is flushed;
+    // from then on the name is no longer ours to remove. False, with errno
+    // and nothing changed, where the rename fails.
+    bool rename_to(const std::filesystem::path& to);
 
 private:
     std::string path_;
