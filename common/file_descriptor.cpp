@@ -1,5 +1,6 @@
 #include "common/file_descriptor.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <utility>
@@ -104,6 +105,23 @@ bool read_blocks(int fd, const std::function<bool(std::string_view block)>& on_b
         if (size > 0 && !on_block({block.data(), size})) return true;
         if (size < block.size()) return true;
     }
+}
+
+bool read_blocks_at(int fd, off_t from, off_t to,
+                    const std::function<bool(std::string_view block, off_t offset)>& use) {
+    std::array<char, block_size> block;
+    while (from < to) {
+        const auto wanted = static_cast<std::size_t>(std::min<off_t>(to - from, block.size()));
+        const ssize_t got = read_up_to_at(fd, block.data(), wanted, from);
+        if (got < 0) return false;
+        if (got == 0) {
+            errno = EIO;  // shorter than it was a moment ago
+            return false;
+        }
+        if (!use({block.data(), static_cast<std::size_t>(got)}, from)) return false;
+        from += got;
+    }
+    return true;
 }
 
 bool sync_file(int fd) {

@@ -45,6 +45,11 @@ ssize_t read_up_to_at(int fd, char* buffer, std::size_t size, off_t offset);
 // last block shorter), and hands each block that holds bytes to on_block
 // until it returns false. False with errno set if a read fails.
 bool read_blocks(int fd, const std::function<bool(std::string_view block)>& on_block);
+// Hands the bytes `from` to `to` of the file to `use` a block at a time,
+// with each block's offset. False with errno set: a read's, EIO where the
+// file is shorter, or what `use` left when it returned false.
+bool read_blocks_at(int fd, off_t from, off_t to,
+                    const std::function<bool(std::string_view block, off_t offset)>& use);
 bool sync_file(int fd);
 // Whether the open file is the one the name points to now (same device
 // and inode); false when either cannot be looked at.

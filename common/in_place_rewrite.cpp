@@ -1,10 +1,8 @@
 #include "common/in_place_rewrite.h"
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,29 +37,9 @@ std::uint64_t add_to_checksum(std::uint64_t sum, std::string_view bytes) {
     return sum;
 }
 
-// Hands the file's first `length` bytes to `use` a block at a time, with
-// the block's offset. False with errno set.
-bool for_each_block(int fd, off_t length,
-                    const std::function<bool(std::string_view block, off_t offset)>& use) {
-    std::array<char, block_size> block;
-    for (off_t offset = 0; offset < length;) {
-        const auto wanted =
-            static_cast<std::size_t>(std::min<off_t>(length - offset, block.size()));
-        const ssize_t got = read_up_to_at(fd, block.data(), wanted, offset);
-        if (got < 0) return false;
-        if (got == 0) {
-            errno = EIO;  // shorter than it was a moment ago
-            return false;
-        }
-        if (!use({block.data(), static_cast<std::size_t>(got)}, offset)) return false;
-        offset += got;
-    }
-    return true;
-}
-
 std::optional<std::uint64_t> checksum_of(int fd, off_t length) {
     std::uint64_t sum = empty_checksum;
-    const bool read = for_each_block(fd, length, [&sum](std::string_view block, off_t) {
+    const bool read = read_blocks_at(fd, 0, length, [&sum](std::string_view block, off_t) {
         sum = add_to_checksum(sum, block);
         return true;
     });
@@ -98,7 +76,7 @@ std::optional<off_t> sealed_length(int fd) {
 // Writes the first `length` bytes of `from` over `to` from its start,
 // flushes, cuts what is left of the old bytes and flushes again.
 bool copy_over(int from, int to, off_t length) {
-    return for_each_block(from, length,
+    return read_blocks_at(from, 0, length,
                           [to](std::string_view block, off_t offset) {
                               return write_all_at(to, block, offset);
                           }) &&

@@ -71,23 +71,11 @@ std::optional<bool> ends_a_line(int fd, off_t offset) {
     return bytes.ends_with('\r') || bytes == line_end;
 }
 
-// Copies the bytes from `from` to `to` of the file open on fd to `out`, a
-// block at a time. False with errno set.
+// Copies the bytes from `from` to `to` of the file open on fd to `out`.
+// False with errno set.
 bool copy_bytes(int fd, off_t from, off_t to, int out) {
-    std::array<char, block_size> block;
-    while (from < to) {
-        const auto wanted = static_cast<std::size_t>(std::min<off_t>(to - from, block.size()));
-        const ssize_t got = read_up_to_at(fd, block.data(), wanted, from);
-        if (got <= 0) {
-            if (got == 0) errno = EIO;  // shorter than it said
-            return false;
-        }
-        if (!write_all(out, std::string_view(block.data(), static_cast<std::size_t>(got)))) {
-            return false;
-        }
-        from += got;
-    }
-    return true;
+    return read_blocks_at(fd, from, to,
+                          [out](std::string_view block, off_t) { return write_all(out, block); });
 }
 
 // The new line where the list's end is: at its end, or over a Ctrl-Z with
