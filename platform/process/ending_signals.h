@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <array>
+
 namespace velmora {
 
 // Every signal whose default action ends the program and that a handler
@@ -23,5 +25,29 @@ void for_each_signal(const sigset_t& set, Act act) {
         if (sigismember(&set, signal_number) == 1) act(signal_number);
     }
 }
+
+// What a set of signals did before we handled them: saved, our handler put
+// in place where they were not ignored, given back.
+class SavedSignalActions {
+public:
+    void save(const sigset_t& set) noexcept {
+        for_each_signal(set, [this](int s) { ::sigaction(s, nullptr, &earlier_[s]); });
+    }
+    void install_unless_ignored(const sigset_t& set, const struct sigaction& ours) noexcept {
+        for_each_signal(set, [this, &ours](int s) {
+            if (earlier_[s].sa_handler != SIG_IGN) ::sigaction(s, &ours, nullptr);
+        });
+    }
+    void restore(const sigset_t& set) const noexcept {
+        for_each_signal(set, [this](int s) { give_back(s); });
+    }
+    // Async-signal-safe.
+    void give_back(int signal_number) const noexcept {
+        ::sigaction(signal_number, &earlier_[signal_number], nullptr);
+    }
+
+private:
+    std::array<struct sigaction, NSIG> earlier_{};
+};
 
 }  // namespace velmora

@@ -15,7 +15,7 @@ static_assert(std::atomic<pid_t>::is_always_lock_free, "the signal handler reads
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler writes it");
 
 // One set of passed signals at a time, so one set of earlier actions.
-std::array<struct sigaction, NSIG> earlier_actions{};
+SavedSignalActions earlier_actions;
 
 sigset_t passed_signals() noexcept {
     sigset_t passed = ending_signals();
@@ -38,7 +38,7 @@ extern "C" void pass_on(int signal_number, siginfo_t* info, void*) {
         // hands the terminal back, and the fault, met again on return,
         // goes to the earlier handling.
         if (child > 0) ::kill(child, SIGTERM);
-        ::sigaction(signal_number, &earlier_actions[signal_number], nullptr);
+        earlier_actions.give_back(signal_number);
         errno = saved_errno;
         return;
     }
@@ -61,20 +61,14 @@ SignalsPassedOn::SignalsPassedOn() : passed_(passed_signals()) {
     action.sa_sigaction = pass_on;
     action.sa_mask = passed_;
     action.sa_flags = SA_SIGINFO;  // no SA_RESTART: the wait for the child sees each signal
-    for_each_signal(passed_, [&action](int signal_number) {
-        ::sigaction(signal_number, nullptr, &earlier_actions[signal_number]);
-        if (earlier_actions[signal_number].sa_handler != SIG_IGN) {
-            ::sigaction(signal_number, &action, nullptr);
-        }
-    });
+    earlier_actions.save(passed_);
+    earlier_actions.install_unless_ignored(passed_, action);
 }
 
 SignalsPassedOn::~SignalsPassedOn() {
     ::pthread_sigmask(SIG_BLOCK, &passed_, nullptr);
     receiver = 0;
-    for_each_signal(passed_, [](int signal_number) {
-        ::sigaction(signal_number, &earlier_actions[signal_number], nullptr);
-    });
+    earlier_actions.restore(passed_);
     ::pthread_sigmask(SIG_SETMASK, &earlier_mask_, nullptr);
 }
 

@@ -29,7 +29,7 @@ struct HandBack {
     int fd = -1;
     bool have_saved_modes = false;
     termios saved_modes{};
-    std::array<struct sigaction, NSIG> earlier_actions{};
+    SavedSignalActions earlier_actions;
 
     // 2. arm_terminal_restore(): what leaving writes, then our handlers.
     std::array<char, 512> leave_bytes{};
@@ -68,7 +68,7 @@ extern "C" void on_ending_signal(int signal_number, siginfo_t* info, void*) {
     if (from_a_fault(signal_number, *info)) {
         // The faulting instruction runs again on return and meets the
         // earlier handling: a sanitizer's report, or the default end.
-        ::sigaction(signal_number, &hand_back.earlier_actions[signal_number], nullptr);
+        hand_back.earlier_actions.give_back(signal_number);
         errno = saved_errno;
         return;
     }
@@ -101,11 +101,7 @@ void install_handlers() {
     action.sa_sigaction = on_ending_signal;
     action.sa_mask = hand_back.ending;
     action.sa_flags = SA_SIGINFO;
-    for_each_signal(hand_back.ending, [&action](int signal_number) {
-        if (hand_back.earlier_actions[signal_number].sa_handler != SIG_IGN) {
-            ::sigaction(signal_number, &action, nullptr);
-        }
-    });
+    hand_back.earlier_actions.install_unless_ignored(hand_back.ending, action);
     hand_back.handlers_installed = true;
 }
 
@@ -114,9 +110,7 @@ void install_handlers() {
 void prepare_terminal_restore(int fd) {
     hand_back.fd = fd;
     hand_back.have_saved_modes = ::tcgetattr(fd, &hand_back.saved_modes) == 0;
-    for_each_signal(hand_back.ending, [](int signal_number) {
-        ::sigaction(signal_number, nullptr, &hand_back.earlier_actions[signal_number]);
-    });
+    hand_back.earlier_actions.save(hand_back.ending);
 }
 
 void arm_terminal_restore(std::string_view leave_sequence) {
@@ -162,9 +156,7 @@ void finish_terminal_restore() noexcept {
         hand_back.stop_taken_over = false;
     }
     if (hand_back.handlers_installed) {
-        for_each_signal(hand_back.ending, [](int signal_number) {
-            ::sigaction(signal_number, &hand_back.earlier_actions[signal_number], nullptr);
-        });
+        hand_back.earlier_actions.restore(hand_back.ending);
         hand_back.handlers_installed = false;
     }
 }
