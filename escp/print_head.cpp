@@ -10,6 +10,17 @@ namespace {
 constexpr std::size_t most_tab_stops = 32;
 constexpr std::size_t most_vertical_tabs = 16;
 
+// Tab stops at the listed positions counted in `unit`, at most `most`; a
+// position not beyond the one before it is passed over.
+void fill_stops(std::vector<int>& stops, std::string_view positions, int unit, std::size_t most) {
+    stops.clear();
+    for (const char position : positions) {
+        const int stop = static_cast<std::uint8_t>(position) * unit;
+        if (stops.size() == most) break;
+        if (stops.empty() || stop > stops.back()) stops.push_back(stop);
+    }
+}
+
 }  // namespace
 
 PrintHead::PrintHead(const PageGeometry& page, PageSink sink)
@@ -209,23 +220,12 @@ void PrintHead::set_perforation_skip(int lines) {
 
 void PrintHead::set_tab_stops(std::string_view columns) {
     default_tabs_ = false;
-    tab_stops_.clear();
-    for (const char column : columns) {
-        const int stop = static_cast<std::uint8_t>(column) * character_width();
-        if (tab_stops_.size() == most_tab_stops) break;
-        if (tab_stops_.empty() || stop > tab_stops_.back()) tab_stops_.push_back(stop);
-    }
+    fill_stops(tab_stops_, columns, character_width(), most_tab_stops);
 }
 
 void PrintHead::set_vertical_tabs(int channel, std::string_view lines) {
     if (channel < 0 || channel >= static_cast<int>(vertical_tabs_.size())) return;
-    std::vector<int>& stops = vertical_tabs_[channel];
-    stops.clear();
-    for (const char line : lines) {
-        const int stop = static_cast<std::uint8_t>(line) * line_spacing_;
-        if (stops.size() == most_vertical_tabs) break;
-        if (stops.empty() || stop > stops.back()) stops.push_back(stop);
-    }
+    fill_stops(vertical_tabs_[channel], lines, line_spacing_, most_vertical_tabs);
 }
 
 void PrintHead::select_vertical_channel(int channel) {
