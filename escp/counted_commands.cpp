@@ -1,8 +1,5 @@
 #include "escp/escp_commands.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace velmora {
 
 namespace {
@@ -78,10 +75,7 @@ constexpr CountedCommand counted_commands[] = {
 }  // namespace
 
 const CountedCommand* find_counted_command(std::uint8_t code) {
-    const auto found =
-        std::find_if(std::begin(counted_commands), std::end(counted_commands),
-                     [code](const CountedCommand& entry) { return entry.code == code; });
-    return found == std::end(counted_commands) ? nullptr : found;
+    return find_by_code(counted_commands, code);
 }
 
 }  // namespace velmora

@@ -1,8 +1,5 @@
 #include "escp/escp_commands.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace velmora {
 
 namespace {
@@ -285,16 +282,11 @@ constexpr EscCommand esc_commands[] = {
     {'.', 6, nullptr, nullptr, Tail::raster, nullptr, nullptr, read_past},  // raster graphics
 };
 
-template <typename Entry, std::size_t size>
-const Entry* find(const Entry (&table)[size], std::uint8_t code) {
-    const auto found = std::find_if(std::begin(table), std::end(table),
-                                    [code](const Entry& entry) { return entry.code == code; });
-    return found == std::end(table) ? nullptr : found;
-}
-
 }  // namespace
 
-const ControlCode* find_control_code(std::uint8_t code) { return find(control_codes, code); }
-const EscCommand* find_esc_command(std::uint8_t code) { return find(esc_commands, code); }
+const ControlCode* find_control_code(std::uint8_t code) {
+    return find_by_code(control_codes, code);
+}
+const EscCommand* find_esc_command(std::uint8_t code) { return find_by_code(esc_commands, code); }
 
 }  // namespace velmora

@@ -2,7 +2,9 @@
 
 #include "escp/print_head.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 namespace velmora {
@@ -50,6 +52,14 @@ struct CountedCommand {
 inline constexpr std::uint8_t counted_command = '(';
 
 // nullptr for a code the table does not have.
+// The first entry of a command table with this code, or nullptr.
+template <typename Entry, std::size_t size>
+const Entry* find_by_code(const Entry (&table)[size], std::uint8_t code) {
+    const auto found = std::find_if(std::begin(table), std::end(table),
+                                    [code](const Entry& entry) { return entry.code == code; });
+    return found == std::end(table) ? nullptr : found;
+}
+
 const ControlCode* find_control_code(std::uint8_t code);
 const EscCommand* find_esc_command(std::uint8_t code);
 const CountedCommand* find_counted_command(std::uint8_t code);
