@@ -10,6 +10,13 @@ namespace {
                                 std::string(where) + ": erlaubt sind EUR und DM");
 }
 
+// The currency named exactly "DM" or "EUR"; nothing for any other text.
+std::optional<Currency> currency_named(std::string_view name) {
+    if (name == "DM") return Currency::dm;
+    if (name == "EUR") return Currency::euro;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string_view currency_code(Currency currency) {
@@ -18,12 +25,6 @@ std::string_view currency_code(Currency currency) {
 
 std::string_view default_vat_rate(Currency currency) {
     return currency == Currency::euro ? "19" : "15";
-}
-
-std::optional<Currency> currency_named(std::string_view name) {
-    if (name == "DM") return Currency::dm;
-    if (name == "EUR") return Currency::euro;
-    return std::nullopt;
 }
 
 Currency currency_from_environment(const std::optional<std::string>& currency_option,

@@ -18,9 +18,6 @@ std::string_view currency_code(Currency currency);
 // The VAT rate a receipt starts with: "15" for DM, today's "19" for euro.
 std::string_view default_vat_rate(Currency currency);
 
-// The currency named exactly "DM" or "EUR"; nothing for any other text.
-std::optional<Currency> currency_named(std::string_view name);
-
 // The --currency value wins over VELMORA_CURRENCY (an empty variable counts
 // as unset); DM without both. std::invalid_argument with a German message
 // for any other value.

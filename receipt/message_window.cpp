@@ -1,5 +1,7 @@
 #include "receipt/message_window.h"
 
+#include <functional>
+
 #include "common/cp437.h"
 #include "receipt/main_screen_layout.h"
 
@@ -15,13 +17,16 @@ constexpr int text_col = message_col + main_screen::message_text_indent;
 
 constexpr std::string_view printer_error_text = "      ACHTUNG FEHLER! DRUCKER??";
 
-}  // namespace
-
+// Drops one key typed ahead, draws the window, then waits for a key and
+// drops it too. The key typed ahead is looked for before the window shows,
+// so a key pressed once it shows is never taken for one typed ahead.
 void wait_key(Console& console, const std::function<void()>& draw_window) {
     if (console.key_waiting()) console.read_key();
     draw_window();
     console.read_key();
 }
+
+}  // namespace
 
 void show_message(Toolkit& toolkit, const MessageLook& look, std::string_view first,
                   std::string_view second) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,11 +22,6 @@ struct MessageLook {
 inline constexpr MessageLook error_look{0xE4, Frame::double_line, 0xE4};
 // Like the form window, the message in the labels' red.
 inline constexpr MessageLook form_look{0x7E, Frame::single_line, 0x74};
-
-// Drops one key typed ahead, draws the window, then waits for a key and
-// drops it too. The key typed ahead is looked for before the window shows,
-// so a key pressed once it shows is never taken for one typed ahead.
-void wait_key(Console& console, const std::function<void()>& draw_window);
 
 // A window over the screen with two lines (UTF-8; the second may be empty)
 // and "Bitte eine Taste drücken." under them, until a key; then the cells

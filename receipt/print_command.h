@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "receipt/currency.h"
 #include "receipt/layout.h"
 #include "receipt/printer_channel.h"
