@@ -41,8 +41,8 @@ PrintedCopies print_receipts(const ReceiptState& state, ReceiptContext& context)
     PrintedCopies copies{copy_count(read_copies_input(context.toolkit)), 0};
     PrinterChannel channel(context.printer);
     Console& console = context.toolkit.console();
+    const double printed_gross = read_number(state.field(amount_text));
     while (copies.printed < copies.asked) {
-        const double printed_gross = read_number(state.field(amount_text));
         print_one_receipt(state, printed_gross, context.layout, channel, context.currency);
         save_settings(state, context);
         ++copies.printed;
