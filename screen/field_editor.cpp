@@ -289,6 +289,8 @@ bool FieldEditor::put(char ch) {
         lead_.moved_on = part_at(next) != part;
         lead_.digits_held = lead_.moved_on && p.kind == '#';
         go_to(next);
+    } else if (!is_number_kind(p.kind)) {
+        cursor_ = at + 1;  // behind a full text, where the next character has no cell
     }
     return true;
 }

@@ -72,7 +72,9 @@ TEST(TextMask, TypingAndInsertMode) {
                          {"abcdefg", "{Home}XY", "Xabcdefg"},  // full: Y would push h out
                          {"abcdefgh", "{Home}X", "abcdefgh"},
                          {"Morvex", "{Ins}XY", "XYrvex  "},
-                         {"", "{Ins}abcdefghi", "abcdefgi"},
+                         {"", "{Ins}abcdefghi", "abcdefgh"},  // nothing replaced when full
+                         {"", "abcdefg X", "abcdefg "},  // the blank typed last stays
+                         {"", "{Ins}abcdefg X", "abcdefg "},
                          {"Morvex", "{Ins}{Ins}X", "XMorvex "},
                      });
 }
@@ -386,6 +388,8 @@ TEST(RefusedKeys, RingTheBellOnce) {
              {"#####", "12345", "{Right}7", 1},        // no room to insert
              {"llllllll", "abcdefgh", "{Home}XY", 2},  // the full text part
              {"llllllll", "abcdefgh", "{Ins}XY", 0},   // overwriting
+             {"llllllll", "", "abcdefghij", 2},        // typed past the end
+             {"llllllll", "", "{Ins}abcdefg X", 1},    // the blank in the last cell stays
              {"llllllll", "", "a{Tab}{F2}{Left}{BS}{Del}", 0},
              {"@@.@@.@@@@", "26.12.2026", "24.12.2026", 0},
              {"@@.@@.@@@@", "26.12.2026", "7.3.1995x", 1},
