@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "common/capitals.h"
-#include "common/numbers.h"
 
 namespace velmora {
 namespace {
@@ -25,7 +24,7 @@ enum class Source {
     vat_amount,
     gross_amount,
     amount_words,
-    currency,  // " DM" or " EUR"
+    currency,  // the amounts' suffix: " DM"
 };
 
 struct Piece {
@@ -58,7 +57,7 @@ std::vector<Line> layout_a() {
     const Line empty;
     const Line rule{text(rule_line)};
     const auto amount = [](std::string before, Source source) {
-        return Item{{std::move(before), source}, {" ", Source::currency}};
+        return Item{{std::move(before), source}, {"", Source::currency}};
     };
     const auto indented = [](Source source) { return Line{text(sixteen_spaces), value(source)}; };
     const auto head_line = [](Source source) {
@@ -129,8 +128,7 @@ const std::vector<Line>& layout_lines(Layout layout) {
     return layout == Layout::a ? a : b;
 }
 
-std::string source_text(Source source, const ReceiptState& state, double printed_gross,
-                        Currency currency) {
+std::string source_text(Source source, const ReceiptState& state) {
     switch (source) {
         case Source::none: return "";
         case Source::issuer_line1: return state.field(issuer_line1);
@@ -142,19 +140,18 @@ std::string source_text(Source source, const ReceiptState& state, double printed
         case Source::purpose: return state.field(purpose);
         case Source::place: return state.field(place);
         case Source::receipt_date: return state.field(receipt_date);
-        case Source::net_amount: return format_pfennigs(state.amounts.net_amount);
-        case Source::vat_amount: return format_pfennigs(state.amounts.vat_amount);
-        case Source::gross_amount: return format_amount(printed_gross);
+        case Source::net_amount: return amount_picture(state.amounts.net);
+        case Source::vat_amount: return amount_picture(state.amounts.vat);
+        case Source::gross_amount: return amount_picture(state.amounts.gross);
         case Source::amount_words: return capitals(state.amount_words);
-        case Source::currency: return std::string(currency_code(currency));
+        case Source::currency: return std::string(state.amounts.gross.currency.amount_suffix);
     }
     return "";
 }
 
 }  // namespace
 
-std::vector<PrintedLine> receipt_lines(const ReceiptState& state, double printed_gross,
-                                       Layout layout, Currency currency) {
+std::vector<PrintedLine> receipt_lines(const ReceiptState& state, Layout layout) {
     std::vector<PrintedLine> printed;
     for (const Line& line : layout_lines(layout)) {
         PrintedLine& items = printed.emplace_back();
@@ -162,7 +159,7 @@ std::vector<PrintedLine> receipt_lines(const ReceiptState& state, double printed
             std::string& bytes = items.emplace_back();
             for (const Piece& piece : item) {
                 bytes += piece.text;
-                bytes += source_text(piece.source, state, printed_gross, currency);
+                bytes += source_text(piece.source, state);
             }
         }
     }

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "receipt/currency.h"
 #include "receipt/layout.h"
 #include "receipt/receipt_state.h"
 
@@ -13,9 +12,8 @@ namespace velmora {
 using PrintedLine = std::vector<std::string>;
 
 // The 31 lines of one receipt in the layout, from the form's texts, the
-// computed net and VAT, the words and the printed gross amount; the three
-// amount lines end in the currency's code.
-std::vector<PrintedLine> receipt_lines(const ReceiptState& state, double printed_gross,
-                                       Layout layout, Currency currency);
+// amounts and their words; the three amount lines end in the currency's
+// suffix.
+std::vector<PrintedLine> receipt_lines(const ReceiptState& state, Layout layout);
 
 }  // namespace velmora

@@ -220,7 +220,7 @@ struct PrintedCase {
 };
 
 std::string printed_from(std::string_view mask, const std::string& held) {
-    return mask == "#####.##" ? format_amount(read_number(held)) : held;
+    return mask == "#####.##" ? format_minor_units(read_minor_units(held, 2), 2) : held;
 }
 
 TEST(WhatIsPrinted, IsWhatTheFieldShows) {
@@ -330,7 +330,7 @@ TEST(WhatIsPrinted, EveryEditingKeyLeavesAnAmountThatReadsAsShown) {
                 shown = (dm.empty() ? 0 : std::stoll(dm)) * 100 + (pf == "  " ? 0 : std::stoll(pf));
                 if (parts[1].length() > 0) shown = -shown;
             }
-            if (!in_form || format_amount(read_number(held)) != format_pfennigs(shown)) {
+            if (!in_form || read_minor_units(held, 2) != shown) {
                 FAIL() << "from \"" << value << "\", run " << run << ": \"" << held << "\"";
             }
         }
