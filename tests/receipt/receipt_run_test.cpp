@@ -453,9 +453,10 @@ TEST_F(ReceiptRun, PrinterOffDuringTheSecondOfThreeCopies) {
     ASSERT_GE(shots, 2u);
     const ShotPresenter::Shot& error = presenter.shots[shots - 2];
     EXPECT_EQ(error.cells.at(12, 6), (Cell{0xC9, 0xE4}));   // ╔
-    EXPECT_EQ(error.cells.at(14, 45), (Cell{0xBC, 0xE4}));  // ╝
+    EXPECT_EQ(error.cells.at(15, 45), (Cell{0xBC, 0xE4}));  // ╝, below the cause
     EXPECT_EQ(text_at(error.cells, 13, 9, 31), "      ACHTUNG FEHLER! DRUCKER??");
-    EXPECT_EQ(error.cells.at(15, 47).attr, 0x07);  // shadow
+    EXPECT_EQ(text_at(error.cells, 14, 9, 18), "test printer fails");
+    EXPECT_EQ(error.cells.at(16, 47).attr, 0x07);  // shadow
     EXPECT_FALSE(error.cursor.visible);
 
     EXPECT_EQ(presenter.keys_left(), 0u);
