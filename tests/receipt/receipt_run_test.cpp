@@ -178,6 +178,20 @@ TEST(ReceiptProgram, F3CountsWhatWasTypedInTheFieldBeingEdited) {
 
 // --- A date that does not exist ---------------------------------------
 
+TEST_F(ReceiptRun, F3WithADateBefore1900NamesItAsSuchAndPrintsNothing) {
+    write_bytes(settings_file(), default_settings);
+    run("125{PgDn}01011899{F3}{Wait}x{Esc}");
+
+    const auto refused = std::find_if(presenter.shots.begin(), presenter.shots.end(),
+                                      [](const ShotPresenter::Shot& shot) {
+                                          return text_at(shot.cells, 12, 13, 10) == "Das Datum ";
+                                      });
+    ASSERT_NE(refused, presenter.shots.end()) << "no window for 01.01.1899";
+    EXPECT_EQ(text_at(refused->cells, 12, 13, 37), "Das Datum 01.01.1899 liegt vor 1900. ");
+    EXPECT_EQ(state.current_field, receipt_date);
+    EXPECT_FALSE(std::filesystem::exists(payer_list()));
+}
+
 TEST_F(ReceiptRun, F3WithADateThatDoesNotExistPrintsNothingAndEditsTheDate) {
     write_bytes(settings_file(), default_settings);
     write_bytes(payer_list(), "01.01.1995    alt\r\n");
