@@ -1,10 +1,8 @@
 #pragma once
 
-#include <optional>
-#include <string>
 #include <string_view>
 
-#include "platform/printer/printer_settings.h"
+#include "common/configuration.h"
 
 namespace velmora {
 
@@ -18,10 +16,10 @@ std::string_view currency_code(Currency currency);
 // The VAT rate a receipt starts with: "15" for DM, today's "19" for euro.
 std::string_view default_vat_rate(Currency currency);
 
-// The --currency value wins over VELMORA_CURRENCY (an empty variable counts
-// as unset); DM without both. std::invalid_argument with a German message
-// for any other value.
-Currency currency_from_environment(const std::optional<std::string>& currency_option,
-                                   const EnvironmentLookup& environment = process_environment);
+inline constexpr std::string_view currency_key = "currency";
+
+// The currency in force, "EUR" or "DM". A CommandLineError naming where
+// the value came from for any other value.
+Currency currency_from(const Configuration& configuration);
 
 }  // namespace velmora
