@@ -5,10 +5,10 @@
 #include <string>
 #include <system_error>
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include "common/file_error.h"
+#include "common/write_permission.h"
 
 namespace velmora {
 namespace {
@@ -17,17 +17,6 @@ namespace fs = std::filesystem;
 
 // As many links as the kernel follows in one path.
 constexpr int most_links = 40;
-
-// The user's login name, or the number where the machine has none.
-std::string user_name(uid_t user) {
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    std::string buffer(4096, '\0');
-    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
-        return entry.pw_name;
-    }
-    return std::to_string(user);
-}
 
 // A link is followed when its owner is the running user or root, or owns
 // what it leads to.
