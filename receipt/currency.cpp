@@ -1,29 +1,38 @@
 #include "receipt/currency.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace velmora {
 namespace {
 
-// The currency named exactly "DM" or "EUR".
-Currency currency_named(std::string_view name) {
-    if (name == "DM") return Currency::dm;
-    if (name == "EUR") return Currency::euro;
-    throw std::invalid_argument("unbekannte Währung, erlaubt sind EUR und DM");
+// The currency of exactly that code.
+Currency currency_named(std::string_view code, std::span<const Currency> currencies) {
+    const auto found = std::ranges::find(currencies, code, &Currency::code);
+    if (found == currencies.end()) {
+        throw std::invalid_argument("unbekannte Währung, erlaubt sind " +
+                                    currency_codes(currencies, ", ", " und "));
+    }
+    return *found;
 }
 
 }  // namespace
 
-std::string_view currency_code(Currency currency) {
-    return currency == Currency::euro ? "EUR" : "DM";
+std::string currency_codes(std::span<const Currency> currencies, std::string_view between,
+                           std::string_view before_last) {
+    std::string codes;
+    for (std::size_t i = 0; i < currencies.size(); ++i) {
+        if (i > 0) codes += i + 1 == currencies.size() ? before_last : between;
+        codes += currencies[i].code;
+    }
+    return codes;
 }
 
-std::string_view default_vat_rate(Currency currency) {
-    return currency == Currency::euro ? "19" : "15";
-}
-
-Currency currency_from(const Configuration& configuration) {
-    return *configuration.get(currency_key, currency_named);
+Currency currency_from(const Configuration& configuration,
+                       std::span<const Currency> currencies) {
+    return *configuration.get(currency_key, [currencies](std::string_view code) {
+        return currency_named(code, currencies);
+    });
 }
 
 }  // namespace velmora
