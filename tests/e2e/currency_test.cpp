@@ -118,7 +118,7 @@ TEST(EuroReceipt, TheFormAndThePrintout) {
         return v.text(3, 5, 18) == "Tasten im Formular";
     })) << s.screen().dump();
     EXPECT_NE(flat_text(s.screen())
-                  .find("Währung EUR; beim Start umstellen: --currency DM, VELMORA_CURRENCY=DM"),
+                  .find("Währung EUR; umstellen mit --currency DM oder in velmora.conf"),
               std::string::npos)
         << s.screen().dump();
     s.send("x");
