@@ -15,6 +15,7 @@ set(velmora_library_layers
   "receipt            screen platform/console platform/printer platform/process common"
   "listdel            platform/console common"
   "escp               platform/printer common"
+  "journal            common"
 )
 
 set(velmora_shared_test_folders tests/support)
@@ -29,6 +30,7 @@ set(velmora_test_layers
   "tests/escp"
   "tests/e2e          tests/escp"
   "tests/faults"
+  "tests/journal"
   "tests/cups         tests/e2e tests/escp"
   "fuzz"
   "bench"
