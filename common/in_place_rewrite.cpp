@@ -4,8 +4,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +17,7 @@
 #include "common/file_descriptor.h"
 #include "common/file_error.h"
 #include "common/messages.h"
+#include "common/write_permission.h"
 
 namespace velmora {
 namespace {
@@ -103,12 +107,22 @@ void remove_recovery(const fs::path& recovery, const fs::path& file) {
     sync_folder_of(file);
 }
 
-// Whether a recovery file may be copied over the file: made by us, by the
-// file's owner, or in a group that may write the file.
-bool vouched_for(const struct stat& recovery, const struct stat& file) {
+// Whether a recovery file may be copied over the file: ours, root's, or
+// one whose owner may write the file itself.
+bool vouched_for(const struct stat& recovery, const struct stat& file, int file_fd) {
     return S_ISREG(recovery.st_mode) && recovery.st_nlink == 1 &&
-           (recovery.st_uid == ::geteuid() || recovery.st_uid == file.st_uid ||
-            (recovery.st_gid == file.st_gid && (file.st_mode & S_IWGRP) != 0));
+           (recovery.st_uid == ::geteuid() || recovery.st_uid == 0 ||
+            user_may_write(recovery.st_uid, file, file_fd));
+}
+
+// The recovery files left alone so far, and those not yet named.
+std::set<fs::path> left_alone;
+std::vector<UntrustedRecovery> not_yet_named;
+
+void leave_alone(const fs::path& recovery, const struct stat& status) {
+    if (left_alone.insert(recovery).second) {
+        not_yet_named.push_back({recovery, user_name(status.st_uid)});
+    }
 }
 
 // One recovery file found beside the file; false when its copy waits for
@@ -116,13 +130,21 @@ bool vouched_for(const struct stat& recovery, const struct stat& file) {
 bool finish_from(const fs::path& recovery, const fs::path& file, int file_fd,
                  const struct stat& file_status, bool writable) {
     struct stat status;
-    if (::lstat(recovery.c_str(), &status) != 0 || !vouched_for(status, file_status)) return true;
+    if (::lstat(recovery.c_str(), &status) != 0) return true;
+    if (!vouched_for(status, file_status, file_fd)) {
+        leave_alone(recovery, status);
+        return true;
+    }
     const FileDescriptor fd(open_file(recovery, O_RDONLY | O_NOFOLLOW | O_NONBLOCK));
     if (fd.get() < 0) {
         if (errno == ENOENT) return true;
         throw_recovery_error(recovery, "gelesen", errno);
     }
-    if (::fstat(fd.get(), &status) != 0 || !vouched_for(status, file_status)) return true;
+    if (::fstat(fd.get(), &status) != 0) throw_recovery_error(recovery, "gelesen", errno);
+    if (!vouched_for(status, file_status, file_fd)) {
+        leave_alone(recovery, status);
+        return true;
+    }
     const std::optional<off_t> length = sealed_length(fd.get());
     if (!length) {
         ::unlink(recovery.c_str());  // the old content is whole; best effort
@@ -150,6 +172,10 @@ void rewrite_in_place(const fs::path& file, int file_fd, SideFile& content) {
     // A failure from here on leaves the recovery file for the next program.
     if (!copy_over(content.fd(), file_fd, length)) throw_write_error(file, errno);
     remove_recovery(recovery, file);
+}
+
+std::vector<UntrustedRecovery> untrusted_recovery_files_found() {
+    return std::exchange(not_yet_named, {});
 }
 
 bool finish_interrupted_rewrite(const fs::path& name, int file_fd, bool writable) {

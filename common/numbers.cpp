@@ -1,9 +1,6 @@
 #include "common/numbers.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -23,11 +20,6 @@ double c_strtod(const std::string& number) {
     return ::strtod_l(number.c_str(), nullptr, c_locale);
 }
 
-// The most decimals a double's exact value can have.
-constexpr int exact_decimals = 1074;
-// Its most digits before the point, and the point.
-constexpr int whole_digits = 309 + 1;
-
 // "%" before what does not fit the field. Appended rather than written as
 // "%" + text: GCC 12 warns falsely (-Wrestrict) on that at -O3.
 std::string marked_too_wide(std::string_view text) {
@@ -36,21 +28,32 @@ std::string marked_too_wide(std::string_view text) {
     return marked;
 }
 
-// Digits of an amount in pfennigs, at least three, laid out as "#####.##".
-std::string picture(bool negative, std::string_view cents) {
-    const std::string_view whole = cents.substr(0, cents.size() - 2);
+constexpr std::size_t whole_places = 5;
+
+// Digits of an amount in minor units, more than minor_digits of them, laid
+// out as five places, the point and the minor digits.
+std::string picture(bool negative, std::string_view digits, std::size_t minor_digits) {
+    const std::string_view whole = digits.substr(0, digits.size() - minor_digits);
     std::string shown = negative ? "-" : "";
     shown += whole;
-    shown += '.';
-    shown += cents.substr(cents.size() - 2);
-    // Five places before the point, the "-" taking one of them.
-    if (shown.size() - 3 > 5) return marked_too_wide(shown);
-    return std::string(8 - shown.size(), ' ') + shown;
+    if (minor_digits > 0) {
+        shown += '.';
+        shown += digits.substr(whole.size());
+    }
+    const std::size_t fraction = minor_digits > 0 ? minor_digits + 1 : 0;
+    if (shown.size() - fraction > whole_places) return marked_too_wide(shown);
+    return std::string(whole_places + fraction - shown.size(), ' ') + shown;
 }
 
-// Far beyond the five places of the amount field; keeps the pfennigs of
+// Far beyond the five places of the amount field; keeps the minor units of
 // any text inside 64 bits.
 constexpr std::int64_t most_whole = 1'000'000'000'000'000;
+
+std::int64_t power_of_ten(int exponent) {
+    std::int64_t power = 1;
+    for (int i = 0; i < exponent; ++i) power *= 10;
+    return power;
+}
 
 }  // namespace
 
@@ -100,37 +103,7 @@ double read_number(std::string_view text) {
     return negative && value != 0.0 ? -value : value;  // "-0" reads as plain 0
 }
 
-std::string format_amount(double value) {
-    const bool negative = value < 0;
-    if (!std::isfinite(value)) {
-        return marked_too_wide(std::isnan(value) ? "nan" : negative ? "-inf" : "inf");
-    }
-
-    // The exact decimal value of the double: nothing is rounded here, so the
-    // third decimal alone decides whether the cent goes up.
-    std::array<char, whole_digits + exact_decimals> buffer;
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                       std::fabs(value), std::chars_format::fixed, exact_decimals);
-    const std::string_view exact(buffer.data(), written.ptr - buffer.data());
-    const std::size_t point = exact.find('.');
-
-    std::string cents(exact.substr(0, point));
-    cents += exact.substr(point + 1, 2);
-    if (exact[point + 3] >= '5') {
-        std::size_t at = cents.size();
-        while (at > 0 && cents[at - 1] == '9') {
-            cents[--at] = '0';
-        }
-        if (at == 0) {
-            cents.insert(0, 1, '1');
-        } else {
-            ++cents[at - 1];
-        }
-    }
-    return picture(negative, cents);
-}
-
-std::int64_t read_pfennigs(std::string_view text) {
+std::int64_t read_minor_units(std::string_view text, int minor_digits) {
     std::size_t at = text.find_first_not_of(" \t\n");
     if (at == std::string_view::npos) return 0;
     bool negative = false;
@@ -139,7 +112,7 @@ std::int64_t read_pfennigs(std::string_view text) {
         ++at;
     }
     std::int64_t whole = 0;
-    std::int64_t pfennigs = 0;
+    std::int64_t minor = 0;
     int decimals = 0;
     bool point = false;
     bool round_up = false;
@@ -151,23 +124,25 @@ std::int64_t read_pfennigs(std::string_view text) {
             break;
         } else if (!point) {
             whole = std::min(whole * 10 + (ch - '0'), most_whole);
-        } else if (++decimals <= 2) {
-            pfennigs = pfennigs * 10 + (ch - '0');
-        } else if (decimals == 3) {
-            round_up = ch >= '5';  // half a pfennig or more, whatever follows
+        } else if (++decimals <= minor_digits) {
+            minor = minor * 10 + (ch - '0');
+        } else if (decimals == minor_digits + 1) {
+            round_up = ch >= '5';  // half a unit or more, whatever follows
         }
     }
-    if (decimals == 1) pfennigs *= 10;  // one decimal means tens
-    const std::int64_t value = whole * 100 + pfennigs + (round_up ? 1 : 0);
+    // Fewer decimals than the unit has stand for its tens or hundreds.
+    minor *= power_of_ten(minor_digits - std::min(decimals, minor_digits));
+    const std::int64_t value = whole * power_of_ten(minor_digits) + minor + (round_up ? 1 : 0);
     return negative ? -value : value;
 }
 
-std::string format_pfennigs(std::int64_t pfennigs) {
-    const std::uint64_t magnitude = pfennigs < 0 ? 0 - static_cast<std::uint64_t>(pfennigs)
-                                                 : static_cast<std::uint64_t>(pfennigs);
-    std::string cents = std::to_string(magnitude);
-    if (cents.size() < 3) cents.insert(0, 3 - cents.size(), '0');
-    return picture(pfennigs < 0, cents);
+std::string format_minor_units(std::int64_t units, int minor_digits) {
+    const std::uint64_t magnitude =
+        units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+    const auto fraction = static_cast<std::size_t>(minor_digits);
+    std::string digits = std::to_string(magnitude);
+    if (digits.size() <= fraction) digits.insert(0, fraction + 1 - digits.size(), '0');
+    return picture(units < 0, digits, fraction);
 }
 
 }  // namespace velmora

@@ -11,19 +11,19 @@ namespace velmora {
 // at the first other character; no digit gives 0.
 double read_number(std::string_view text);
 
-// An amount through the picture "#####.##": rounded to cents (halves away
-// from zero), right-aligned in 8 characters; "%" and the full number when
-// it needs more than five places before the point.
-std::string format_amount(double value);
+// The most decimals an amount's minor unit may have.
+inline constexpr int most_minor_digits = 3;
 
-// The amount at the start of a text in whole pfennigs, read as read_number
-// reads it but without an exponent (the fields it reads hold no letters);
-// a third decimal rounds the pfennig half away from zero. Saturates far
-// beyond any amount a field can hold.
-std::int64_t read_pfennigs(std::string_view text);
+// The amount at the start of a text in whole minor units of minor_digits
+// decimals (0 to most_minor_digits), read as read_number reads it but
+// without an exponent (the fields it reads hold no letters); the next
+// decimal rounds the unit half away from zero. Saturates far beyond any
+// amount a field can hold.
+std::int64_t read_minor_units(std::string_view text, int minor_digits);
 
-// Pfennigs through the picture "#####.##", as format_amount shows the
-// same amount.
-std::string format_pfennigs(std::int64_t pfennigs);
+// Minor units through the picture of five places, the point and the minor
+// digits ("#####.##" for two): right-aligned, the "-" taking one of the
+// five places; "%" and the full number when it needs more.
+std::string format_minor_units(std::int64_t units, int minor_digits);
 
 }  // namespace velmora

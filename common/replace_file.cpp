@@ -40,13 +40,22 @@ void write_content_to(const fs::path& file, const SideFile& side, mode_t mode,
     }
 }
 
-// Puts the side file in the file's place; false, with nothing changed,
-// where the folder does not allow it (another user's file in a shared
-// folder with the sticky bit).
-bool rename_over(const fs::path& file, SideFile& side) {
-    if (side.rename_to(file)) return true;
+// A write refused because the name no longer leads to the file read:
+// ESTALE, or errno's own reason.
+[[noreturn]] void throw_replaced_meanwhile(const fs::path& file, int error) {
+    if (error != ESTALE) throw_write_error(file, error);
+    throw FileError(file,
+                    "wurde inzwischen durch eine andere Datei oder einen Link ersetzt; "
+                    "nichts geschrieben");
+}
+
+// Puts the side file in the place of the file `old` is the status of;
+// false, with nothing changed, where the folder does not allow it (another
+// user's file in a shared folder with the sticky bit).
+bool rename_over(const fs::path& file, SideFile& side, const struct stat& old) {
+    if (side.exchange_with(file, old)) return true;
     if (errno == EPERM || errno == EACCES) return false;
-    throw_write_error(file, errno);
+    throw_replaced_meanwhile(file, errno);
 }
 
 }  // namespace
@@ -54,9 +63,12 @@ bool rename_over(const fs::path& file, SideFile& side) {
 struct stat replace_locked_file(const fs::path& link_or_file, int locked_fd,
                                 const std::function<bool(int fd)>& write_content) {
     const fs::path file = link_target(link_or_file);
-    remove_leftover_side_files(file);
     struct stat old;
     if (::fstat(locked_fd, &old) != 0) throw_write_error(file, errno);
+    // The file read and locked is the one written, whatever was put in
+    // its name's way since.
+    if (!is_file_named(locked_fd, file)) throw_replaced_meanwhile(file, ESTALE);
+    remove_leftover_side_files(file);
     SideFile side(file);
     const bool owner_kept = take_owner_and_group(side.fd(), old);
     // Attributes and mode after the owner and the content: a change of
@@ -72,7 +84,7 @@ struct stat replace_locked_file(const fs::path& link_or_file, int locked_fd,
     if (::fstat(side.fd(), &written) != 0) throw_write_error(file, errno);
     // A second name, or an owner and group a new file cannot have, needs
     // the same file written over.
-    if (old.st_nlink == 1 && owner_kept && rename_over(file, side)) return written;
+    if (old.st_nlink == 1 && owner_kept && rename_over(file, side, old)) return written;
     rewrite_in_place(file, locked_fd, side);
     if (::fstat(locked_fd, &written) != 0) throw_write_error(file, errno);
     return written;
@@ -80,20 +92,24 @@ struct stat replace_locked_file(const fs::path& link_or_file, int locked_fd,
 
 void replace_file(const fs::path& link_or_file, const std::function<bool(int fd)>& write_content) {
     try {
-        struct stat old;
-        if (::stat(link_or_file.c_str(), &old) == 0) {
-            // Opened for writing: a file the user may not write stays as it
-            // is, even where the folder would allow the rename.
-            const FileDescriptor fd = open_locked_file(link_or_file, O_RDWR, 0, FileAccess::write);
-            replace_locked_file(link_or_file, fd.get(), write_content);
-        } else if (errno == ENOENT) {
+        for (;;) {
+            struct stat old;
+            if (::stat(link_or_file.c_str(), &old) == 0) {
+                // Opened for writing: a file the user may not write stays as
+                // it is, even where the folder would allow the rename.
+                const FileDescriptor fd =
+                    open_locked_file(link_or_file, O_RDWR, 0, FileAccess::write);
+                replace_locked_file(link_or_file, fd.get(), write_content);
+                return;
+            }
+            if (errno != ENOENT) throw_write_error(link_or_file, errno);
             const fs::path file = link_target(link_or_file);
             remove_leftover_side_files(file);
             SideFile side(file);
             write_content_to(file, side, new_file_mode(), write_content);
-            if (!rename_over(file, side)) throw_write_error(file, errno);
-        } else {
-            throw_write_error(link_or_file, errno);
+            if (side.rename_to(file)) return;
+            // Made by another program meanwhile: that file is replaced.
+            if (errno != EEXIST) throw_write_error(file, errno);
         }
     } catch (const std::bad_alloc&) {
         throw_out_of_memory(link_or_file);

@@ -4,12 +4,15 @@
 #include <chrono>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/file_descriptor.h"
 #include "common/file_error.h"
 #include "common/recorded_side_file.h"
+#include "common/trusted_links.h"
 
 namespace velmora {
 namespace {
@@ -30,6 +33,7 @@ fs::path folder_of(const fs::path& file) {
 fs::path link_target(const fs::path& link_or_file) {
     std::error_code error;
     if (!fs::is_symlink(link_or_file, error)) return link_or_file;
+    follow_trusted_links(link_or_file);
     fs::path file = fs::weakly_canonical(link_or_file, error);
     if (error) throw_write_error(link_or_file, error.value());
     return file;
@@ -55,7 +59,28 @@ SideFile::SideFile(const fs::path& file)
 }
 
 bool SideFile::rename_to(const fs::path& to) {
-    if (::rename(path_.c_str(), to.c_str()) != 0) return false;
+    if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        return false;
+    }
+    forget_side_file();
+    kept_ = true;
+    sync_folder_of(to);
+    return true;
+}
+
+bool SideFile::exchange_with(const fs::path& to, const struct stat& expected) {
+    if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) != 0) {
+        return false;
+    }
+    // Our name now holds what `to` held: the old file goes, anything else
+    // is put back as it was.
+    struct stat replaced {};
+    if (::lstat(path_.c_str(), &replaced) != 0 || !same_file(replaced, expected)) {
+        ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE);
+        errno = ESTALE;
+        return false;
+    }
+    ::unlink(path_.c_str());
     forget_side_file();
     kept_ = true;
     sync_folder_of(to);

@@ -4,12 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include <sys/stat.h>
+
 namespace velmora {
 
 // The folder a file lives in ("." for a bare name).
 std::filesystem::path folder_of(const std::filesystem::path& file);
 // The file a name leads to: a symbolic link is followed, so that what it
-// points to is rewritten and the link stays. FileError if it cannot be.
+// points to is rewritten and the link stays. FileError if it cannot be, or
+// may not be (follow_trusted_links).
 std::filesystem::path link_target(const std::filesystem::path& link_or_file);
 
 // A new temporary file beside `file`, ".NAME." and six letters or digits,
@@ -24,10 +27,17 @@ public:
 
     int fd() const noexcept { return fd_; }
     const std::string& path() const noexcept { return path_; }
-    // Renames the side file to `to`, in the same folder, which is flushed;
-    // from then on the name is no longer ours to remove. False, with errno
-    // and nothing changed, where the rename fails.
+    // Renames the side file to `to`, a free name in the same folder, which
+    // is flushed; from then on the name is no longer ours to remove. False,
+    // with errno and nothing changed, where the rename fails (EEXIST: the
+    // name is taken).
     bool rename_to(const std::filesystem::path& to);
+    // Puts the side file in the place of `to`, in the same folder, in one
+    // step, only if `to` is still the file `expected` is the status of;
+    // the old file goes and the folder is flushed. False, with errno and
+    // nothing changed, where the folder does not allow it, or with ESTALE
+    // when another file or a link has been put in its place.
+    bool exchange_with(const std::filesystem::path& to, const struct stat& expected);
 
 private:
     std::string path_;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "escp/escp_layout.h"
 #include "escp/page_format.h"
+#include "escp/sheet.h"
 
 #include <cairo.h>
 

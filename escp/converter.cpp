@@ -63,7 +63,7 @@ void convert_to_pdf(PrinterFile& input, const std::filesystem::path& output,
             return false;
         });
         try {
-            EscpInterpreter interpreter(page, [&](const EscpPage& sheet) {
+            EscpInterpreter interpreter(page, [&](const Sheet& sheet) {
                 renderer.add(sheet);
                 conversion.blank_input = false;
             });
@@ -88,7 +88,7 @@ void convert_to_png(PrinterFile& input, const std::filesystem::path& output,
                     Conversion& conversion) {
     std::optional<std::string> first;
     std::size_t sheets = 0;
-    EscpInterpreter interpreter(page, [&](const EscpPage& sheet) {
+    EscpInterpreter interpreter(page, [&](const Sheet& sheet) {
         std::string png = render_png(sheet, page, font, dots_per_inch);
         conversion.blank_input = false;
         if (++sheets == 1) {
@@ -108,8 +108,7 @@ void convert_to_png(PrinterFile& input, const std::filesystem::path& output,
     input.read_into(interpreter);
     conversion.ignored = ignored_summary(interpreter.ignored());
     if (sheets <= 1) {
-        if (!first)
-            first = render_png(EscpPage{{}, page.form_length, {}}, page, font, dots_per_inch);
+        if (!first) first = render_png(Sheet{{}, page.form_length, {}}, page, font, dots_per_inch);
         input.refuse_as_output(output);
         write_output_file(output, *first);
         conversion.written.push_back(output);

@@ -54,7 +54,7 @@ constexpr std::size_t most_parameters = 6;
 // parameters, lists and data, wherever the pieces it is given end.
 class EscpInterpreter::Parser {
 public:
-    Parser(const PageGeometry& page, PageSink sink) : head_(page, std::move(sink)) {}
+    Parser(const PageGeometry& page, SheetSink sink) : head_(page, std::move(sink)) {}
 
     void feed(std::string_view bytes) {
         for (std::size_t i = 0; i < bytes.size();) {
@@ -237,7 +237,7 @@ private:
     std::map<std::string, int> ignored_;
 };
 
-EscpInterpreter::EscpInterpreter(const PageGeometry& page, PageSink sink)
+EscpInterpreter::EscpInterpreter(const PageGeometry& page, SheetSink sink)
     : parser_(std::make_unique<Parser>(page, std::move(sink))) {}
 
 EscpInterpreter::~EscpInterpreter() = default;
@@ -250,8 +250,8 @@ const std::map<std::string, int>& EscpInterpreter::ignored() const { return pars
 
 EscpLayout lay_out_escp(std::string_view stream, const PageGeometry& page) {
     EscpLayout layout;
-    EscpInterpreter interpreter(
-        page, [&layout](const EscpPage& sheet) { layout.pages.push_back(sheet); });
+    EscpInterpreter interpreter(page,
+                                [&layout](const Sheet& sheet) { layout.pages.push_back(sheet); });
     interpreter.feed(stream);
     interpreter.finish();
     layout.ignored = interpreter.ignored();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "escp/escp_page.h"
 #include "escp/page_format.h"
+#include "escp/sheet.h"
 
 #include <map>
 #include <memory>
@@ -21,7 +21,7 @@ namespace velmora {
 // of escp_commands.cpp.
 class EscpInterpreter {
 public:
-    EscpInterpreter(const PageGeometry& page, PageSink sink);
+    EscpInterpreter(const PageGeometry& page, SheetSink sink);
     ~EscpInterpreter();
     EscpInterpreter(const EscpInterpreter&) = delete;
     EscpInterpreter& operator=(const EscpInterpreter&) = delete;
@@ -42,7 +42,7 @@ private:
 
 // A whole printout at once.
 struct EscpLayout {
-    std::vector<EscpPage> pages;
+    std::vector<Sheet> pages;
     std::map<std::string, int> ignored;
 };
 EscpLayout lay_out_escp(std::string_view stream, const PageGeometry& page);

@@ -23,7 +23,7 @@ void fill_stops(std::vector<int>& stops, std::string_view positions, int unit, s
 
 }  // namespace
 
-PrintHead::PrintHead(const PageGeometry& page, PageSink sink)
+PrintHead::PrintHead(const PageGeometry& page, SheetSink sink)
     : page_(page), sink_(std::move(sink)) {
     sheet_.form_length = page_.form_length;
 }
@@ -115,7 +115,7 @@ void PrintHead::next_sheet() {
         ++blank_sheets_.back().count;
     } else {
         for (const BlankRun& run : blank_sheets_) {
-            EscpPage sheet{{}, run.form_length, {}};
+            Sheet sheet{{}, run.form_length, {}};
             for (long i = 0; i < run.count; ++i) sink_(sheet);
         }
         blank_sheets_.clear();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "escp/character_tables.h"
-#include "escp/escp_page.h"
 #include "escp/page_format.h"
+#include "escp/sheet.h"
 
 #include <algorithm>
 #include <array>
@@ -54,7 +54,7 @@ inline constexpr std::array<std::uint8_t, 4> default_image_modes = {0, 1, 2, 3};
 // sheet; hands each finished sheet on.
 class PrintHead {
 public:
-    PrintHead(const PageGeometry& page, PageSink sink);
+    PrintHead(const PageGeometry& page, SheetSink sink);
 
     TypeSettings type;
     CharacterTables tables;
@@ -116,8 +116,8 @@ private:
     void next_form();
 
     PageGeometry page_;
-    PageSink sink_;
-    EscpPage sheet_;
+    SheetSink sink_;
+    Sheet sheet_;
     // Blank sheets waiting for a printed one behind them: runs of equal
     // form length, so a printout of form feeds takes no memory.
     struct BlankRun {

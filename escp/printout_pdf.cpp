@@ -11,7 +11,7 @@ std::optional<std::string> PrintoutPdf::render(std::string_view job) {
     const PageGeometry page = page_geometry(PaperSize::a4);
     const EscpLayout layout = lay_out_escp(job, page);
     if (layout.pages.empty()) return std::nullopt;
-    return render_pdf(layout, page, *font_);
+    return render_pdf(layout.pages, page, *font_);
 }
 
 }  // namespace velmora

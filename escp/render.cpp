@@ -172,7 +172,7 @@ void draw_underlines(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs, const 
     cairo_fill(cr);
 }
 
-void draw_sheet(cairo_t* cr, const EscpPage& sheet, const PageGeometry& page,
+void draw_sheet(cairo_t* cr, const Sheet& sheet, const PageGeometry& page,
                 const PrinterFont& font) {
     const VerticalFit fit = vertical_fit(font);
     cairo_font_options_t* options = cairo_font_options_create();
@@ -230,7 +230,7 @@ PdfRenderer::PdfRenderer(const PageGeometry& page, const PrinterFont& font, Writ
 
 PdfRenderer::~PdfRenderer() = default;
 
-void PdfRenderer::add(const EscpPage& sheet) {
+void PdfRenderer::add(const Sheet& sheet) {
     cairo_pdf_surface_set_size(surface_->surface.get(), page_.width,
                                sheet_height(page_, sheet.form_length));
     draw_sheet(surface_->cr.get(), sheet, page_, font_);
@@ -248,7 +248,7 @@ void PdfRenderer::finish() {
     check(cairo_surface_status(surface_->surface.get()));
 }
 
-std::string render_png(const EscpPage& sheet, const PageGeometry& page, const PrinterFont& font,
+std::string render_png(const Sheet& sheet, const PageGeometry& page, const PrinterFont& font,
                        int dots_per_inch) {
     const double scale = dots_per_inch / 72.0;
     const int width = static_cast<int>(std::ceil(page.width * scale));
@@ -267,14 +267,14 @@ std::string render_png(const EscpPage& sheet, const PageGeometry& page, const Pr
     return png;
 }
 
-std::string render_pdf(const EscpLayout& layout, const PageGeometry& page,
+std::string render_pdf(const std::vector<Sheet>& sheets, const PageGeometry& page,
                        const PrinterFont& font) {
     std::string pdf;
     PdfRenderer renderer(page, font, [&pdf](std::string_view piece) {
         pdf += piece;
         return true;
     });
-    for (const EscpPage& sheet : layout.pages) renderer.add(sheet);
+    for (const Sheet& sheet : sheets) renderer.add(sheet);
     renderer.finish();
     return pdf;
 }

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "escp/escp_layout.h"
 #include "escp/page_format.h"
 #include "escp/printer_font.h"
+#include "escp/sheet.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -24,7 +25,7 @@ public:
     PdfRenderer(const PdfRenderer&) = delete;
     PdfRenderer& operator=(const PdfRenderer&) = delete;
 
-    void add(const EscpPage& sheet);
+    void add(const Sheet& sheet);
     // Ends the PDF; without any sheet it gets one blank page.
     void finish();
 
@@ -38,10 +39,11 @@ private:
 };
 
 // One sheet as a PNG at dots_per_inch.
-std::string render_png(const EscpPage& sheet, const PageGeometry& page, const PrinterFont& font,
+std::string render_png(const Sheet& sheet, const PageGeometry& page, const PrinterFont& font,
                        int dots_per_inch);
 
-// A whole layout at once as a PDF.
-std::string render_pdf(const EscpLayout& layout, const PageGeometry& page, const PrinterFont& font);
+// Sheets all at once as a PDF.
+std::string render_pdf(const std::vector<Sheet>& sheets, const PageGeometry& page,
+                       const PrinterFont& font);
 
 }  // namespace velmora

@@ -190,9 +190,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stream += "\x1B@\r";
     stream += known_line;
 
-    std::vector<EscpPage> pages;
+    std::vector<Sheet> pages;
     EscpInterpreter interpreter(page_geometry(PaperSize::a4),
-                                [&pages](const EscpPage& sheet) { pages.push_back(sheet); });
+                                [&pages](const Sheet& sheet) { pages.push_back(sheet); });
     for (std::size_t at = 0; at < stream.size(); at += piece) {
         interpreter.feed(std::string_view(stream).substr(at, piece));
     }
@@ -200,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     check(!pages.empty(), "the known line is printed");
     std::size_t printed = 0;
-    for (const EscpPage& sheet : pages) printed += sheet.glyphs.size();
+    for (const Sheet& sheet : pages) printed += sheet.glyphs.size();
     check(printed == known_line.size(), "nothing but the known line is printed");
     const std::vector<PlacedGlyph>& line = pages.back().glyphs;
     check(line.size() == known_line.size(), "the known line is on the last sheet");

@@ -1,4 +1,4 @@
-// read_number, read_pfennigs, the pictures and the copy count on any text:
+// read_number, read_minor_units, the pictures and the copy count on any text:
 // nothing crashes or reads past the text, and the reading rule's
 // invariants hold.
 #include <algorithm>
@@ -19,8 +19,9 @@ using velmora::fuzz::check;
 
 bool same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
-void check_amount_text(double value) {
-    const std::string shown = velmora::format_amount(value);
+// A picture of cents as the form, the paper and the payer list show it.
+void check_amount_text(std::int64_t cents) {
+    const std::string shown = velmora::format_minor_units(cents, 2);
     if (shown.starts_with('%')) {
         check(shown.size() > 1, "an overflowing amount shows its number");
         return;
@@ -33,6 +34,7 @@ void check_amount_text(double value) {
         check(c == ' ' || c == '-' || c == '.' || (c >= '0' && c <= '9'),
               "an amount holds blanks, a sign, digits and the point only");
     }
+    check(velmora::read_minor_units(shown, 2) == cents, "a picture reads back as its amount");
 }
 
 }  // namespace
@@ -51,26 +53,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(same(negative, value == 0 ? 0.0 : -value), "a minus sign negates");
     }
 
-    check_amount_text(value);
-    if (size >= sizeof(double)) {
-        double bits;
+    // In whole cents what read_number gives, wherever the number has no
+    // exponent and at most two decimals.
+    const std::int64_t cents = velmora::read_minor_units(text, 2);
+    check(velmora::read_minor_units(" " + text, 2) == cents, "a leading blank changes no cent");
+    check_amount_text(cents);
+    if (size >= sizeof(std::int64_t)) {
+        std::int64_t bits;
         std::memcpy(&bits, data, sizeof bits);
         check_amount_text(bits);
     }
-
-    // In whole pfennigs the same amount as read_number gives, wherever the
-    // number has no exponent and at most two decimals.
-    const std::int64_t pfennigs = velmora::read_pfennigs(text);
-    check(velmora::read_pfennigs(" " + text) == pfennigs, "a leading blank changes no pfennig");
-    check_amount_text(static_cast<double>(pfennigs) / 100);
     const std::size_t point = text.find('.');
     const bool short_fraction =
         point == std::string::npos ||
         std::min(text.find_first_not_of("0123456789", point + 1), text.size()) <= point + 3;
     if (std::fabs(value) < 1e9 && short_fraction &&
         text.find_first_of("eEdD") == std::string::npos) {
-        check(velmora::format_pfennigs(pfennigs) == velmora::format_amount(value),
-              "pfennigs and read_number show the same amount");
+        check(static_cast<double>(cents) == std::round(value * 100), "cents are read_number's");
     }
 
     // The copies prompt's reading: whole copies, none below one.

@@ -29,6 +29,9 @@ constexpr std::string_view header_text =
 constexpr std::string_view status_text =
     "  ALLE ROT MARKIERTEN ZEILEN WERDEN AUS DER LISTE GELÖSCHT!        <F10>=Ende   ";
 
+constexpr std::string_view box_top = "╔════════════════════════════════════════════════════╗";
+constexpr std::string_view box_bottom = "╚════════════════════════════════════════════════════╝";
+
 constexpr std::array<std::string_view, 5> confirmation_text = {
     "╔════════════════════════════════════════════════════╗",
     "║   Alle rot markierten Zeilen werden aus der        ║",
@@ -104,6 +107,23 @@ void draw_confirmation_box(Console& console) {
 
 void draw_read_again_box(Console& console) {
     draw_box(console, confirmation_row, confirmation_col, read_again_text, confirmation_attr);
+}
+
+void draw_untrusted_recovery_box(Console& console, std::string_view file, std::string_view owner) {
+    const std::string lines[] = {"Eine Wiederherstellungsdatei von " + std::string(owner),
+                                 "bleibt unbenutzt:", std::string(file),
+                                 std::string(owner) + " darf die Liste nicht schreiben.",
+                                 "Weiter mit einer Taste."};
+    const std::size_t width = utf8_to_cp437(box_top).size() - 2;
+    int row = confirmation_row;
+    console.write(row++, confirmation_col, utf8_to_cp437(box_top), confirmation_attr);
+    for (const std::string& line : lines) {
+        std::string inside = "   " + utf8_to_cp437(line);
+        inside.resize(width, ' ');
+        console.write(row++, confirmation_col, utf8_to_cp437("║") + inside + utf8_to_cp437("║"),
+                      confirmation_attr);
+    }
+    console.write(row, confirmation_col, utf8_to_cp437(box_bottom), confirmation_attr);
 }
 
 void draw_notice_box(Console& console) {

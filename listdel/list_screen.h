@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "listdel/list_state.h"
 #include "platform/console/console.h"
 
@@ -19,6 +21,10 @@ void draw_confirmation_box(Console& console);
 
 // Over the list: the file was changed by another program and read again.
 void draw_read_again_box(Console& console);
+
+// Over the list: a recovery file of that owner, who may not write the
+// list, was left alone.
+void draw_untrusted_recovery_box(Console& console, std::string_view file, std::string_view owner);
 
 // The box shown when the tool was not started on a file, over whatever
 // the screen shows.

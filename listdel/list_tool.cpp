@@ -5,7 +5,9 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "common/in_place_rewrite.h"
 #include "common/text_line_file.h"
 #include "listdel/list_screen.h"
 
@@ -57,6 +59,16 @@ void go_to_clicked_line(Console& console, ListState& state, int row) {
     show_list(console, state);
 }
 
+// Each recovery file left alone since the last look, one box and key each.
+void name_untrusted_recovery_files(Console& console, const ListState& state) {
+    const std::vector<UntrustedRecovery> found = untrusted_recovery_files_found();
+    for (const UntrustedRecovery& recovery : found) {
+        draw_untrusted_recovery_box(console, recovery.file.string(), recovery.owner);
+        console.read_key();
+    }
+    if (!found.empty()) show_list(console, state);
+}
+
 void end_screen(Console& console) {
     console.clear(final_attr);
     console.flush();
@@ -70,7 +82,9 @@ void toggle_mark(Console& console, ListState& state) {
 }
 
 bool write_or_tell(Console& console, ListState& state) {
-    if (write_list(state) == ListWrite::written) return true;
+    const ListWrite write = write_list(state);
+    name_untrusted_recovery_files(console, state);
+    if (write == ListWrite::written) return true;
     state.top_offset = 0;  // a new list, shown from its start
     draw_read_again_box(console);
     console.read_key();
@@ -98,6 +112,7 @@ void edit_list(Console& console, const std::filesystem::path& file) {
     console.flush();
     load_list(state, [&console](std::string_view bytes) { show_beginning(console, bytes); });
     show_list(console, state);
+    name_untrusted_recovery_files(console, state);
     for (;;) {
         Key key = console.read_key();
         if (key.kind == Key::Kind::click) {

@@ -1,23 +1,22 @@
 #include "receipt/amount_words.h"
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <stdexcept>
+
+#include "common/cp437.h"
 
 namespace velmora {
 namespace {
 
-// Index 0 to 9; CP437 text.
+// Index 0 to 9.
 using Words = std::array<std::string_view, 10>;
-constexpr Words ones{"null",    "ein",   "zwei",   "drei", "vier",
-                     "f\x81nf", "sechs", "sieben", "acht", "neun"};  // "fünf"
-// "zwölf", "fünfzehn"
-constexpr Words teens{"zehn",        "elf",      "zw\x94lf", "dreizehn", "vierzehn",
-                      "f\x81nfzehn", "sechzehn", "siebzehn", "achtzehn", "neunzehn"};
-// "dreißig", "fünfzig"
-constexpr Words tens{"null",       "zehn",    "zwanzig", "drei\xE1ig", "vierzig",
-                     "f\x81nfzig", "sechzig", "siebzig", "achtzig",    "neunzig"};
+constexpr Words ones{"null", "ein",   "zwei",   "drei", "vier",
+                     "fünf", "sechs", "sieben", "acht", "neun"};
+constexpr Words teens{"zehn",     "elf",      "zwölf",    "dreizehn", "vierzehn",
+                      "fünfzehn", "sechzehn", "siebzehn", "achtzehn", "neunzehn"};
+constexpr Words tens{"null",    "zehn",    "zwanzig", "dreißig", "vierzig",
+                     "fünfzig", "sechzig", "siebzig", "achtzig", "neunzig"};
 
 // A group of three digits and the words added to it when it is not empty.
 struct Scale {
@@ -34,7 +33,7 @@ constexpr std::array<Scale, 5> scales{{
     {1, "e", ""},
 }};
 
-constexpr double first_beyond_range = 1e15;
+constexpr std::uint64_t first_beyond_range = 1'000'000'000'000'000;
 
 }  // namespace
 
@@ -61,13 +60,11 @@ std::string spell_group(int number) {
     return words;
 }
 
-std::string spell_amount(double whole_amount) {
-    if (whole_amount == 0) return std::string(zero_amount_words);
-    const double magnitude = std::trunc(std::fabs(whole_amount));
-    if (!(magnitude < first_beyond_range)) {
-        throw std::out_of_range("spell_amount: more than 15 digits");
-    }
-    const auto value = static_cast<std::uint64_t>(magnitude);
+std::string spell_amount(std::int64_t whole_units) {
+    if (whole_units == 0) return std::string(zero_amount_words);
+    const std::uint64_t value = whole_units < 0 ? 0 - static_cast<std::uint64_t>(whole_units)
+                                                : static_cast<std::uint64_t>(whole_units);
+    if (value >= first_beyond_range) throw std::out_of_range("spell_amount: more than 15 digits");
     std::string words;
     for (const Scale& scale : scales) {
         const auto group = static_cast<int>(value / scale.unit % 1000);
@@ -76,7 +73,7 @@ std::string spell_amount(double whole_amount) {
         words += group_words;
         words += group % 100 == 1 ? scale.singular : scale.plural;
     }
-    return words;
+    return utf8_to_cp437(words);
 }
 
 }  // namespace velmora

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "common/capitals.h"
-#include "common/numbers.h"
 #include "receipt/amount_words.h"
 #include "receipt/main_screen_layout.h"
 
@@ -21,8 +20,8 @@ void show_at(Console& console, main_screen::Place at, std::string_view text, std
 
 void show_amounts(Console& console, const Amounts& amounts, std::string_view words) {
     // Nothing is cleared first: an overflowing amount runs on to the right.
-    show_at(console, main_screen::net_amount, format_pfennigs(amounts.net_amount), amount_attr);
-    show_at(console, main_screen::vat_amount, format_pfennigs(amounts.vat_amount), amount_attr);
+    show_at(console, main_screen::net_amount, amount_picture(amounts.net), amount_attr);
+    show_at(console, main_screen::vat_amount, amount_picture(amounts.vat), amount_attr);
 
     const std::string shown = words == zero_amount_words ? std::string(words) : capitals(words);
     // Words too long for the row before the net amount go on in the next

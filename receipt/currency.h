@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -8,20 +10,48 @@
 
 namespace velmora {
 
-// The currency the form, the printout and the payer list name. DM is the
-// program's own; euro is what a receipt is written in today.
-enum class Currency { dm, euro };
+// Everything the form, the paper, the payer list and the help say of one
+// currency. A currency more is a row more in known_currencies.
+struct Currency {
+    std::string_view code;  // as --currency and VELMORA_CURRENCY name it: "EUR"
+    std::string_view name;  // in the help: "Euro"
+    // The form's labels of the net, VAT and gross amounts; the rate field
+    // stands in the VAT label, its two places ending before the "%".
+    std::array<std::string_view, 3> form_labels;
+    std::string_view amount_suffix;     // after an amount on paper and in the payer list
+    std::string_view default_vat_rate;  // as the rate field holds it
+    std::string_view words_suffix;      // after the amount in words
+    int minor_digits = 2;               // decimals of the amount, 0 to most_minor_digits
 
-// "DM" or "EUR", as the form, the paper and the payer list show it.
-std::string_view currency_code(Currency currency);
+    bool operator==(const Currency&) const = default;
+};
 
-// The VAT rate a receipt starts with: "15" for DM, today's "19" for euro.
-std::string_view default_vat_rate(Currency currency);
+namespace currencies {
+
+// The words of an amount name no currency.
+inline constexpr Currency euro{
+    "EUR", "Euro", {"EUR Netto", "EUR   % MwSt", "EUR BRUTTO"}, " EUR", "19", "", 2};
+inline constexpr Currency dm{"DM", "DM", {"DM Netto", "DM   % MwSt", "DM BRUTTO"}, " DM", "15",
+                             "",   2};
+
+}  // namespace currencies
+
+// In the order the help and the messages list them.
+inline constexpr std::array known_currencies{currencies::euro, currencies::dm};
+
+// The currency without a setting: the program's own.
+inline constexpr const Currency& default_currency = currencies::dm;
+
+// The codes of the currencies, in order, between the given separators:
+// "EUR|DM", or "EUR und DM" with ", " and " und ".
+std::string currency_codes(std::span<const Currency> currencies, std::string_view between,
+                           std::string_view before_last);
 
 // The --currency value wins over VELMORA_CURRENCY (an empty variable counts
-// as unset); DM without both. std::invalid_argument with a German message
-// for any other value.
+// as unset); the default currency without both. std::invalid_argument with
+// a German message for a code the table does not hold.
 Currency currency_from_environment(const std::optional<std::string>& currency_option,
-                                   const EnvironmentLookup& environment = process_environment);
+                                   const EnvironmentLookup& environment = process_environment,
+                                   std::span<const Currency> currencies = known_currencies);
 
 }  // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "common/cp437.h"
 #include "receipt/main_screen_layout.h"
+#include "receipt/money.h"
 
 namespace velmora {
 namespace {
@@ -11,14 +12,13 @@ constexpr std::uint8_t label_attr = 0x74;
 }  // namespace
 
 void setup_receipt_form(ReceiptState& state, Toolkit& toolkit, const std::string& today,
-                        Currency currency) {
-    const std::string_view code = currency_code(currency);
+                        const Currency& currency) {
     for (const main_screen::Label& label : main_screen::labels) {
         toolkit.print_attr(label.row, label.col, utf8_to_cp437(label.text), label_attr);
     }
-    for (const main_screen::Label& label : main_screen::amount_labels) {
-        toolkit.print_attr(label.row, label.col, std::string(code) + std::string(label.text),
-                           label_attr);
+    int row = main_screen::amount_labels.row;
+    for (const std::string_view label : currency.form_labels) {
+        toolkit.print_attr(row++, main_screen::amount_labels.col, utf8_to_cp437(label), label_attr);
     }
     for (std::size_t i = 0; i < main_screen::fields.size(); ++i) {
         FormField& field = state.form[i];
@@ -26,8 +26,9 @@ void setup_receipt_form(ReceiptState& state, Toolkit& toolkit, const std::string
         field.col = main_screen::fields[i].col;
         field.mask = main_screen::fields[i].mask;
     }
-    state.form[vat_rate - 1].col = main_screen::vat_rate_col(code);
-    state.field(vat_rate) = default_vat_rate(currency);
+    state.form[amount_text - 1].mask = amount_mask(currency);
+    state.form[vat_rate - 1].col = main_screen::vat_rate_col(currency.form_labels[1]);
+    state.field(vat_rate) = currency.default_vat_rate;
     state.field(receipt_date) = today;
 }
 

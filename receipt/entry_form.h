@@ -12,6 +12,6 @@ namespace velmora {
 // the VAT rate becomes the currency's default rate and the date today's.
 // Amount, payer and purpose keep their texts.
 void setup_receipt_form(ReceiptState& state, Toolkit& toolkit, const std::string& today,
-                        Currency currency);
+                        const Currency& currency);
 
 }  // namespace velmora

@@ -35,17 +35,20 @@ constexpr auto help_text = std::to_array<std::string_view>({
 // After the currency line; the window has room for 21 lines.
 constexpr std::string_view closing_line = "Weiter mit einer beliebigen Taste.";
 
-// The currency in force, and how to start with the other one.
-std::string currency_line(Currency currency) {
-    const std::string other(
-        currency_code(currency == Currency::euro ? Currency::dm : Currency::euro));
-    return "Währung " + std::string(currency_code(currency)) +
-           "; beim Start umstellen: --currency " + other + ", VELMORA_CURRENCY=" + other;
+// The currency in force, and how to start with another one.
+std::string currency_line(const Currency& currency) {
+    std::vector<Currency> others;
+    for (const Currency& known : known_currencies) {
+        if (known != currency) others.push_back(known);
+    }
+    const std::string codes = currency_codes(others, "|", "|");
+    return "Währung " + std::string(currency.code) + "; beim Start umstellen: --currency " + codes +
+           ", VELMORA_CURRENCY=" + codes;
 }
 
 }  // namespace
 
-std::vector<std::string> form_help_lines(Currency currency) {
+std::vector<std::string> form_help_lines(const Currency& currency) {
     std::vector<std::string> lines;
     for (const std::string_view line : help_text) lines.push_back(utf8_to_cp437(line));
     lines.push_back(utf8_to_cp437(currency_line(currency)));

@@ -116,6 +116,7 @@ void run_receipt_program(ReceiptState& state, ReceiptContext& context) {
     toolkit.init_screen();
     for (;;) {
         build_main_screen(state, context);
+        show_untrusted_recovery_files(toolkit);
         switch (command_loop(state, context)) {
             case Command::print: print_command(state, context); break;
             case Command::list: run_list_tool(context); break;

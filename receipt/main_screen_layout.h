@@ -52,23 +52,18 @@ inline constexpr std::array<Label, 10> labels{{
     {21, 53, "Unterschrift"},
 }};
 
-// Net, VAT and gross each after the currency's code; the rate field stands
-// in the VAT label's blanks, one blank after the code.
-inline constexpr int amount_label_col = 62;
-inline constexpr std::array<Label, 3> amount_labels{{
-    {13, amount_label_col, " Netto"},
-    {14, amount_label_col, "   % MwSt"},
-    {15, amount_label_col, " BRUTTO"},
-}};
+// The currency's labels of net, VAT and gross; the rate field stands in the
+// VAT label's blanks, its two places ending before the "%".
+inline constexpr Place amount_labels{13, 62};
 
-constexpr int vat_rate_col(std::string_view currency_code) {
-    return amount_label_col + static_cast<int>(currency_code.size()) + 1;
+constexpr int vat_rate_col(std::string_view vat_label) {
+    return amount_labels.col + static_cast<int>(vat_label.find('%')) - 2;
 }
 
 struct FieldPlace {
     int row;
-    int col;  // 0 where it depends on the currency
-    std::string_view mask;
+    int col;                // 0 where it depends on the currency
+    std::string_view mask;  // empty where it depends on the currency
 };
 
 inline constexpr std::string_view wide_text_mask = "llllllllllllllllllllllllllllllllllllll";
@@ -79,7 +74,7 @@ inline constexpr std::array<FieldPlace, field_count> fields{{
     {9, 9, wide_text_mask},
     {10, 9, wide_text_mask},
     {9, 53, "LLLLLLLLLLLLLLL"},
-    {15, 53, "#####.##"},
+    {15, 53, ""},   // amount_mask
     {14, 0, "99"},  // vat_rate_col
     {16, 9, wide_text_mask},
     {18, 9, wide_text_mask},

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "common/cp437.h"
+#include "common/in_place_rewrite.h"
 #include "receipt/main_screen_layout.h"
 
 namespace velmora {
@@ -48,6 +49,15 @@ void show_message(Toolkit& toolkit, const MessageLook& look,
                            utf8_to_cp437("Bitte eine Taste drücken."));
     });
     toolkit.close_window();
+}
+
+void show_untrusted_recovery_files(Toolkit& toolkit) {
+    for (const UntrustedRecovery& found : untrusted_recovery_files_found()) {
+        show_message(
+            toolkit, error_look,
+            {"Eine Wiederherstellungsdatei von " + found.owner + " bleibt unbenutzt:",
+             found.file.string(), found.owner + " darf die Datei selbst nicht schreiben."});
+    }
 }
 
 void show_printer_error(ReceiptContext& context) {

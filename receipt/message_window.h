@@ -31,6 +31,10 @@ void show_message(Toolkit& toolkit, const MessageLook& look, std::string_view fi
 // The same with any number of lines, the window as high as they need.
 void show_message(Toolkit& toolkit, const MessageLook& look, const std::vector<std::string>& lines);
 
+// One window for each recovery file left alone since the last call: its
+// owner may not write the file it was to complete, so it is not used.
+void show_untrusted_recovery_files(Toolkit& toolkit);
+
 // The printer-error window, the cause of the failure below it, and a key;
 // the caller then rebuilds the main screen.
 void show_printer_error(ReceiptContext& context);

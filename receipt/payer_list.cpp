@@ -15,21 +15,20 @@ void add_zone_separator(std::string& line) {
 }  // namespace
 
 std::string payer_line(std::string_view date, std::string_view payer, std::string_view amount,
-                       Currency currency) {
+                       const Currency& currency) {
     std::string line(date);
     add_zone_separator(line);
     line += payer;
     add_zone_separator(line);
     line += amount;
-    line += ' ';
-    line += currency_code(currency);
+    line += currency.amount_suffix;
     return line;
 }
 
-void append_payer_entry(const ReceiptState& state, const std::filesystem::path& payer_list,
-                        Currency currency) {
+void append_payer_entry(const ReceiptState& state, const std::filesystem::path& payer_list) {
+    const Amounts& amounts = state.amounts;
     append_text_line(payer_list, payer_line(state.field(receipt_date), state.field(payer),
-                                            state.field(amount_text), currency));
+                                            amounts.amount_text, amounts.gross.currency));
 }
 
 }  // namespace velmora

@@ -9,15 +9,15 @@
 
 namespace velmora {
 
-// One payer-list line without its CR LF: date, payer, amount, a blank and
-// the currency's code, each text after the first starting on the next
+// One payer-list line without its CR LF: date, payer, the amount text and
+// the currency's suffix, each text after the first starting on the next
 // multiple of 14 columns.
 std::string payer_line(std::string_view date, std::string_view payer, std::string_view amount,
-                       Currency currency);
+                       const Currency& currency);
 
-// Appends the receipt's line to the payer list, on disk before it returns.
-// FileError when the list cannot be opened or written.
-void append_payer_entry(const ReceiptState& state, const std::filesystem::path& payer_list,
-                        Currency currency);
+// Appends the receipt's line to the payer list, on disk before it returns:
+// the amount as the print command read it. FileError when the list cannot
+// be opened or written.
+void append_payer_entry(const ReceiptState& state, const std::filesystem::path& payer_list);
 
 }  // namespace velmora

@@ -3,12 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "common/numbers.h"
+#include "common/cp437.h"
 #include "receipt/amount_words.h"
 #include "receipt/amounts.h"
 #include "receipt/amounts_shown.h"
 #include "receipt/archive_copy.h"
 #include "receipt/copies_prompt.h"
+#include "receipt/escp_encoder.h"
 #include "receipt/message_window.h"
 #include "receipt/payer_list.h"
 #include "receipt/printout.h"
@@ -41,16 +42,14 @@ PrintedCopies print_receipts(const ReceiptState& state, ReceiptContext& context)
     PrintedCopies copies{copy_count(read_copies_input(context.toolkit)), 0};
     PrinterChannel channel(context.printer);
     Console& console = context.toolkit.console();
-    const double printed_gross = read_number(state.field(amount_text));
     while (copies.printed < copies.asked) {
-        print_one_receipt(state, printed_gross, context.layout, channel, context.currency);
+        print_one_receipt(state, context.layout, channel);
         save_settings(state, context);
         ++copies.printed;
         // Also after the last copy: an Esc meant for the print must not end the program.
         if (stop_asked(console)) break;
     }
-    // Layout A resets the printer, layout B feeds the page out.
-    channel.send_item(context.layout == Layout::a ? "\x1B@" : "\x0C");
+    channel.send_item(escp_job_end(job_end(context.layout)));
     channel.end_line();
     return copies;
 }
@@ -101,7 +100,7 @@ std::optional<PrintedCopies> print_job(const ReceiptState& state, ReceiptContext
 }  // namespace
 
 void print_command(ReceiptState& state, ReceiptContext& context) {
-    work_out_amounts(state);
+    work_out_amounts(state, context.currency);
     show_amounts(context.toolkit.console(), state.amounts, state.amount_words);
     const std::optional<PrintedCopies> copies = print_job(state, context);
     if (!copies) {
@@ -112,7 +111,7 @@ void print_command(ReceiptState& state, ReceiptContext& context) {
     // entry is still written, and only then the window says so.
     const std::optional<MissingArchiveCopy> missing = keep_archive_copy(state, context);
     // A stopped print has printed receipts, so it is recorded as well.
-    append_payer_entry(state, context.payer_list_file, context.currency);
+    append_payer_entry(state, context.payer_list_file);
     if (missing) show_missing_archive_copy(context.toolkit, *missing);
     if (copies->printed < copies->asked) {
         show_message(context.toolkit, form_look,
@@ -122,15 +121,15 @@ void print_command(ReceiptState& state, ReceiptContext& context) {
     }
 }
 
-void work_out_amounts(ReceiptState& state) {
-    state.amounts = compute_amounts(state.field(amount_text), state.field(vat_rate));
-    state.amount_words = spell_amount(static_cast<double>(state.amounts.whole_amount));
+void work_out_amounts(ReceiptState& state, const Currency& currency) {
+    state.amounts = compute_amounts(state.field(amount_text), state.field(vat_rate), currency);
+    state.amount_words =
+        spell_amount(state.amounts.gross.whole_units()) + utf8_to_cp437(currency.words_suffix);
 }
 
-void print_one_receipt(const ReceiptState& state, double printed_gross, Layout layout,
-                       PrinterChannel& channel, Currency currency) {
-    for (const PrintedLine& line : receipt_lines(state, printed_gross, layout, currency)) {
-        for (const std::string& item : line) channel.send_item(item);
+void print_one_receipt(const ReceiptState& state, Layout layout, PrinterChannel& channel) {
+    for (const StyledLine& line : receipt_lines(state, layout)) {
+        for (const std::string& item : escp_items(line)) channel.send_item(item);
         channel.end_line();
     }
 }

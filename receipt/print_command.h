@@ -14,11 +14,11 @@ namespace velmora {
 // caller rebuilds the main screen afterwards.
 void print_command(ReceiptState& state, ReceiptContext& context);
 
-// The amounts and their words from the form, kept in the state.
-void work_out_amounts(ReceiptState& state);
+// The amounts and their words from one reading of the form, in the
+// currency, kept in the state.
+void work_out_amounts(ReceiptState& state, const Currency& currency);
 
 // Sends one copy.
-void print_one_receipt(const ReceiptState& state, double printed_gross, Layout layout,
-                       PrinterChannel& channel, Currency currency);
+void print_one_receipt(const ReceiptState& state, Layout layout, PrinterChannel& channel);
 
 }  // namespace velmora

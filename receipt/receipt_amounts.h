@@ -1,16 +1,18 @@
 #pragma once
 
-#include <cstdint>
+#include <string>
+
+#include "receipt/money.h"
 
 namespace velmora {
 
-// The amounts of one receipt, in whole pfennigs but the whole DM: net and
+// The amounts of one receipt, from one reading of the amount field: net and
 // VAT always add up to the gross amount.
 struct Amounts {
-    std::int64_t whole_amount = 0;  // DM
-    std::int64_t gross_amount = 0;
-    std::int64_t net_amount = 0;
-    std::int64_t vat_amount = 0;
+    std::string amount_text;  // the field as read, as the payer list keeps it
+    Money gross;
+    Money net;
+    Money vat;
 };
 
 }  // namespace velmora

@@ -28,7 +28,7 @@ struct ReceiptContext {
     // Why the last print command failed: shown below the printer-error
     // window, and told again after the screen is gone.
     std::string last_printer_failure{};
-    Currency currency = Currency::dm;
+    Currency currency = default_currency;
     // Where each print command leaves a copy for the books; none when null.
     JobArchive* archive = nullptr;
 };

@@ -33,13 +33,28 @@ constexpr std::string_view layout_text =
 
 constexpr std::string_view version_text = VELMORA_VERSION;
 
-void print_help(velmora::Currency currency) {
+// The help's lines of --currency, one for each currency, and what wins.
+std::string currency_option_help() {
+    std::string lines;
+    for (const velmora::Currency& currency : velmora::known_currencies) {
+        std::string option = "  --currency " + std::string(currency.code);
+        option.resize(std::max<std::size_t>(option.size() + 1, 18), ' ');
+        lines += option + "Beträge in " + std::string(currency.name) +
+                 ", jede Quittung beginnt mit " + std::string(currency.default_vat_rate) +
+                 " % MwSt;\n";
+    }
+    return lines + "                  Vorrang vor VELMORA_CURRENCY; ohne beides " +
+           std::string(velmora::default_currency.code) + ".\n";
+}
+
+void print_help(const velmora::Currency& currency) {
+    const std::string codes = velmora::currency_codes(velmora::known_currencies, "|", "|");
     std::cout
-        << "Aufruf: " << program_name
-        << " [--printer ZIEL] [--currency EUR|DM] [--archive ORDNER]\n"
+        << "Aufruf: " << program_name << " [--printer ZIEL] [--currency " << codes
+        << "] [--archive ORDNER]\n"
         << "Schreibt und druckt Quittungen.\n"
         << layout_text << ".\n"
-        << "Währung: " << velmora::currency_code(currency) << " (umstellen mit --currency EUR|DM"
+        << "Währung: " << currency.code << " (umstellen mit --currency " << codes
         << " oder VELMORA_CURRENCY).\n"
         << "\n"
         << "Im Formular: F1 die Tasten, F3 drucken, F4 Liste, Esc Ende. Ein Mausklick auf\n"
@@ -59,10 +74,7 @@ void print_help(velmora::Currency currency) {
         << "                  pdf:ORDNER legt je Druckauftrag eine PDF-Datei an,\n"
         << "                  pdf|BEFEHL gibt sie an einen Befehl (zum Beispiel \"pdf|lp\").\n"
         << "                  Vorrang vor VELMORA_PRINTER; ohne beides /dev/lp0.\n"
-        << "  --currency EUR  Beträge in Euro, jede Quittung beginnt mit 19 % MwSt;\n"
-        << "  --currency DM   Beträge in DM, mit 15 % MwSt. Vorrang vor VELMORA_CURRENCY;\n"
-        << "                  ohne beides DM.\n"
-        << "  --archive ORDNER\n"
+        << currency_option_help() << "  --archive ORDNER\n"
         << "                  legt je Druckauftrag außerdem eine PDF-Kopie in den Ordner,\n"
         << "                  benannt nach Datum, Uhrzeit und Zahler (wie pdf:ORDNER sie\n"
         << "                  zeichnet). Vorrang vor VELMORA_ARCHIVE.\n"
@@ -72,7 +84,8 @@ void print_help(velmora::Currency currency) {
         << "Umgebung:\n"
         << "  VELMORA_PRINTER          Drucker wie --printer\n"
         << "  VELMORA_PRINTER_TIMEOUT  Sekunden, die der Drucker für ein Byte hat (20)\n"
-        << "  VELMORA_CURRENCY         Währung wie --currency: EUR oder DM\n"
+        << "  VELMORA_CURRENCY         Währung wie --currency: "
+        << velmora::currency_codes(velmora::known_currencies, ", ", " oder ") << "\n"
         << "  VELMORA_ARCHIVE          Ordner für die PDF-Kopien wie --archive\n"
         << "  VELMORA_COLORS=ansi      die 16 Farben des Terminals statt der VGA-Farben\n"
         << "\n"
@@ -121,7 +134,9 @@ Options read_options(int argc, char** argv) {
             case ':':
                 if (optopt == printer) throw CommandLineError("--printer braucht ein Ziel");
                 if (optopt == currency) {
-                    throw CommandLineError("--currency braucht eine Währung: EUR oder DM");
+                    throw CommandLineError(
+                        "--currency braucht eine Währung: " +
+                        velmora::currency_codes(velmora::known_currencies, ", ", " oder "));
                 }
                 throw CommandLineError("--archive braucht einen Ordner");
             case 1: throw CommandLineError("unbekanntes Argument: " + std::string(optarg));
@@ -136,7 +151,7 @@ int run(int argc, char** argv) {
         std::cout << program_name << ' ' << version_text << '\n';
         return 0;
     }
-    velmora::Currency currency = velmora::Currency::dm;
+    velmora::Currency currency = velmora::default_currency;
     std::optional<std::filesystem::path> archive_folder;
     try {
         currency = velmora::currency_from_environment(options.currency);

@@ -36,6 +36,10 @@ bool give_default_acl(const std::filesystem::path& folder) {
            0;
 }
 
+bool add_acl_entry(const std::filesystem::path& file, const std::string& entry) {
+    return std::system((SETFACL_PROGRAM " -m '" + entry + "' " + quoted(file)).c_str()) == 0;
+}
+
 std::string acl_of(const std::filesystem::path& file) {
     return output_of(GETFACL_PROGRAM " --omit-header --numeric " + quoted(file));
 }

@@ -14,6 +14,9 @@ bool give_acl_and_attribute(const std::filesystem::path& file);
 // new file. False when the file system takes none.
 bool give_default_acl(const std::filesystem::path& folder);
 
+// Through setfacl: the ACL entry ("u:NAME:r") added to the file's.
+bool add_acl_entry(const std::filesystem::path& file, const std::string& entry);
+
 // What getfacl and getfattr say of the file: its ACL, and every extended
 // attribute with its value.
 std::string acl_of(const std::filesystem::path& file);

@@ -107,101 +107,13 @@ TEST(ReadNumber, MinusZeroIsPlainZero) {
     EXPECT_FALSE(std::signbit(read_number("   -    ")));
 }
 
-struct Picture {
-    double value;
+struct UnitsReading {
     std::string text;
+    std::int64_t units;
 };
 
-void expect_pictures(const std::vector<Picture>& cases) {
-    for (const Picture& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.value));
-        EXPECT_EQ(format_amount(c.value), c.text);
-    }
-}
-
-TEST(FormatAmount, RightAlignedInEight) {
-    expect_pictures({
-        {0.0, "    0.00"},
-        {0.5, "    0.50"},
-        {12.5, "   12.50"},
-        {-12.5, "  -12.50"},
-        {86.96, "   86.96"},
-        {1234.0, " 1234.00"},
-        {99999.99, "99999.99"},
-        {-9999.99, "-9999.99"},
-        {-0.0, "    0.00"},
-    });
-}
-
-TEST(FormatAmount, HalfACentRoundsAwayFromZero) {
-    expect_pictures({
-        {0.125, "    0.13"},  // exactly half a cent in binary
-        {-0.125, "   -0.13"},
-        {0.375, "    0.38"},
-        {12.625, "   12.63"},
-        {-3.875, "   -3.88"},
-        {0.005, "    0.01"},  // 0.005000000000000000104...
-        {8.345, "    8.35"},  // 8.3450000000000006394...
-        {0.994, "    0.99"},
-        {0.996, "    1.00"},
-        {9.996, "   10.00"},
-    });
-}
-
-TEST(FormatAmount, DecidedOnTheExactBinaryValue) {
-    // Each of these lies just below the half cent although its decimal
-    // spelling ends in 5; times 100 in double arithmetic several land on .5.
-    expect_pictures({
-        {2.675, "    2.67"},  // 2.67499999999999982236...
-        {1.005, "    1.00"},  // 1.00499999999999989341...
-        {1.015, "    1.01"},  // 1.01499999999999990230...
-        {0.015, "    0.01"},  // 0.01499999999999999944...; 0.015 * 100 == 1.5
-        {0.045, "    0.04"},  // 0.04499999999999999833...
-        {0.285, "    0.28"},  // 0.28499999999999997557...
-        {-0.015, "   -0.01"},
-        {9.995, "    9.99"},      // 9.99499999999999921840...
-        {99999.995, "99999.99"},  // 99999.99499999999534...
-    });
-}
-
-TEST(FormatAmount, SmallNegativeKeepsItsSign) {
-    expect_pictures({
-        {-0.001, "   -0.00"},
-        {-0.004999, "   -0.00"},
-        {-0.005, "   -0.01"},
-        {-1e-300, "   -0.00"},
-    });
-}
-
-TEST(FormatAmount, OverflowShowsPercentAndTheFullNumber) {
-    expect_pictures({
-        {100000.0, "%100000.00"},
-        {99999.996, "%100000.00"},  // five places only before rounding
-        {-10000.0, "%-10000.00"},
-        {-9999.995, "%-10000.00"},  // -9999.99500000000080...
-        {-9999.994, "-9999.99"},
-        {109890.1, "%109890.10"},
-        {1234567.891, "%1234567.89"},
-        {1e20, "%100000000000000000000.00"},
-    });
-    const std::string largest = format_amount(std::numeric_limits<double>::max());
-    EXPECT_EQ(largest.substr(0, 4), "%179");
-    EXPECT_EQ(largest.size(), 1 + 309 + 3u);
-}
-
-TEST(FormatAmount, NonFiniteValuesAreMarkedAsOverflow) {
-    EXPECT_EQ(format_amount(std::numeric_limits<double>::infinity()), "%inf");
-    EXPECT_EQ(format_amount(-std::numeric_limits<double>::infinity()), "%-inf");
-    EXPECT_EQ(format_amount(std::nan("")), "%nan");
-}
-
-struct PfennigReading {
-    std::string text;
-    std::int64_t pfennigs;
-};
-
-TEST(ReadPfennigs, ReadsAsReadNumberReads) {
-    const PfennigReading cases[] = {
+TEST(ReadMinorUnits, ReadsCentsAsReadNumberReads) {
+    const UnitsReading cases[] = {
         {"   12.50", 1250},
         {"  -12.50", -1250},
         {"   12. 5", 1200},
@@ -227,32 +139,55 @@ TEST(ReadPfennigs, ReadsAsReadNumberReads) {
         {"1E3", 100},
         {"007.10", 710},
     };
-    for (const PfennigReading& c : cases) {
+    for (const UnitsReading& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
-        EXPECT_EQ(read_pfennigs(c.text), c.pfennigs);
+        EXPECT_EQ(read_minor_units(c.text, 2), c.units);
     }
 }
 
-TEST(ReadPfennigs, AThirdDecimalRoundsHalfAwayFromZero) {
-    const PfennigReading cases[] = {
+TEST(ReadMinorUnits, AThirdDecimalRoundsTheCentHalfAwayFromZero) {
+    const UnitsReading cases[] = {
         {"0.125", 13}, {"-0.125", -13}, {"0.1249", 12},  {"0.1250", 13}, {"2.675", 268},
         {"0.994", 99}, {"0.995", 100},  {"9.999", 1000}, {"-0.005", -1},
     };
-    for (const PfennigReading& c : cases) {
+    for (const UnitsReading& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(read_pfennigs(c.text), c.pfennigs);
+        EXPECT_EQ(read_minor_units(c.text, 2), c.units);
     }
 }
 
-TEST(ReadPfennigs, ALongRowOfDigitsStaysInSixtyFourBits) {
-    const std::int64_t most = read_pfennigs(std::string(400, '9'));
-    EXPECT_GT(most, 0);
-    EXPECT_EQ(read_pfennigs(std::string(400, '9') + ".99"), most + 99);
-    EXPECT_EQ(read_pfennigs("-" + std::string(400, '9')), -most);
+TEST(ReadMinorUnits, ALongRowOfDigitsStaysInSixtyFourBits) {
+    for (int digits = 0; digits <= most_minor_digits; ++digits) {
+        SCOPED_TRACE(digits);
+        const std::int64_t most = read_minor_units(std::string(400, '9'), digits);
+        EXPECT_GT(most, 0);
+        const std::string nines(static_cast<std::size_t>(digits), '9');
+        EXPECT_EQ(read_minor_units(std::string(400, '9') + "." + nines, digits),
+                  most + (digits == 0 ? 0 : std::stoll(nines)));
+        EXPECT_EQ(read_minor_units("-" + std::string(400, '9'), digits), -most);
+    }
 }
 
-// The picture as format_amount shows the same amount.
-TEST(FormatPfennigs, TheAmountPicture) {
+// A unit of no, one or three decimals reads as many, the next rounding.
+TEST(ReadMinorUnits, TakesAsManyDecimalsAsTheUnitHas) {
+    const struct {
+        std::string text;
+        int digits;
+        std::int64_t units;
+    } cases[] = {
+        {"  518.72", 0, 519}, {"  518.49", 0, 518},    {"   -0.5", 0, -1},
+        {"12", 0, 12},        {"  518.72", 1, 5187},   {"  518.75", 1, 5188},
+        {"     .  ", 1, 0},   {"  518.72", 3, 518720}, {"  518.7", 3, 518700},
+        {"0.0005", 3, 1},     {"-1.2345", 3, -1235},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + " in " + std::to_string(c.digits) + " decimals");
+        EXPECT_EQ(read_minor_units(c.text, c.digits), c.units);
+    }
+}
+
+// Five places, the point and two decimals, right-aligned.
+TEST(FormatMinorUnits, TheAmountPictureOfCents) {
     const std::pair<std::int64_t, std::string> cases[] = {
         {0, "    0.00"},
         {1, "    0.01"},
@@ -269,10 +204,25 @@ TEST(FormatPfennigs, TheAmountPicture) {
     };
     for (const auto& [pfennigs, shown] : cases) {
         SCOPED_TRACE(pfennigs);
-        EXPECT_EQ(format_pfennigs(pfennigs), shown);
-        if (pfennigs > -1'000'000'000 && pfennigs < 1'000'000'000) {
-            EXPECT_EQ(format_amount(static_cast<double>(pfennigs) / 100), shown);
-        }
+        EXPECT_EQ(format_minor_units(pfennigs, 2), shown);
+    }
+}
+
+// The picture follows the unit's decimals; no decimals, no point.
+TEST(FormatMinorUnits, ThePictureOfOtherUnits) {
+    const struct {
+        std::int64_t units;
+        int digits;
+        std::string shown;
+    } cases[] = {
+        {0, 0, "    0"},        {519, 0, "  519"},          {-9999, 0, "-9999"},
+        {100000, 0, "%100000"}, {0, 1, "    0.0"},          {5187, 1, "  518.7"},
+        {-3, 1, "   -0.3"},     {0, 3, "    0.000"},        {518720, 3, "  518.720"},
+        {-1, 3, "   -0.001"},   {99999999, 3, "99999.999"}, {100000000, 3, "%100000.000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.units) + " in " + std::to_string(c.digits) + " decimals");
+        EXPECT_EQ(format_minor_units(c.units, c.digits), c.shown);
     }
 }
 

@@ -309,8 +309,8 @@ TEST_P(Commands, PlaceTheCharacters) {
 
 TEST_P(Commands, AreReadTheSameWhereverTheInputIsCut) {
     const CommandCase& c = GetParam();
-    std::vector<EscpPage> pages;
-    EscpInterpreter interpreter(a4, [&pages](const EscpPage& sheet) { pages.push_back(sheet); });
+    std::vector<Sheet> pages;
+    EscpInterpreter interpreter(a4, [&pages](const Sheet& sheet) { pages.push_back(sheet); });
     for (const char byte : c.stream) interpreter.feed(std::string_view(&byte, 1));
     interpreter.finish();
     EXPECT_EQ(pages, lay_out_escp(c.stream, a4).pages);
@@ -413,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, FormLengths, testing::ValuesIn(form_cases),
 TEST(Streaming, EachSheetIsHandedOnWhenItIsDone) {
     std::vector<std::size_t> sheets;
     EscpInterpreter interpreter(
-        a4, [&sheets](const EscpPage& sheet) { sheets.push_back(sheet.glyphs.size()); });
+        a4, [&sheets](const Sheet& sheet) { sheets.push_back(sheet.glyphs.size()); });
     interpreter.feed("AB\x0C");
     EXPECT_EQ(sheets, (std::vector<std::size_t>{2}));
     interpreter.feed(

@@ -76,7 +76,7 @@ std::string lines(int count) {
 
 std::vector<std::size_t> lines_a_sheet(const EscpLayout& layout) {
     std::vector<std::size_t> counts;
-    for (const EscpPage& sheet : layout.pages) counts.push_back(sheet.glyphs.size());
+    for (const Sheet& sheet : layout.pages) counts.push_back(sheet.glyphs.size());
     return counts;
 }
 

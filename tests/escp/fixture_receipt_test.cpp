@@ -46,7 +46,7 @@ Rendered render_fixture(const std::string& name) {
     static const PrinterFont font;
     const PageGeometry page = page_geometry(PaperSize::a4);
     const std::string stream = test::read_bytes(fixtures / name);
-    const std::string pdf = render_pdf(lay_out_escp(stream, page), page, font);
+    const std::string pdf = render_pdf(lay_out_escp(stream, page).pages, page, font);
     return {test::pdf_layout_text(pdf), test::pdf_page_count(pdf)};
 }
 

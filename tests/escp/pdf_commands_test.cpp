@@ -28,7 +28,7 @@ std::string esc(const std::string& command) { return "\x1B" + command; }
 std::string render(const std::string& stream, PaperSize paper = PaperSize::a4) {
     static const PrinterFont font;
     const PageGeometry page = page_geometry(paper);
-    return render_pdf(lay_out_escp(stream, page), page, font);
+    return render_pdf(lay_out_escp(stream, page).pages, page, font);
 }
 
 const PdfWord& word(const std::vector<PdfWord>& words, const std::string& text) {

@@ -35,7 +35,7 @@ const PrinterFont& font() {
 
 std::string render(const std::string& stream, PaperSize paper = PaperSize::a4) {
     const PageGeometry page = page_geometry(paper);
-    return render_pdf(lay_out_escp(stream, page), page, font());
+    return render_pdf(lay_out_escp(stream, page).pages, page, font());
 }
 
 int pixel(double points, int dpi) { return static_cast<int>(std::lround(points * dpi / 72)); }
@@ -190,7 +190,7 @@ TEST(PdfPrintouts, APageOfGraphicsIsOneImageAndSmallerThanItsPng) {
     const PageGeometry page = page_geometry(PaperSize::a4);
     const EscpLayout layout = lay_out_escp(stream, page);
     ASSERT_EQ(layout.pages.size(), 1u);
-    const std::string pdf = render_pdf(layout, page, font());
+    const std::string pdf = render_pdf(layout.pages, page, font());
     EXPECT_EQ(image_objects(pdf), 1u);
     const std::string png = render_png(layout.pages[0], page, font(), 150);
     EXPECT_LT(pdf.size(), png.size());

@@ -21,7 +21,7 @@ constexpr double tolerance = 0.05;
 std::string render(const std::string& stream, PaperSize paper = PaperSize::a4) {
     static const PrinterFont font;
     const PageGeometry page = page_geometry(paper);
-    return render_pdf(lay_out_escp(stream, page), page, font);
+    return render_pdf(lay_out_escp(stream, page).pages, page, font);
 }
 
 std::vector<PdfWord> words_of(const std::string& stream) { return test::pdf_words(render(stream)); }

@@ -55,9 +55,9 @@ std::vector<std::string> render(const std::string& stream, PaperSize paper, int 
     const PageGeometry page = page_geometry(paper);
     const EscpLayout layout = lay_out_escp(stream, page);
     if (layout.pages.empty())
-        return {render_png(EscpPage{{}, page.form_length, {}}, page, font(), dpi)};
+        return {render_png(Sheet{{}, page.form_length, {}}, page, font(), dpi)};
     std::vector<std::string> pngs;
-    for (const EscpPage& sheet : layout.pages) pngs.push_back(render_png(sheet, page, font(), dpi));
+    for (const Sheet& sheet : layout.pages) pngs.push_back(render_png(sheet, page, font(), dpi));
     return pngs;
 }
 

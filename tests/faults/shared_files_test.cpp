@@ -10,6 +10,7 @@
 #include <sys/sysmacros.h>
 
 #include "tests/faults/faults_support.h"
+#include "tests/support/machine_users.h"
 #include "tests/support/special_files.h"
 
 namespace velmora::faults {
@@ -63,41 +64,53 @@ TEST(SharedFolder, RewritesKeepOwnerGroupAndMode) {
     expect_owned_by_nobody_and_kasse(dir / "quittung.adr");
 }
 
-constexpr uid_t clerk1 = 12346;
-constexpr uid_t clerk2 = 12347;
-
-// A folder of the shop's group, drwxrwsr-t: new files get the group, and
-// only its owner may rename over or remove a file. The two files belong
-// to clerk 1, group kasse, 664.
-void make_group_folder(const TempFolder& dir, const std::string& list) {
-    ASSERT_EQ(::chown(dir.path().c_str(), 0, kasse), 0);
-    ASSERT_EQ(::chmod(dir.path().c_str(), 03775), 0);
-    dir.write("quittung.dat", default_settings);
-    dir.write("quittung.adr", list);
-    for (const char* name : {"quittung.dat", "quittung.adr"}) {
-        ASSERT_EQ(::chown((dir / name).c_str(), clerk1, kasse), 0);
-        ASSERT_EQ(::chmod((dir / name).c_str(), 0664), 0);
+// Two clerks of the shop's group, users of the machine made for the test.
+class SharedGroupFolder : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!running_as_root()) GTEST_SKIP() << "playing two users of a group needs root";
+        ASSERT_TRUE(users.made()) << users.why();
+        clerk1 = users.clerk1().uid;
+        clerk2 = users.clerk2().uid;
     }
-}
 
-// A program run as a clerk, a member of the group by a supplementary
-// group only.
-SessionOptions as_clerk(uid_t clerk, SessionOptions o) {
-    return as_user(std::move(o), clerk, clerk, {kasse});
-}
+    // A folder of the shop's group, drwxrwsr-t: new files get the group,
+    // and only its owner may rename over or remove a file. The two files
+    // belong to clerk 1, group shop, 664.
+    void make_group_folder(const TempFolder& dir, const std::string& list) const {
+        ASSERT_EQ(::chown(dir.path().c_str(), 0, users.shop()), 0);
+        ASSERT_EQ(::chmod(dir.path().c_str(), 03775), 0);
+        dir.write("quittung.dat", default_settings);
+        dir.write("quittung.adr", list);
+        for (const char* name : {"quittung.dat", "quittung.adr"}) {
+            ASSERT_EQ(::chown((dir / name).c_str(), clerk1, users.shop()), 0);
+            ASSERT_EQ(::chmod((dir / name).c_str(), 0664), 0);
+        }
+    }
+
+    // A program run as a clerk, a member of the group by a supplementary
+    // group only.
+    SessionOptions as_clerk(uid_t clerk, SessionOptions o) const {
+        const auto& user = clerk == clerk1 ? users.clerk1() : users.clerk2();
+        return as_user(std::move(o), user.uid, user.gid, {users.shop()});
+    }
+
+    test::MachineUsers users;
+    uid_t clerk1 = 0;
+    uid_t clerk2 = 0;
+};
 
 // Clerk 2 prints and deletes: the files are written over in place and stay
 // clerk 1's, with their group, mode and inode, and nothing is left beside
 // them.
-TEST(SharedGroupFolder, AnotherMemberPrintsAndDeletesAndTheFilesStayAsTheyWere) {
-    if (!running_as_root()) GTEST_SKIP() << "playing two users of a group needs root";
+TEST_F(SharedGroupFolder, AnotherMemberPrintsAndDeletesAndTheFilesStayAsTheyWere) {
     TempFolder dir;
     make_group_folder(dir, "01.03.2026    Anna Alt\r\n02.03.2026    Bernd Bauer\r\n");
     std::map<std::string, ino_t> inodes;
     for (const char* name : {"quittung.dat", "quittung.adr"}) {
         inodes[name] = status_of(dir / name).st_ino;
     }
-    const auto as_clerk2 = [](SessionOptions o) { return as_clerk(clerk2, std::move(o)); };
+    const auto as_clerk2 = [this](SessionOptions o) { return as_clerk(clerk2, std::move(o)); };
 
     PtySession printing(as_clerk2(velmora_in(dir)));
     const std::string entry = print_receipt_for(printing, "Neu Kunde");
@@ -124,7 +137,7 @@ TEST(SharedGroupFolder, AnotherMemberPrintsAndDeletesAndTheFilesStayAsTheyWere) 
         SCOPED_TRACE(name);
         const struct stat status = status_of(dir / name);
         EXPECT_EQ(status.st_uid, clerk1);
-        EXPECT_EQ(status.st_gid, kasse);
+        EXPECT_EQ(status.st_gid, users.shop());
         EXPECT_EQ(status.st_mode & 07777, 0664u);
         EXPECT_EQ(status.st_nlink, 1u);
         EXPECT_EQ(status.st_ino, inodes[name]);
@@ -136,8 +149,7 @@ TEST(SharedGroupFolder, AnotherMemberPrintsAndDeletesAndTheFilesStayAsTheyWere) 
 // opens the list next and completes the copy. The recovery file is clerk
 // 2's, which clerk 1 may not remove from the folder, so it is emptied;
 // clerk 2's next open removes it.
-TEST(SharedGroupFolder, ACopyOneClerkLeftIsCompletedByAnother) {
-    if (!running_as_root()) GTEST_SKIP() << "playing two users of a group needs root";
+TEST_F(SharedGroupFolder, ACopyOneClerkLeftIsCompletedByAnother) {
     const std::string old_list = payer_list_of(3);
     const std::string new_list = old_list.substr(old_list.size() / 3);
     const auto recovery_files = [](const TempFolder& dir) {
@@ -147,7 +159,7 @@ TEST(SharedGroupFolder, ACopyOneClerkLeftIsCompletedByAnother) {
         }
         return found;
     };
-    const auto open_and_leave = [](const TempFolder& dir, uid_t clerk) {
+    const auto open_and_leave = [this](const TempFolder& dir, uid_t clerk) {
         PtySession s(as_clerk(clerk, zeilex_in(dir)));
         EXPECT_TRUE(s.wait_for(list_tool_up)) << s.screen().dump();
         s.press(Key::f10);

@@ -14,19 +14,17 @@ namespace velmora {
 namespace {
 
 struct WordsCase {
-    double whole_amount;
+    std::int64_t whole_units;
     std::string words;  // UTF-8 here, CP437 in the program
     std::string shown;
 };
 
-std::ostream& operator<<(std::ostream& out, const WordsCase& c) {
-    return out << std::fixed << c.whole_amount;
-}
+std::ostream& operator<<(std::ostream& out, const WordsCase& c) { return out << c.whole_units; }
 
 class AmountInWords : public ::testing::TestWithParam<WordsCase> {};
 
 TEST_P(AmountInWords, SpellsTheWorkedExample) {
-    EXPECT_EQ(cp437_to_utf8(spell_amount(GetParam().whole_amount)), GetParam().words);
+    EXPECT_EQ(cp437_to_utf8(spell_amount(GetParam().whole_units)), GetParam().words);
 }
 
 // What the form shows from row 13, column 9: the words in capitals, going
@@ -44,8 +42,7 @@ TEST_P(ShownOnTheForm, InCapitalsFromRow13Column9) {
     MemoryPresenter presenter;
     Console console(presenter);
     ReceiptState state;
-    state.amounts.whole_amount = static_cast<std::int64_t>(c.whole_amount);
-    state.amount_words = spell_amount(c.whole_amount);
+    state.amount_words = spell_amount(c.whole_units);
 
     show_amounts(console, state.amounts, state.amount_words);
 
@@ -101,21 +98,21 @@ INSTANTIATE_TEST_SUITE_P(LargerExamples, AmountInWords, ::testing::ValuesIn(larg
 INSTANTIATE_TEST_SUITE_P(WorkedExamples, ShownOnTheForm, ::testing::ValuesIn(form_examples));
 
 TEST(AmountInWords, ServesFifteenDigits) {
-    EXPECT_EQ(cp437_to_utf8(spell_amount(1e12)), "eine Billion ");
+    EXPECT_EQ(cp437_to_utf8(spell_amount(1'000'000'000'000)), "eine Billion ");
     EXPECT_EQ(cp437_to_utf8(spell_amount(2002002002002)),
               "zwei Billionen zwei Milliarden zwei Millionen zweitausendzwei");
     EXPECT_EQ(cp437_to_utf8(spell_amount(999999999999999)),
               "neunhundertneunundneunzig Billionen neunhundertneunundneunzig Milliarden "
               "neunhundertneunundneunzig Millionen neunhundertneunundneunzigtausend"
               "neunhundertneunundneunzig");
-    EXPECT_THROW(spell_amount(1e15), std::out_of_range);
+    EXPECT_THROW(spell_amount(1'000'000'000'000'000), std::out_of_range);
 }
 
 TEST(SpellGroup, IsEmptyForZeroAndBlankFreeOtherwise) {
     EXPECT_EQ(spell_group(0), "");
     EXPECT_EQ(spell_group(1), "ein");
     EXPECT_EQ(spell_group(10), "zehn");
-    EXPECT_EQ(spell_group(12), utf8_to_cp437("zwölf"));
+    EXPECT_EQ(spell_group(12), "zwölf");
     EXPECT_EQ(spell_group(20), "zwanzig");
     EXPECT_EQ(spell_group(97), "siebenundneunzig");
     EXPECT_EQ(spell_group(200), "zweihundert");
@@ -141,7 +138,7 @@ TEST(SpellAmount, SpellsTheWholeDmOfTheAmountField) {
         ReceiptState state;
         state.field(amount_text) = c.amount_text;
         state.field(vat_rate) = "15";
-        work_out_amounts(state);
+        work_out_amounts(state, currencies::dm);
         show_amounts(console, state.amounts, state.amount_words);
         const std::string shown = utf8_to_cp437(c.shown);
         EXPECT_EQ(cp437_to_utf8(test::text_at(console.cells(), 13, 9, shown.size())), c.shown);

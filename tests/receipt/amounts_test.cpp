@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "common/numbers.h"
 #include "receipt/amounts.h"
 #include "receipt/amounts_shown.h"
 #include "tests/support/console/memory_presenter.h"
@@ -37,7 +36,7 @@ TEST_P(ComputeAmounts, ShowsNetAndVatAtRows13And14) {
     const AmountCase& c = GetParam();
     MemoryPresenter presenter;
     Console console(presenter);
-    show_amounts(console, compute_amounts(c.amount_text, c.vat_rate), "");
+    show_amounts(console, compute_amounts(c.amount_text, c.vat_rate, currencies::dm), "");
 
     EXPECT_EQ(cells_text(console, 13, 53, c.net_shown.size()), c.net_shown);
     EXPECT_EQ(cells_text(console, 14, 53, c.vat_shown.size()), c.vat_shown);
@@ -73,12 +72,16 @@ INSTANTIATE_TEST_SUITE_P(
                       AmountCase{"    0.04", "60", "    0.03", "    0.01"},
                       AmountCase{"   -0.04", "60", "   -0.03", "   -0.01"}));
 
-TEST(ComputeAmounts, TakesTheWholeDmFromTheFirstFiveCharacters) {
-    EXPECT_EQ(compute_amounts("  518.72", "15").whole_amount, 518);
-    EXPECT_EQ(compute_amounts("-1234.00", "15").whole_amount, -1234);
-    EXPECT_EQ(compute_amounts("   12.99", "15").whole_amount, 12);
-    EXPECT_EQ(compute_amounts("    0.50", "15").whole_amount, 0);
-    EXPECT_EQ(compute_amounts("", "15").whole_amount, 0);
+TEST(ComputeAmounts, TakesTheWholeDmFromTheAmountBeforeThePoint) {
+    const auto whole = [](std::string_view text) {
+        return compute_amounts(text, "15", currencies::dm).gross.whole_units();
+    };
+    EXPECT_EQ(whole("  518.72"), 518);
+    EXPECT_EQ(whole("-1234.00"), -1234);
+    EXPECT_EQ(whole("   12.99"), 12);
+    EXPECT_EQ(whole("    0.50"), 0);
+    EXPECT_EQ(whole("   -0.50"), 0);
+    EXPECT_EQ(whole(""), 0);
 }
 
 // The amount field's text as the form holds it.
@@ -92,11 +95,14 @@ std::string field_text(std::int64_t pfennigs) {
 // Worked by hand: 518.72 at 7 % is 48478.50 pfennigs net, a half, which
 // rounds up; the VAT is what is left of the gross amount.
 TEST(ComputeAmounts, GivesPfennigsThatAddUp) {
-    const Amounts a = compute_amounts("  518.72", " 7");
-    EXPECT_EQ(a.whole_amount, 518);
-    EXPECT_EQ(a.gross_amount, 51'872);
-    EXPECT_EQ(a.net_amount, 48'479);
-    EXPECT_EQ(a.vat_amount, 3'393);
+    const Amounts a = compute_amounts("  518.72", " 7", currencies::dm);
+    EXPECT_EQ(a.amount_text, "  518.72");
+    EXPECT_EQ(a.gross.whole_units(), 518);
+    EXPECT_EQ(a.gross.minor_units, 51'872);
+    EXPECT_EQ(a.net.minor_units, 48'479);
+    EXPECT_EQ(a.vat.minor_units, 3'393);
+    EXPECT_EQ(a.net.currency, currencies::dm);
+    EXPECT_EQ(a.vat.currency, currencies::dm);
 }
 
 // Every rate the field takes and a dense sample of the amounts: net and
@@ -110,18 +116,19 @@ TEST(ComputeAmounts, NetAndVatAddUpToThePrintedTotal) {
     grosses.insert(grosses.end(), {51'872, 9'999'999, 9'999'998, 1'000'000});
     for (const std::int64_t gross : grosses) {
         const std::string text = field_text(gross);
-        // The printout reads the gross amount anew from the field.
-        ASSERT_EQ(format_amount(read_number(text)), text);
+        // The printout shows the gross amount as it was typed.
+        ASSERT_EQ(amount_picture(compute_amounts(text, "15", currencies::dm).gross), text);
         for (int rate = 0; rate <= 99; ++rate) {
             char rate_text[3];
             std::snprintf(rate_text, sizeof rate_text, "%2d", rate);
-            const Amounts a = compute_amounts(text, rate_text);
+            const Amounts a = compute_amounts(text, rate_text, currencies::dm);
             // |net - gross * 100 / (100 + rate)| <= 1/2, a half only when net is the larger.
-            const std::int64_t off = 2 * (a.net_amount * (100 + rate) - gross * 100);
+            const std::int64_t off = 2 * (a.net.minor_units * (100 + rate) - gross * 100);
             const bool nearest = off <= 100 + rate && off > -(100 + rate);
-            if (a.gross_amount != gross || a.net_amount + a.vat_amount != gross || !nearest) {
-                FAIL() << "amount \"" << text << "\" rate " << rate << ": net " << a.net_amount
-                       << " + VAT " << a.vat_amount;
+            if (a.gross.minor_units != gross || a.net.minor_units + a.vat.minor_units != gross ||
+                !nearest) {
+                FAIL() << "amount \"" << text << "\" rate " << rate << ": net " << a.net.minor_units
+                       << " + VAT " << a.vat.minor_units;
             }
         }
     }

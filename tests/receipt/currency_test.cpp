@@ -26,15 +26,15 @@ Currency chosen(const std::optional<std::string>& option, const char* environmen
 
 TEST(CurrencySetting, TheOptionWinsOverTheEnvironmentAndDmIsTheDefault) {
     const SettingCase cases[] = {
-        {"neither", std::nullopt, nullptr, Currency::dm},
-        {"empty variable", std::nullopt, "", Currency::dm},
-        {"option EUR", "EUR", nullptr, Currency::euro},
-        {"option DM", "DM", nullptr, Currency::dm},
-        {"variable EUR", std::nullopt, "EUR", Currency::euro},
-        {"variable DM", std::nullopt, "DM", Currency::dm},
-        {"option DM over variable EUR", "DM", "EUR", Currency::dm},
-        {"option EUR over variable DM", "EUR", "DM", Currency::euro},
-        {"option EUR over a bad variable", "EUR", "USD", Currency::euro},
+        {"neither", std::nullopt, nullptr, currencies::dm},
+        {"empty variable", std::nullopt, "", currencies::dm},
+        {"option EUR", "EUR", nullptr, currencies::euro},
+        {"option DM", "DM", nullptr, currencies::dm},
+        {"variable EUR", std::nullopt, "EUR", currencies::euro},
+        {"variable DM", std::nullopt, "DM", currencies::dm},
+        {"option DM over variable EUR", "DM", "EUR", currencies::dm},
+        {"option EUR over variable DM", "EUR", "DM", currencies::euro},
+        {"option EUR over a bad variable", "EUR", "USD", currencies::euro},
     };
     for (const SettingCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -176,14 +176,14 @@ TEST_P(DefaultTextsOnPaper, PrintByteForByteWithThePayerEntry) {
 
 INSTANTIATE_TEST_SUITE_P(
     LayoutsAndCurrencies, DefaultTextsOnPaper,
-    ::testing::Values(DefaultReceipt{"LayoutADm", Layout::a, Currency::dm,
+    ::testing::Values(DefaultReceipt{"LayoutADm", Layout::a, currencies::dm,
                                      default_receipt_a(amounts_27727_dm), "\x1B@\r\n", entry_27727},
-                      DefaultReceipt{"LayoutAEuro", Layout::a, Currency::euro,
+                      DefaultReceipt{"LayoutAEuro", Layout::a, currencies::euro,
                                      default_receipt_a(amounts_27727_euro), "\x1B@\r\n",
                                      "07.03.1995" + sp(18) + "27727.00 EUR\r\n"},
-                      DefaultReceipt{"LayoutBDm", Layout::b, Currency::dm,
+                      DefaultReceipt{"LayoutBDm", Layout::b, currencies::dm,
                                      default_receipt_b(amounts_27727_dm), "\x0C\r\n", entry_27727},
-                      DefaultReceipt{"LayoutBEuro", Layout::b, Currency::euro,
+                      DefaultReceipt{"LayoutBEuro", Layout::b, currencies::euro,
                                      default_receipt_b(amounts_27727_euro), "\x0C\r\n",
                                      "07.03.1995" + sp(18) + "27727.00 EUR\r\n"}),
     [](const testing::TestParamInfo<DefaultReceipt>& param_info) {
@@ -343,7 +343,8 @@ TEST_F(OnPaper, ACtrlZ256BytesFromTheEndIsWrittenOver) {
     const std::string old = "\x1A" + std::string(253, 'x') + "\r\n";  // 256 bytes
     write_bytes(h.context.payer_list_file, old);
     h.state.field(amount_text) = "   10.00";
-    append_payer_entry(h.state, h.context.payer_list_file, Currency::dm);
+    work_out_amounts(h.state, currencies::dm);
+    append_payer_entry(h.state, h.context.payer_list_file);
     EXPECT_EQ(read_bytes(h.context.payer_list_file).substr(0, some_entry.size()), some_entry);
 }
 
@@ -351,7 +352,8 @@ TEST_F(OnPaper, ACtrlZ257BytesFromTheEndStaysBehindTheEntry) {
     const std::string old = "\x1A" + std::string(254, 'x') + "\r\n";  // 257 bytes
     write_bytes(h.context.payer_list_file, old);
     h.state.field(amount_text) = "   10.00";
-    append_payer_entry(h.state, h.context.payer_list_file, Currency::dm);
+    work_out_amounts(h.state, currencies::dm);
+    append_payer_entry(h.state, h.context.payer_list_file);
     EXPECT_EQ(read_bytes(h.context.payer_list_file), some_entry + old);
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/file_error.h"
 #include "receipt/payer_list.h"
+#include "receipt/print_command.h"
 #include "tests/receipt/receipt_harness.h"
 
 namespace velmora {
@@ -40,13 +41,14 @@ TEST(PayerLine, PutsEachTextAtTheStartOfItsZone) {
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(payer_line(c.date, c.payer, c.amount, Currency::dm), c.line);
+        EXPECT_EQ(payer_line(c.date, c.payer, c.amount, currencies::dm), c.line);
     }
-    EXPECT_EQ(payer_line("07.03.1995", payer38, "  125.50", Currency::dm).size(), 67u);
-    EXPECT_EQ(payer_line("07.03.1995", payer38, "  125.50", Currency::euro),
+    EXPECT_EQ(payer_line("07.03.1995", payer38, "  125.50", currencies::dm).size(), 67u);
+    EXPECT_EQ(payer_line("07.03.1995", payer38, "  125.50", currencies::euro),
               "07.03.1995" + blanks(4) + payer38 + blanks(4) + "  125.50 EUR");
-    EXPECT_EQ(payer_line("07.03.1995", "", "", Currency::euro), "07.03.1995" + blanks(18) + " EUR");
-    EXPECT_EQ(payer_line("07.03.1995", "", "  125.50", Currency::dm).find("  125.50"), 28u);
+    EXPECT_EQ(payer_line("07.03.1995", "", "", currencies::euro),
+              "07.03.1995" + blanks(18) + " EUR");
+    EXPECT_EQ(payer_line("07.03.1995", "", "  125.50", currencies::dm).find("  125.50"), 28u);
 }
 
 class AppendPayerEntry : public ::testing::Test {
@@ -60,25 +62,31 @@ protected:
         state.field(payer) = payer38;
         state.field(amount_text) = "  125.50";
     }
+
+    // The entry of a print command in the currency.
+    void append_in(const Currency& currency) {
+        work_out_amounts(state, currency);
+        append_payer_entry(state, list);
+    }
 };
 
 const std::string entry = "07.03.1995" + blanks(4) + payer38 + blanks(4) + "  125.50 DM\r\n";
 
 TEST_F(AppendPayerEntry, CreatesAMissingListWithOneLine) {
-    append_payer_entry(state, list, Currency::dm);
+    append_in(currencies::dm);
     EXPECT_EQ(read_bytes(list), entry);
 }
 
 TEST_F(AppendPayerEntry, AddsAtTheEndOfAnExistingList) {
     write_bytes(list, "01.01.1995    alt\r\n");
-    append_payer_entry(state, list, Currency::dm);
+    append_in(currencies::dm);
     EXPECT_EQ(read_bytes(list), "01.01.1995    alt\r\n" + entry);
 }
 
 TEST_F(AppendPayerEntry, AEuroLineFollowsTheDmLinesOfAShopThatSwitched) {
     write_bytes(list, entry);
-    append_payer_entry(state, list, Currency::euro);
-    append_payer_entry(state, list, Currency::dm);
+    append_in(currencies::euro);
+    append_in(currencies::dm);
     const std::string euro_entry =
         "07.03.1995" + blanks(4) + payer38 + blanks(4) + "  125.50 EUR\r\n";
     EXPECT_EQ(euro_entry.size(), 68u + 2u);
@@ -87,26 +95,26 @@ TEST_F(AppendPayerEntry, AEuroLineFollowsTheDmLinesOfAShopThatSwitched) {
 
 TEST_F(AppendPayerEntry, ReplacesACtrlZAtTheEnd) {
     write_bytes(list, "01.01.1995    alt\r\n\x1A");
-    append_payer_entry(state, list, Currency::dm);
+    append_in(currencies::dm);
     EXPECT_EQ(read_bytes(list), "01.01.1995    alt\r\n" + entry);
 }
 
 TEST_F(AppendPayerEntry, GoesBeforeTheFirstCtrlZAndKeepsWhatFollowsIt) {
     write_bytes(list, "01.01.1995    alt\r\n\x1Arest\x1A");
-    append_payer_entry(state, list, Currency::dm);
+    append_in(currencies::dm);
     EXPECT_EQ(read_bytes(list), "01.01.1995    alt\r\n" + entry + "\x1Arest\x1A");
 }
 
 TEST_F(AppendPayerEntry, GoesBeforeACtrlZHoweverFarFromTheEnd) {
     const std::string after = std::string(256, 'x') + "\r\n";
     write_bytes(list, "\x1A" + after);
-    append_payer_entry(state, list, Currency::dm);
+    append_in(currencies::dm);
     EXPECT_EQ(read_bytes(list), entry + "\x1A" + after);
 }
 
 TEST_F(AppendPayerEntry, AListThatCannotBeOpenedIsAFileError) {
     std::filesystem::create_directory(list);
-    EXPECT_THROW(append_payer_entry(state, list, Currency::dm), FileError);
+    EXPECT_THROW(append_in(currencies::dm), FileError);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "receipt/escp_encoder.h"
 #include "receipt/print_command.h"
 #include "receipt/printout.h"
 #include "tests/receipt/printed_receipt_fixture.h"
@@ -11,6 +12,15 @@ namespace velmora {
 namespace {
 
 using test::RecordingPrinter;
+
+// One printed line as the items the printer channel sends whole.
+using PrintedLine = std::vector<std::string>;
+
+std::vector<PrintedLine> printed_lines(const ReceiptState& state, Layout layout) {
+    std::vector<PrintedLine> lines;
+    for (const StyledLine& line : receipt_lines(state, layout)) lines.push_back(escp_items(line));
+    return lines;
+}
 
 // The fixture receipt after the calculation and the words, as the print
 // command has it when the copies are printed.
@@ -22,11 +32,10 @@ protected:
 
     void SetUp() override {
         test::fill_fixture_receipt(state);
-        work_out_amounts(state);
+        work_out_amounts(state, currencies::dm);
     }
 
-    // 518.72 is the 64-bit reading of the fixture's amount field.
-    void print(Layout layout) { print_one_receipt(state, 518.72, layout, channel, Currency::dm); }
+    void print(Layout layout) { print_one_receipt(state, layout, channel); }
 };
 
 TEST_F(Printout, LayoutAIsPrintedByteForByte) {
@@ -40,11 +49,12 @@ TEST_F(Printout, LayoutBIsPrintedByteForByte) {
 }
 
 TEST_F(Printout, FullWidthTextsNeverBreakALine) {
-    for (const Currency currency : {Currency::dm, Currency::euro}) {
+    for (const Currency& currency : known_currencies) {
+        work_out_amounts(state, currency);
         for (const Layout layout : {Layout::a, Layout::b}) {
-            SCOPED_TRACE(currency_code(currency));
+            SCOPED_TRACE(currency.code);
             std::size_t longest = 0;
-            for (const PrintedLine& line : receipt_lines(state, 518.72, layout, currency)) {
+            for (const PrintedLine& line : printed_lines(state, layout)) {
                 std::size_t printable = 0;
                 for (const std::string& item : line) {
                     for (const char byte : item) {
@@ -60,8 +70,10 @@ TEST_F(Printout, FullWidthTextsNeverBreakALine) {
 
 TEST_F(Printout, InEuroOnlyTheThreeAmountLinesDiffer) {
     for (const Layout layout : {Layout::a, Layout::b}) {
-        const std::vector<PrintedLine> dm = receipt_lines(state, 518.72, layout, Currency::dm);
-        const std::vector<PrintedLine> euro = receipt_lines(state, 518.72, layout, Currency::euro);
+        work_out_amounts(state, currencies::dm);
+        const std::vector<PrintedLine> dm = printed_lines(state, layout);
+        work_out_amounts(state, currencies::euro);
+        const std::vector<PrintedLine> euro = printed_lines(state, layout);
         ASSERT_EQ(euro.size(), 31u);
         for (std::size_t i = 0; i < euro.size(); ++i) {
             SCOPED_TRACE(i + 1);
@@ -81,11 +93,10 @@ TEST_F(Printout, InEuroOnlyTheThreeAmountLinesDiffer) {
     }
 }
 
-TEST_F(Printout, PrintsTheGrossAmountItIsGiven) {
-    // The printed gross amount is the 64-bit reading of the field, which can
-    // differ from the 32-bit gross amount of the calculation.
+TEST_F(Printout, PrintsTheGrossAmountAsTyped) {
     state.field(amount_text) = "99999.99";
-    print_one_receipt(state, 99999.99, Layout::a, channel, Currency::dm);
+    work_out_amounts(state, currencies::dm);
+    print(Layout::a);
     EXPECT_NE(port.received.find("ENDBETRAG   99999.99 DM\r\n"), std::string::npos);
 }
 
@@ -121,7 +132,7 @@ TEST_F(Printout, AShortUneditedIssuerLineHasTheRuleCloseBehindIt) {
 
 TEST_F(Printout, ZeroWordsPrintInCapitals) {
     state.field(amount_text) = "    0.50";
-    work_out_amounts(state);
+    work_out_amounts(state, currencies::dm);
     print(Layout::b);
     EXPECT_NE(port.received.find("\r\n                **NULL**-----\r\n"), std::string::npos);
 }

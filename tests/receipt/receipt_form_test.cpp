@@ -221,10 +221,10 @@ TEST_P(CurrencyOnTheForm, TheLabelsNameItAndTheRateStandsOneBlankAfterIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Currencies, CurrencyOnTheForm,
-                         ::testing::Values(CurrencyForm{Currency::dm, "DM Netto", "DM   % MwSt",
+                         ::testing::Values(CurrencyForm{currencies::dm, "DM Netto", "DM   % MwSt",
                                                         "DM BRUTTO", 65, "15"},
-                                           CurrencyForm{Currency::euro, "EUR Netto", "EUR   % MwSt",
-                                                        "EUR BRUTTO", 66, "19"}));
+                                           CurrencyForm{currencies::euro, "EUR Netto",
+                                                        "EUR   % MwSt", "EUR BRUTTO", 66, "19"}));
 
 }  // namespace
 }  // namespace velmora

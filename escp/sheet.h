@@ -59,15 +59,15 @@ struct BitImage {
 
 // One sheet: its characters in the order they were printed, and its bit
 // images, each run of adjacent columns as one.
-struct EscpPage {
+struct Sheet {
     std::vector<PlacedGlyph> glyphs;
     int form_length = 0;  // feed units, as the form length commands left it
     std::vector<BitImage> images;
 
-    bool operator==(const EscpPage&) const = default;
+    bool operator==(const Sheet&) const = default;
 };
 
 // Where each sheet goes as soon as it is done.
-using PageSink = std::function<void(const EscpPage&)>;
+using SheetSink = std::function<void(const Sheet&)>;
 
 }  // namespace velmora
