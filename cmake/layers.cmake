@@ -22,6 +22,7 @@ set(velmora_program_mains
   receipt/velmora_main.cpp
   listdel/zeilex_main.cpp
   escp/velmora_pdf_main.cpp
+  journal/velmora_journal_main.cpp
 )
 
 set(velmora_shared_test_folders tests/support)
