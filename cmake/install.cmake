@@ -3,7 +3,7 @@
 # one folder, so velmora finds zeilex beside itself there too.
 include(GNUInstallDirs)
 install(TARGETS velmora velmora-b zeilex velmora-pdf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY man/man1 DESTINATION ${CMAKE_INSTALL_MANDIR})
-install(DIRECTORY man/de/man1 DESTINATION ${CMAKE_INSTALL_MANDIR}/de)
+install(DIRECTORY man/man1 man/man5 DESTINATION ${CMAKE_INSTALL_MANDIR})
+install(DIRECTORY man/de/man1 man/de/man5 DESTINATION ${CMAKE_INSTALL_MANDIR}/de)
 install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)

@@ -130,7 +130,10 @@ TEST(Options, AnArchiveWithoutAFolderIsRefused) {
         const ProgramOutput refused = run(velmora_program(), arguments);
         EXPECT_EQ(refused.status, 2);
         EXPECT_EQ(refused.output,
-                  "velmora: --archive braucht einen Ordner\nHilfe: velmora --help\n");
+                  arguments == std::string("--archive")
+                      ? "velmora: --archive braucht einen Ordner\nHilfe: velmora --help\n"
+                      : "velmora: --archive \"\": erwartet wird ein Ordner\n"
+                        "Hilfe: velmora --help\n");
     }
 }
 
@@ -151,10 +154,11 @@ TEST(Options, APrinterTargetThatIsTheProgramsOwnFileIsRefused) {
         PtySession s(o);
         const auto status = s.wait_exit(5s);
         ASSERT_TRUE(status) << s.screen().dump();
-        EXPECT_TRUE(status->exited && status->code == 1);
-        EXPECT_NE(s.stderr_text().find("velmora: Druckerziel \"" + target +
-                                       "\" ist dieselbe Datei wie quittung."),
-                  std::string::npos)
+        EXPECT_TRUE(status->exited && status->code == 2);
+        EXPECT_NE(
+            s.stderr_text().find("velmora: VELMORA_PRINTER=\"" + target + "\": Druckerziel \"" +
+                                 target + "\" ist dieselbe Datei wie quittung."),
+            std::string::npos)
             << s.stderr_text();
         EXPECT_FALSE(s.screen().alt_screen());
         EXPECT_EQ(dir.read("quittung.adr"), list);
