@@ -38,8 +38,7 @@ void show_message(Toolkit& toolkit, const MessageLook& look,
                   const std::vector<std::string>& lines) {
     const int count = static_cast<int>(lines.size());
     wait_key(toolkit.console(), [&] {
-        toolkit.open_window(message_row, message_col, count + 3, message_width, look.window_attr,
-                            look.frame, Shadow::right_and_below);
+        toolkit.open_window({message_row, message_col, count + 3, message_width}, look.window);
         for (int i = 0; i < count; ++i) {
             const std::string line = utf8_to_cp437(lines[static_cast<std::size_t>(i)]);
             toolkit.print_attr(message_row + 1 + i, text_col, line.substr(0, message_text_width),
@@ -63,9 +62,7 @@ void show_untrusted_recovery_files(Toolkit& toolkit) {
 void show_printer_error(ReceiptContext& context) {
     Toolkit& toolkit = context.toolkit;
     wait_key(toolkit.console(), [&] {
-        const main_screen::Box& box = main_screen::printer_error_window;
-        toolkit.open_window(box.row, box.col, box.height, box.width, error_look.window_attr,
-                            error_look.frame, Shadow::right_and_below);
+        toolkit.open_window(main_screen::printer_error_window, error_look.window);
         toolkit.print_keep(main_screen::printer_error_text.row, main_screen::printer_error_text.col,
                            printer_error_text);
         // The cause below the window and its shadow, in the window's colours;
@@ -76,7 +73,7 @@ void show_printer_error(ReceiptContext& context) {
             toolkit.print_attr(at.row, at.col,
                                std::string_view(cause).substr(
                                    0, static_cast<std::size_t>(screen_cols - at.col + 1)),
-                               error_look.window_attr);
+                               error_look.window.attr);
         }
     });
 }
