@@ -39,8 +39,7 @@ void show_message(Toolkit& toolkit, const MessageLook& look,
                   const std::vector<std::string>& lines) {
     const int count = static_cast<int>(lines.size());
     wait_key(toolkit.console(), [&] {
-        toolkit.open_window(message_row, message_col, count + 3, message_width, look.window_attr,
-                            look.frame, Shadow::right_and_below);
+        toolkit.open_window({message_row, message_col, count + 3, message_width}, look.window);
         for (int i = 0; i < count; ++i) {
             const std::string line = utf8_to_cp437(lines[static_cast<std::size_t>(i)]);
             toolkit.print_attr(message_row + 1 + i, text_col, line.substr(0, message_text_width),
@@ -64,7 +63,7 @@ void show_untrusted_recovery_files(Toolkit& toolkit) {
 void show_printer_error(ReceiptContext& context) {
     using main_screen::printer_error_cause;
     Toolkit& toolkit = context.toolkit;
-    const main_screen::Box& box = main_screen::printer_error_window;
+    const Rect& box = main_screen::printer_error_window;
     // As far from the right frame as the text is from the left one.
     const int indent = printer_error_cause.col - box.col;
     std::vector<std::string> cause;
@@ -78,8 +77,8 @@ void show_printer_error(ReceiptContext& context) {
         width = std::max(width, static_cast<int>(utf8_to_cp437(line).size()) + 2 * indent);
     }
     wait_key(toolkit.console(), [&] {
-        toolkit.open_window(box.row, box.col, box.height + static_cast<int>(cause.size()), width,
-                            error_look.window_attr, error_look.frame, Shadow::right_and_below);
+        toolkit.open_window({box.row, box.col, box.height + static_cast<int>(cause.size()), width},
+                            error_look.window);
         toolkit.print_keep(main_screen::printer_error_text.row, main_screen::printer_error_text.col,
                            printer_error_text);
         for (std::size_t i = 0; i < cause.size(); ++i) {

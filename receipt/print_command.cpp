@@ -9,6 +9,7 @@
 #include "receipt/amounts_shown.h"
 #include "receipt/archive_copy.h"
 #include "receipt/copies_prompt.h"
+#include "receipt/escp_encoder.h"
 #include "receipt/message_window.h"
 #include "receipt/payer_list.h"
 #include "receipt/printout.h"
@@ -48,8 +49,7 @@ PrintedCopies print_receipts(const ReceiptState& state, ReceiptContext& context)
         // Also after the last copy: an Esc meant for the print must not end the program.
         if (stop_asked(console)) break;
     }
-    // Layout A resets the printer, layout B feeds the page out.
-    channel.send_item(context.layout == Layout::a ? "\x1B@" : "\x0C");
+    channel.send_item(escp_job_end(job_end(context.layout)));
     channel.end_line();
     return copies;
 }
@@ -128,8 +128,8 @@ void work_out_amounts(ReceiptState& state, const Currency& currency) {
 }
 
 void print_one_receipt(const ReceiptState& state, Layout layout, PrinterChannel& channel) {
-    for (const PrintedLine& line : receipt_lines(state, layout)) {
-        for (const std::string& item : line) channel.send_item(item);
+    for (const StyledLine& line : receipt_lines(state, layout)) {
+        for (const std::string& item : escp_items(line)) channel.send_item(item);
         channel.end_line();
     }
 }
