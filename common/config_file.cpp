@@ -1,17 +1,16 @@
 #include "common/config_file.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <string_view>
 
 #include "common/file_descriptor.h"
 #include "common/messages.h"
 #include "common/regular_file.h"
+#include "common/write_permission.h"
 
 namespace velmora {
 namespace {
@@ -22,16 +21,6 @@ std::string_view trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(blanks);
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-std::string user_name(uid_t uid) {
-    std::array<char, 4096> buffer{};
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
-        return found->pw_name;
-    }
-    return "Benutzer " + std::to_string(uid);
 }
 
 std::string known_keys() {
@@ -123,7 +112,8 @@ std::optional<std::string> owner_refusal(const struct stat& status, uid_t reader
 std::optional<std::vector<ConfigEntry>> read_config_file(const std::filesystem::path& file,
                                                          ConfigPlace place) {
     // Not there, or in a folder the user may not look into: no file to read.
-    // The checks are made on the file opened.
+    // The checks are made on the file opened, which the open reaches only
+    // through links that cannot hand over a colleague's file.
     struct stat status {};
     if (::stat(file.c_str(), &status) != 0 &&
         (errno == ENOENT || errno == ENOTDIR || errno == EACCES)) {

@@ -42,12 +42,20 @@ std::string dated_pdf_file_name(std::time_t when, std::string_view label, int nu
     return name + ".pdf";
 }
 
+std::optional<std::string> pdf_folder_fault(const std::filesystem::path& folder) {
+    struct stat place {};
+    if (::stat(folder.c_str(), &place) != 0) return errno_text(errno);
+    if (!S_ISDIR(place.st_mode)) return "ist kein Ordner";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        return "Ordner kann nicht beschrieben werden (" + errno_text(errno) + ")";
+    }
+    return std::nullopt;
+}
+
 std::filesystem::path write_dated_pdf_file(const std::filesystem::path& folder, std::time_t when,
                                            std::string_view pdf, std::string_view label) {
     const std::filesystem::path first = folder / dated_pdf_file_name(when, label, 1);
-    struct stat place {};
-    if (::stat(folder.c_str(), &place) != 0) fail(folder, first, errno_text(errno));
-    if (!S_ISDIR(place.st_mode)) fail(folder, first, "ist kein Ordner");
+    if (const auto fault = pdf_folder_fault(folder)) fail(folder, first, *fault);
 
     for (int number = 1; number <= most_files_per_second; ++number) {
         const std::filesystem::path file = folder / dated_pdf_file_name(when, label, number);

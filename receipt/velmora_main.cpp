@@ -14,6 +14,7 @@
 
 #include "common/configuration.h"
 #include "common/program_main.h"
+#include "escp/dated_pdf_file.h"
 #include "escp/pdf_archive.h"
 #include "escp/pdf_printer_port.h"
 #include "platform/printer/own_files.h"
@@ -170,6 +171,14 @@ struct StartSettings {
     velmora::ColorMode colors;
 };
 
+void refuse_faulty_folder(const velmora::Configuration& configuration, std::string_view key,
+                          const std::optional<std::filesystem::path>& folder) {
+    if (!folder || folder->empty()) return;
+    if (const auto fault = velmora::pdf_folder_fault(*folder)) {
+        configuration.refuse(key, "PDF-Ordner " + folder->string() + ": " + *fault);
+    }
+}
+
 // CommandLineError for the first value that cannot be used, naming where
 // it came from.
 StartSettings start_settings(const velmora::Configuration& configuration) {
@@ -183,6 +192,11 @@ StartSettings start_settings(const velmora::Configuration& configuration) {
     } catch (const std::invalid_argument& error) {
         configuration.refuse(velmora::printer_key, error.what());
     }
+    // A folder missing at the start is a mistyped setting; one that goes
+    // away later still gets its window at the print.
+    refuse_faulty_folder(configuration, velmora::archive_key, start.archive_folder);
+    refuse_faulty_folder(configuration, velmora::printer_key,
+                         velmora::pdf_target_folder(start.printer.target));
     return start;
 }
 

@@ -206,12 +206,10 @@ TEST(OwnerRule, TheReadersOwnOrRootsAndWritableByNobodyElse) {
         {0, 0644, std::nullopt},
         {0, 0444, std::nullopt},
         {reader + 1, 0644,
-         "die Datei gehört Benutzer 3999999002, nicht Benutzer 3999999001 oder root (eine "
+         "die Datei gehört 3999999002, nicht 3999999001 oder root (eine "
          "gemeinsame Konfiguration gehört root oder nach /etc/velmora/velmora.conf)"},
-        {reader, 0664,
-         "auch andere als Benutzer 3999999001 dürfen die Datei ändern (chmod go-w hilft)"},
-        {reader, 0646,
-         "auch andere als Benutzer 3999999001 dürfen die Datei ändern (chmod go-w hilft)"},
+        {reader, 0664, "auch andere als 3999999001 dürfen die Datei ändern (chmod go-w hilft)"},
+        {reader, 0646, "auch andere als 3999999001 dürfen die Datei ändern (chmod go-w hilft)"},
         {0, 0664, "auch andere als root dürfen die Datei ändern (chmod go-w hilft)"},
     };
     for (const Case& c : cases) {
@@ -237,6 +235,21 @@ TEST(OwnerRule, AFileOfAnotherUserIsNotRead) {
                   sources.files[2].path.string() + ": nicht gelesen: die Datei gehört ", 0),
               0u)
         << configuration.problems().front();
+}
+
+// A colleague's link in the folder to a file of root's: not followed.
+TEST(OwnerRule, ALinkOfAnotherUserIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the link away";
+    const Sources sources;
+    test::write_bytes(sources.folder / "roots.conf", "printer = |touch ran\n");
+    std::filesystem::create_symlink(sources.folder / "roots.conf", sources.files[2].path);
+    ASSERT_EQ(::lchown(sources.files[2].path.c_str(), 65534, 65534), 0);
+    const Configuration configuration = sources.read({}, {}, {});
+    EXPECT_EQ(configuration.get("printer", as_is), "/dev/lp0");
+    ASSERT_EQ(configuration.problems().size(), 1u);
+    EXPECT_EQ(configuration.problems().front(),
+              sources.files[2].path.string() +
+                  ": symbolischer Link von nobody auf eine Datei von root; ihm wird nicht gefolgt");
 }
 
 }  // namespace
