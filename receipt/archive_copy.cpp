@@ -15,7 +15,7 @@ constexpr std::size_t most_cause_lines = 6;
 }  // namespace
 
 std::optional<MissingArchiveCopy> keep_archive_copy(const ReceiptState& state,
-                                                    ReceiptContext& context) {
+                                                    const ReceiptContext& context) {
     if (context.archive == nullptr) return std::nullopt;
     try {
         context.archive->keep_last_job(state.field(payer));

@@ -60,15 +60,14 @@ void show_untrusted_recovery_files(Toolkit& toolkit) {
     }
 }
 
-void show_printer_error(ReceiptContext& context) {
+void show_printer_error(Toolkit& toolkit, std::string_view failure) {
     using main_screen::printer_error_cause;
-    Toolkit& toolkit = context.toolkit;
     const Rect& box = main_screen::printer_error_window;
     // As far from the right frame as the text is from the left one.
     const int indent = printer_error_cause.col - box.col;
     std::vector<std::string> cause;
-    if (!context.last_printer_failure.empty()) {
-        cause = wrapped(context.last_printer_failure,
+    if (!failure.empty()) {
+        cause = wrapped(failure,
                         static_cast<std::size_t>(main_screen::printer_error_widest - 2 * indent),
                         main_screen::printer_error_cause_lines);
     }
@@ -88,7 +87,7 @@ void show_printer_error(ReceiptContext& context) {
     });
 }
 
-std::vector<std::string> wrapped(const std::string& utf8_text, std::size_t width,
+std::vector<std::string> wrapped(std::string_view utf8_text, std::size_t width,
                                  std::size_t most_lines) {
     std::string rest = utf8_to_cp437(utf8_text);
     std::vector<std::string> lines;

@@ -176,7 +176,7 @@ TEST(PrinterError, ShowsItsWindowUntilAKey) {
     build_main_screen(h.state, h.context);
     // The memory keyboard holds every key at once: the first counts as typed ahead.
     h.presenter.add_keys({Key::character('x'), Key::character('y')});
-    show_printer_error(h.context);
+    show_printer_error(h.toolkit, "");
     EXPECT_EQ(h.presenter.keys_left(), 0u);
     EXPECT_EQ(h.toolkit.open_windows(), 3u);
 
@@ -214,10 +214,9 @@ TEST(PrinterError, TheCauseStandsInsideTheWindowOnAsManyLinesAsItNeeds) {
         SCOPED_TRACE(c.cause);
         ReceiptHarness h;
         build_main_screen(h.state, h.context);
-        h.context.last_printer_failure = c.cause;
         h.presenter.add_wait();
         h.presenter.add_keys({Key::character('y')});
-        show_printer_error(h.context);
+        show_printer_error(h.toolkit, c.cause);
 
         const int rows = static_cast<int>(c.lines.size());
         EXPECT_EQ(text_at(h.console.cells(), 13, 9, 31), "      ACHTUNG FEHLER! DRUCKER??");
@@ -239,7 +238,7 @@ TEST(PrinterError, WithoutACauseTheRowBelowStaysAsItWas) {
     const ScreenBuffer before = h.console.cells();
     h.presenter.add_wait();
     h.presenter.add_keys({Key::character('y')});
-    show_printer_error(h.context);
+    show_printer_error(h.toolkit, "");
     for (int col = 1; col <= screen_cols; ++col) {
         EXPECT_EQ(h.console.at(16, col), before.at(16, col)) << col;
     }
@@ -273,7 +272,7 @@ TEST(PrinterError, AKeyPressedOnceTheWindowShowsClosesIt) {
                            [] { return std::string("07.03.1995"); }};
     toolkit.init_screen();
     build_main_screen(state, context);
-    show_printer_error(context);  // a key taken for one typed ahead would leave it waiting
+    show_printer_error(toolkit, "");  // a key taken for one typed ahead would leave it waiting
     EXPECT_TRUE(presenter.typed);
     EXPECT_EQ(presenter.keys_left(), 0u);
 }
@@ -282,7 +281,7 @@ TEST(PrinterError, AKeyTypedAheadIsDroppedAndTheNextEndsTheWait) {
     ReceiptHarness h;
     build_main_screen(h.state, h.context);
     h.presenter.add_keys({Key::character('a'), Key::character('b'), Key::character('c')});
-    show_printer_error(h.context);
+    show_printer_error(h.toolkit, "");
     EXPECT_EQ(h.presenter.keys_left(), 1u);
 }
 
