@@ -47,7 +47,7 @@ std::vector<ClickArea> menu_click_areas() {
 
 }  // namespace
 
-void build_main_screen(ReceiptState& state, ReceiptContext& context) {
+void build_main_screen(ReceiptState& state, const ReceiptContext& context) {
     Toolkit& toolkit = context.toolkit;
     while (toolkit.open_windows() > 0) toolkit.close_window();
 
@@ -67,7 +67,7 @@ void build_main_screen(ReceiptState& state, ReceiptContext& context) {
     load_settings(state, context);
 }
 
-FormOptions receipt_form_options(ReceiptContext& context) {
+FormOptions receipt_form_options(const ReceiptContext& context) {
     Console& console = context.toolkit.console();
     return {.edit_attr = palette::editing,
             .exit_keys = {Key::scan(keys::f3), Key::scan(keys::f4)},
@@ -76,7 +76,7 @@ FormOptions receipt_form_options(ReceiptContext& context) {
             .cursor_hook = [&console](bool on) { console.show_cursor(on); }};
 }
 
-Command command_loop(ReceiptState& state, ReceiptContext& context) {
+Command command_loop(ReceiptState& state, const ReceiptContext& context) {
     Toolkit& toolkit = context.toolkit;
     const FormOptions options = receipt_form_options(context);
     for (;;) {
@@ -89,7 +89,7 @@ Command command_loop(ReceiptState& state, ReceiptContext& context) {
     }
 }
 
-void end_program(ReceiptContext& context) {
+void end_program(const ReceiptContext& context) {
     Toolkit& toolkit = context.toolkit;
     toolkit.close_window();
     toolkit.close_window();
@@ -100,16 +100,23 @@ void end_program(ReceiptContext& context) {
     console.flush();
 }
 
-void run_receipt_program(ReceiptState& state, ReceiptContext& context) {
+std::string run_receipt_program(ReceiptState& state, const ReceiptContext& context) {
     Toolkit& toolkit = context.toolkit;
     toolkit.init_screen();
+    std::string last_printer_failure;
     for (;;) {
         build_main_screen(state, context);
         show_untrusted_recovery_files(toolkit);
         switch (command_loop(state, context)) {
-            case Command::print: print_command(state, context); break;
+            case Command::print: {
+                PrintResult result = print_command(state, context);
+                if (!result.printer_failure.empty()) {
+                    last_printer_failure = std::move(result.printer_failure);
+                }
+                break;
+            }
             case Command::list: run_list_tool(context); break;
-            case Command::end: end_program(context); return;
+            case Command::end: end_program(context); return last_printer_failure;
         }
     }
 }

@@ -59,19 +59,18 @@ void show_untrusted_recovery_files(Toolkit& toolkit) {
     }
 }
 
-void show_printer_error(ReceiptContext& context) {
-    Toolkit& toolkit = context.toolkit;
+void show_printer_error(Toolkit& toolkit, std::string_view cause) {
     wait_key(toolkit.console(), [&] {
         toolkit.open_window(main_screen::printer_error_window, error_look.window);
         toolkit.print_keep(main_screen::printer_error_text.row, main_screen::printer_error_text.col,
                            printer_error_text);
         // The cause below the window and its shadow, in the window's colours;
         // the rebuild after the key draws over it.
-        if (!context.last_printer_failure.empty()) {
-            const std::string cause = ' ' + utf8_to_cp437(context.last_printer_failure) + ' ';
+        if (!cause.empty()) {
+            const std::string shown = ' ' + utf8_to_cp437(cause) + ' ';
             const main_screen::Place at = main_screen::printer_error_cause;
             toolkit.print_attr(at.row, at.col,
-                               std::string_view(cause).substr(
+                               std::string_view(shown).substr(
                                    0, static_cast<std::size_t>(screen_cols - at.col + 1)),
                                error_look.window.attr);
         }

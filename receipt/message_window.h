@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "receipt/palette.h"
-#include "receipt/receipt_context.h"
 #include "screen/toolkit.h"
 
 namespace velmora {
@@ -35,8 +34,8 @@ void show_message(Toolkit& toolkit, const MessageLook& look, const std::vector<s
 // owner may not write the file it was to complete, so it is not used.
 void show_untrusted_recovery_files(Toolkit& toolkit);
 
-// The printer-error window, the cause of the failure below it, and a key;
-// the caller then rebuilds the main screen.
-void show_printer_error(ReceiptContext& context);
+// The printer-error window, the cause of the failure (UTF-8) below it, and
+// a key; the caller then rebuilds the main screen.
+void show_printer_error(Toolkit& toolkit, std::string_view cause);
 
 }  // namespace velmora

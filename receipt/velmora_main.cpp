@@ -263,8 +263,7 @@ int run(int argc, char** argv) {
         context.currency = start.currency;
         if (archive) context.archive = &*archive;
         velmora::ReceiptState state;
-        velmora::run_receipt_program(state, context);
-        printer_failure = context.last_printer_failure;
+        printer_failure = velmora::run_receipt_program(state, context);
     }
     if (!printer_failure.empty()) {
         std::cerr << program_name << ": zuletzt scheiterte der Druck: " << printer_failure << '\n';
