@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_caps.h"
 
 #include <cstddef>
+#include <cstdlib>
 
 #include "platform/terminal/curses_wide.h"
 // After curses: term.h defines macros named like every capability.
@@ -67,6 +68,11 @@ TerminalCaps terminal_caps_from_terminfo() {
     t.xenl = tigetflag("xenl") > 0;
     t.bce = tigetflag("bce") > 0;
     return t;
+}
+
+std::string_view terminal_name() {
+    const char* term = std::getenv("TERM");
+    return term == nullptr ? std::string_view() : term;
 }
 
 std::string cursor_shape_sequence(const TerminalCaps& caps, CursorShape shape) {
