@@ -164,11 +164,10 @@ int run(int argc, char** argv) {
         return 0;
     }
 
-    const velmora::PrinterSettings settings =
-        velmora::printer_settings_from_environment(options.printer);
+    velmora::PrinterSettings settings = velmora::printer_settings_from_environment(options.printer);
     // Printing into the settings or the payer list would destroy them.
-    velmora::refuse_own_files_as_target(
-        settings.target, {velmora::settings_file_name, velmora::payer_list_file_name});
+    settings.own_files = {velmora::settings_file_name, velmora::payer_list_file_name};
+    velmora::refuse_own_files_as_target(settings.target, settings.own_files);
     const auto port = velmora::make_printer_port_with_pdf(settings);
     std::string printer_failure;
     {

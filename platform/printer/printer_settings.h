@@ -1,9 +1,11 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -13,6 +15,8 @@ struct PrinterSettings {
     // How long the target may take no byte (and a print command may take
     // to finish after its last byte) before the job fails.
     std::chrono::milliseconds timeout = std::chrono::seconds(20);
+    // The program's own files, which a file target must not be at any job.
+    std::vector<std::filesystem::path> own_files{};
 };
 
 // An environment variable's value, nullptr when it is not set.
