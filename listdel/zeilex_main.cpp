@@ -8,6 +8,7 @@
 #include "common/program_main.h"
 #include "listdel/command_tail.h"
 #include "listdel/list_tool.h"
+#include "platform/process/parent_death.h"
 #include "platform/terminal/overlay_presenter.h"
 #include "platform/terminal/terminal_presenter.h"
 
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
         const std::optional<std::string> file =
             velmora::list_file_name(velmora::command_tail(arguments));
         if (file) {
+            // velmora waits for it; killed, it leaves the terminal to it.
+            velmora::hang_up_when_parent_dies();
             velmora::TerminalPresenter presenter(velmora::color_mode_from_environment());
             velmora::Console console(presenter);
             velmora::edit_list(console, *file);
