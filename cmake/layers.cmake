@@ -1,7 +1,7 @@
 # The layers: each folder of our own code, then the folders its files may
 # include besides their own. A library folder sees only what lies below it;
-# a file named *_main.cpp is an executable, the composition root, and may
-# include every library folder. Test, fuzz and benchmark code may include
+# the programs' own mains, the composition roots, may include every library
+# folder. Test, fuzz and benchmark code may include
 # any library folder and the shared test code, but no other test folder's
 # own files unless named here. Each library target links what its folder
 # may include.
@@ -15,6 +15,14 @@ set(velmora_library_layers
   "receipt            screen platform/console platform/printer platform/process common"
   "listdel            platform/console common"
   "escp               platform/printer common"
+  "journal            common"
+)
+
+set(velmora_program_mains
+  receipt/velmora_main.cpp
+  listdel/zeilex_main.cpp
+  escp/velmora_pdf_main.cpp
+  journal/velmora_journal_main.cpp
 )
 
 set(velmora_shared_test_folders tests/support)
@@ -29,6 +37,7 @@ set(velmora_test_layers
   "tests/escp"
   "tests/e2e          tests/escp"
   "tests/faults"
+  "tests/journal"
   "tests/cups         tests/e2e tests/escp"
   "fuzz"
   "bench"

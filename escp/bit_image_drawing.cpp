@@ -60,7 +60,7 @@ struct SurfaceFree {
 // Every dot as wide as the step from column to column and as high as from
 // row to row; dots of runs that overlap are printed over one another.
 void draw_grid(cairo_t* cr, const DotGrid& grid, const std::vector<const BitImage*>& images,
-               const PageGeometry& page) {
+               const SheetOrigin& origin) {
     int first_column = INT_MAX, end_column = 0, first_row = INT_MAX, end_row = 0;
     for (const BitImage* image : images) {
         const int column = image->x / grid.column_width;
@@ -93,9 +93,9 @@ void draw_grid(cairo_t* cr, const DotGrid& grid, const std::vector<const BitImag
     name_by_content(mask.get());
     constexpr double points_per_unit = 72.0 / units_per_inch;
     cairo_save(cr);
-    cairo_translate(cr,
-                    page.left + (grid.x_phase + first_column * grid.column_width) * points_per_unit,
-                    page.top + feed_points(grid.y_phase + first_row * grid.row_height));
+    cairo_translate(
+        cr, origin.left + (grid.x_phase + first_column * grid.column_width) * points_per_unit,
+        origin.top + feed_points(grid.y_phase + first_row * grid.row_height));
     cairo_scale(cr, grid.column_width * points_per_unit, feed_points(grid.row_height));
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask.get());
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
@@ -106,10 +106,10 @@ void draw_grid(cairo_t* cr, const DotGrid& grid, const std::vector<const BitImag
 
 }  // namespace
 
-void draw_bit_images(cairo_t* cr, const std::vector<BitImage>& images, const PageGeometry& page) {
+void draw_bit_images(cairo_t* cr, const std::vector<BitImage>& images, const SheetOrigin& origin) {
     std::map<DotGrid, std::vector<const BitImage*>> grids;
     for (const BitImage& image : images) grids[grid_of(image)].push_back(&image);
-    for (const auto& [grid, members] : grids) draw_grid(cr, grid, members, page);
+    for (const auto& [grid, members] : grids) draw_grid(cr, grid, members, origin);
 }
 
 }  // namespace velmora

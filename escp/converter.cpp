@@ -52,8 +52,9 @@ void write_output_file(const std::filesystem::path& file, std::string_view bytes
     replace_file(file, [bytes](int fd) { return write_all(fd, bytes); });
 }
 
-void convert_to_pdf(PrinterFile& input, const std::filesystem::path& output,
-                    const PageGeometry& page, const PrinterFont& font, Conversion& conversion) {
+void convert_to_pdf(PrinterFile& input, const ConverterOptions& options, const PageGeometry& page,
+                    const PrinterFont& font, Conversion& conversion) {
+    const std::filesystem::path& output = options.output;
     input.refuse_as_output(output);
     replace_file(output, [&](int fd) {
         int write_error = 0;
@@ -63,10 +64,13 @@ void convert_to_pdf(PrinterFile& input, const std::filesystem::path& output,
             return false;
         });
         try {
-            EscpInterpreter interpreter(page, [&](const Sheet& sheet) {
-                renderer.add(sheet);
-                conversion.blank_input = false;
-            });
+            EscpInterpreter interpreter(
+                page,
+                [&](const Sheet& sheet) {
+                    renderer.add(sheet);
+                    conversion.blank_input = false;
+                },
+                options.pins);
             input.read_into(interpreter);
             conversion.ignored = ignored_summary(interpreter.ignored());
             renderer.finish();
@@ -83,28 +87,32 @@ void convert_to_pdf(PrinterFile& input, const std::filesystem::path& output,
 
 // Each sheet is written as soon as it is drawn; only the first waits, for
 // its name depends on whether a second follows.
-void convert_to_png(PrinterFile& input, const std::filesystem::path& output,
-                    const PageGeometry& page, const PrinterFont& font, int dots_per_inch,
-                    Conversion& conversion) {
+void convert_to_png(PrinterFile& input, const ConverterOptions& options, const PageGeometry& page,
+                    const PrinterFont& font, Conversion& conversion) {
+    const std::filesystem::path& output = options.output;
+    const int dots_per_inch = *options.png_dpi;
     std::optional<std::string> first;
     std::size_t sheets = 0;
-    EscpInterpreter interpreter(page, [&](const Sheet& sheet) {
-        std::string png = render_png(sheet, page, font, dots_per_inch);
-        conversion.blank_input = false;
-        if (++sheets == 1) {
-            first = std::move(png);
-            return;
-        }
-        if (first) input.refuse_as_output(png_page_file(output, 1));
-        input.refuse_as_output(png_page_file(output, sheets));
-        if (first) {
-            conversion.written.push_back(png_page_file(output, 1));
-            write_output_file(conversion.written.back(), *first);
-            first.reset();
-        }
-        conversion.written.push_back(png_page_file(output, sheets));
-        write_output_file(conversion.written.back(), png);
-    });
+    EscpInterpreter interpreter(
+        page,
+        [&](const Sheet& sheet) {
+            std::string png = render_png(sheet, page, font, dots_per_inch);
+            conversion.blank_input = false;
+            if (++sheets == 1) {
+                first = std::move(png);
+                return;
+            }
+            if (first) input.refuse_as_output(png_page_file(output, 1));
+            input.refuse_as_output(png_page_file(output, sheets));
+            if (first) {
+                conversion.written.push_back(png_page_file(output, 1));
+                write_output_file(conversion.written.back(), *first);
+                first.reset();
+            }
+            conversion.written.push_back(png_page_file(output, sheets));
+            write_output_file(conversion.written.back(), png);
+        },
+        options.pins);
     input.read_into(interpreter);
     conversion.ignored = ignored_summary(interpreter.ignored());
     if (sheets <= 1) {
@@ -132,9 +140,9 @@ Conversion convert_printout(const ConverterOptions& options) {
     Conversion conversion;
     conversion.blank_input = true;
     if (options.png_dpi) {
-        convert_to_png(input, options.output, page, font, *options.png_dpi, conversion);
+        convert_to_png(input, options, page, font, conversion);
     } else {
-        convert_to_pdf(input, options.output, page, font, conversion);
+        convert_to_pdf(input, options, page, font, conversion);
     }
     return conversion;
 }

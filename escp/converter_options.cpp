@@ -36,15 +36,20 @@ PaperSize parse_paper(const std::string& text) {
     throw CommandLineError("--page kennt a4, letter und fanfold, nicht \"" + text + "\".");
 }
 
+PinModel parse_pins(const std::string& text) {
+    if (text == "9") return nine_pins;
+    if (text == "24") return twenty_four_pins;
+    throw CommandLineError("--pins kennt 9 und 24, nicht \"" + text + "\".");
+}
+
 }  // namespace
 
 ConverterOptions parse_converter_options(const std::vector<std::string>& arguments) {
-    enum : int { png = 'p', page = 'g', version = 'v' };
-    static const option long_options[] = {{"png", required_argument, nullptr, png},
-                                          {"page", required_argument, nullptr, page},
-                                          {"help", no_argument, nullptr, 'h'},
-                                          {"version", no_argument, nullptr, version},
-                                          {nullptr, 0, nullptr, 0}};
+    enum : int { png = 'p', page = 'g', pins = 'n', version = 'v' };
+    static const option long_options[] = {
+        {"png", required_argument, nullptr, png},   {"page", required_argument, nullptr, page},
+        {"pins", required_argument, nullptr, pins}, {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, version}, {nullptr, 0, nullptr, 0}};
     // getopt_long reads an argv; its elements stay where `arguments` has them.
     std::vector<char*> argv{const_cast<char*>("velmora-pdf")};
     for (const std::string& argument : arguments)
@@ -64,10 +69,11 @@ ConverterOptions parse_converter_options(const std::vector<std::string>& argumen
             case 1: files.emplace_back(optarg); break;
             case png: options.png_dpi = parse_dpi(optarg); break;
             case page: options.paper = parse_paper(optarg); break;
+            case pins: options.pins = parse_pins(optarg); break;
             case 'h': options.help = true; return options;
             case version: options.version = true; return options;
             case ':':
-                throw CommandLineError(std::string(optopt == png ? "--png" : "--page") +
+                throw CommandLineError(std::string(argv[static_cast<std::size_t>(at)]) +
                                        " verlangt einen Wert.");
             default:
                 throw CommandLineError("Unbekannte Option \"" +
@@ -90,7 +96,8 @@ ConverterOptions parse_converter_options(const std::vector<std::string>& argumen
 }
 
 std::string converter_help() {
-    return "Aufruf: velmora-pdf [--png DPI] [--page a4|letter|fanfold] EIN.prn AUS.pdf|AUS.png\n"
+    return "Aufruf: velmora-pdf [--png DPI] [--page a4|letter|fanfold] [--pins 9|24]\n"
+           "                   EIN.prn AUS.pdf|AUS.png\n"
            "\n"
            "Setzt einen in eine Datei gedruckten VELMORA-Ausdruck (ESC/P-Bytes in\n"
            "Codepage 437) so, wie ihn der Nadeldrucker druckt: 10 Zeichen je Zoll,\n"
@@ -104,6 +111,9 @@ std::string converter_help() {
            "                Mehrere Seiten: AUS-1.png, AUS-2.png, ...\n"
            "  --page SIZE   Papier: a4 (Vorgabe), letter (US Letter) oder fanfold\n"
            "                (Endlospapier 8,5 x 12 Zoll, 72 Zeilen).\n"
+           "  --pins 9|24   Der Ausdruck ist für einen 9-Nadel- oder einen 24-Nadel-\n"
+           "                bzw. ESC/P2-Drucker; ohne die Option entscheidet der\n"
+           "                Ausdruck selbst an seinen Befehlen.\n"
            "  -h, --help    Diese Hilfe.\n"
            "  --version     Die Version.\n";
 }

@@ -46,13 +46,26 @@ std::string dated_pdf_file_name(std::time_t when, std::string_view label, int nu
     return name + ".pdf";
 }
 
+std::optional<std::string> pdf_folder_fault(const std::filesystem::path& folder) {
+    std::optional<struct stat> place;
+    try {
+        place = follow_trusted_links(folder);
+    } catch (const FileError& refused) {
+        return refused.what();
+    }
+    if (!place) return errno_text(errno);
+    if (!S_ISDIR(place->st_mode)) return "ist kein Ordner";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        return "Ordner kann nicht beschrieben werden (" + errno_text(errno) + ")";
+    }
+    return std::nullopt;
+}
+
 std::filesystem::path write_dated_pdf_file(const std::filesystem::path& folder, std::time_t when,
                                            std::string_view pdf, std::string_view label) {
     const std::filesystem::path first = folder / dated_pdf_file_name(when, label, 1);
+    if (const auto fault = pdf_folder_fault(folder)) fail(folder, first, *fault);
     try {
-        const std::optional<struct stat> place = follow_trusted_links(folder);
-        if (!place) fail(folder, first, errno_text(errno));
-        if (!S_ISDIR(place->st_mode)) fail(folder, first, "ist kein Ordner");
         // Written whole under a name of its own, removed on every way out,
         // then given the first free name: a kill leaves no half receipt
         // under a receipt's name, and nothing is ever replaced.

@@ -15,14 +15,15 @@ struct ImageMode {
     int bytes_per_column = 1;
 };
 
-// Rows of dots per inch down: of the 8- and 9-dot modes, of the 24-dot
-// and of the 48-dot ones.
-constexpr int rows_8 = 72;
+// Rows of dots per inch down: of the 9-dot mode, of the 24-dot and of the
+// 48-dot ones; the 8-dot modes' depend on the pins.
+constexpr int rows_9 = 72;
 constexpr int rows_24 = 180;
 constexpr int rows_48 = 360;
 
 // ESC * m: the density and the bytes of one dot column.
-ImageMode image_mode(std::uint8_t m) {
+ImageMode image_mode(const PrintHead& head, std::uint8_t m) {
+    const int rows_8 = head.pins.eight_dot_rows;
     switch (m) {
         case 0: return {{60, 8, rows_8}, 1};
         case 1:
@@ -55,17 +56,17 @@ void draw(PrintHead& head, const ImageMode& mode, int columns, std::string_view 
 }
 
 // ESC * m nL nH
-long image_bytes(const PrintHead&, Parameters p) {
-    return static_cast<long>(number(p + 1)) * image_mode(p[0]).bytes_per_column;
+long image_bytes(const PrintHead& head, Parameters p) {
+    return static_cast<long>(number(p + 1)) * image_mode(head, p[0]).bytes_per_column;
 }
 void bit_image(PrintHead& head, Parameters p, std::string_view data) {
-    draw(head, image_mode(p[0]), number(p + 1), data);
+    draw(head, image_mode(head, p[0]), number(p + 1), data);
 }
 
 // ESC K, L, Y, Z nL nH: ESC * in the mode ESC ? gave the letter.
 template <int letter>
 ImageMode letter_mode(const PrintHead& head) {
-    return image_mode(head.image_modes[letter]);
+    return image_mode(head, head.image_modes[letter]);
 }
 template <int letter>
 long letter_image_bytes(const PrintHead& head, Parameters p) {
@@ -86,7 +87,7 @@ void reassign_image_mode(PrintHead& head, Parameters p) {
 long nine_dot_bytes(const PrintHead&, Parameters p) { return 2L * number(p + 1); }
 void nine_dot_image(PrintHead& head, Parameters p, std::string_view data) {
     if (p[0] > 1) return head.pass_image(number(p + 1), 60);
-    head.print_image({p[0] == 0 ? 60 : 120, 9, rows_8}, data);
+    head.print_image({p[0] == 0 ? 60 : 120, 9, rows_9}, data);
 }
 
 // ESC & NUL n m: user-defined characters of a 9-pin printer, 12 bytes each.
@@ -181,8 +182,8 @@ constexpr ControlCode control_codes[] = {
 constexpr bool read_past = true;
 
 // Every command of the ESC/P and ESC/P2 references with the bytes it reads.
-// Line spacings and feeds in 1/216 inch, the 9-pin printers' unit, and
-// those of ESC/P2 in 1/360 inch or its own unit.
+// Line spacings and feeds in the steps of the printer's pins, and those of
+// ESC/P2 in 1/360 inch or its own unit.
 constexpr EscCommand esc_commands[] = {
     // code  parameters  more parameters  effect  [tail  data bytes  effect of the data]  ignored
     // Type
@@ -216,16 +217,17 @@ constexpr EscCommand esc_commands[] = {
     {'1', 0, nullptr, line_spacing<21 * units_per_216th>},  // 7/72 inch
     {'2', 0, nullptr, line_spacing<36 * units_per_216th>},  // 1/6 inch
     {'3', 1, nullptr,
-     [](PrintHead& head, Parameters p) { head.set_line_spacing(p[0] * units_per_216th); }},
+     [](PrintHead& head, Parameters p) { head.set_line_spacing(p[0] * head.pins.spacing_unit); }},
     {'A', 1, nullptr,
-     [](PrintHead& head, Parameters p) { head.set_line_spacing(p[0] * feed_units_per_inch / 72); }},
+     [](PrintHead& head, Parameters p) { head.set_line_spacing(p[0] * head.pins.coarse_unit); }},
     {'+', 1, nullptr,
      [](PrintHead& head, Parameters p) {
          head.set_line_spacing(p[0] * feed_units_per_inch / 360);
      }},
-    {'J', 1, nullptr, [](PrintHead& head, Parameters p) { head.feed(p[0] * units_per_216th); }},
+    {'J', 1, nullptr,
+     [](PrintHead& head, Parameters p) { head.feed(p[0] * head.pins.spacing_unit); }},
     {'j', 1, nullptr,
-     [](PrintHead& head, Parameters p) { head.reverse_feed(p[0] * units_per_216th); }},
+     [](PrintHead& head, Parameters p) { head.reverse_feed(p[0] * head.pins.spacing_unit); }},
     {'C', 1, form_length_parameters, form_length},
     {'N', 1, nullptr, [](PrintHead& head, Parameters p) { head.set_perforation_skip(p[0]); }},
     {'O', 0, nullptr, [](PrintHead& head, Parameters) { head.set_perforation_skip(0); }},
@@ -282,7 +284,17 @@ constexpr EscCommand esc_commands[] = {
     {'.', 6, nullptr, nullptr, Tail::raster, nullptr, nullptr, read_past},  // raster graphics
 };
 
+// FS 3 n: line spacing n/360 inch.
+constexpr EscCommand fs_commands[] = {
+    {'3', 1, nullptr,
+     [](PrintHead& head, Parameters p) {
+         head.set_line_spacing(p[0] * feed_units_per_inch / 360);
+     }},
+};
+
 }  // namespace
+
+const EscCommand* find_fs_command(std::uint8_t code) { return find_by_code(fs_commands, code); }
 
 const ControlCode* find_control_code(std::uint8_t code) {
     return find_by_code(control_codes, code);

@@ -62,6 +62,8 @@ const Entry* find_by_code(const Entry (&table)[size], std::uint8_t code) {
 
 const ControlCode* find_control_code(std::uint8_t code);
 const EscCommand* find_esc_command(std::uint8_t code);
+// The commands after FS of the NEC 24-pin printers.
+const EscCommand* find_fs_command(std::uint8_t code);
 const CountedCommand* find_counted_command(std::uint8_t code);
 
 }  // namespace velmora

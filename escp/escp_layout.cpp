@@ -14,6 +14,7 @@ namespace velmora {
 namespace {
 
 constexpr std::uint8_t esc = 0x1B;
+constexpr std::uint8_t fs = 0x1C;  // the NEC printers' second command byte
 
 constexpr std::array<const char*, 32> control_names = {
     "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
@@ -37,8 +38,9 @@ std::string letter(std::uint8_t command) {
     return hex(command);
 }
 
-std::string escape_name(std::uint8_t command) {
-    return "ESC " + letter(command) + " (0x1B " + hex(command) + ")";
+std::string escape_name(std::uint8_t command, std::uint8_t prefix = esc) {
+    return std::string(control_names[prefix]) + " " + letter(command) + " (" + hex(prefix) + " " +
+           hex(command) + ")";
 }
 
 std::string counted_name(std::uint8_t command) {
@@ -54,7 +56,8 @@ constexpr std::size_t most_parameters = 6;
 // parameters, lists and data, wherever the pieces it is given end.
 class EscpInterpreter::Parser {
 public:
-    Parser(const PageGeometry& page, SheetSink sink) : head_(page, std::move(sink)) {}
+    Parser(const PageGeometry& page, const PinModel& pins, SheetSink sink)
+        : head_(page, pins, std::move(sink)) {}
 
     void feed(std::string_view bytes) {
         for (std::size_t i = 0; i < bytes.size();) {
@@ -67,9 +70,9 @@ public:
     }
 
     void finish() {
-        if (state_ == State::escape) ++ignored_[control_name(esc)];
+        if (state_ == State::escape) ++ignored_[control_name(prefix_)];
         if (state_ == State::parameters || state_ == State::list) {
-            ++ignored_[escape_name(command_->code)];
+            ++ignored_[escape_name(command_->code, prefix_)];
         }
         if (state_ == State::counted_code) ++ignored_[escape_name(counted_command)];
         if (state_ == State::counted_size) ++ignored_[counted_name(counted_code_)];
@@ -79,7 +82,15 @@ public:
 
     const std::map<std::string, int>& ignored() const { return ignored_; }
 
+    // The printer the printout has shown it is for, once it has.
+    std::optional<PinModel> pins_shown() const { return pins_shown_; }
+
 private:
+    void hint(PinHint hint) {
+        if (pins_shown_ || hint == PinHint::none) return;
+        pins_shown_ = hint == PinHint::twenty_four ? twenty_four_pins : nine_pins;
+    }
+
     enum class State { text, escape, parameters, list, counted_code, counted_size, data, raster };
 
     void take(std::uint8_t byte) {
@@ -97,7 +108,9 @@ private:
 
     void text(std::uint8_t byte) {
         if (byte >= 0x20) return head_.print(byte);
-        if (byte == esc) {
+        hint(control_code_hint(byte));
+        if (byte == esc || byte == fs) {
+            prefix_ = byte;
             state_ = State::escape;
         } else if (const ControlCode* control = find_control_code(byte)) {
             control->apply(head_);
@@ -107,14 +120,14 @@ private:
     }
 
     void begin_command(std::uint8_t byte) {
-        if (byte == counted_command) {
+        if (prefix_ == esc && byte == counted_command) {
             state_ = State::counted_code;
             return;
         }
-        command_ = find_esc_command(byte);
+        command_ = prefix_ == esc ? find_esc_command(byte) : find_fs_command(byte);
         if (!command_) {
             // Not a command of the printer: only the byte that names it is taken.
-            ++ignored_[escape_name(byte)];
+            ++ignored_[escape_name(byte, prefix_)];
             state_ = State::text;
             return;
         }
@@ -137,8 +150,10 @@ private:
     }
 
     void parameters_read() {
+        if (prefix_ == esc) hint(esc_command_hint(command_->code, parameters_.data()));
+        if (prefix_ == fs) hint(PinHint::twenty_four);
         if (command_->apply) command_->apply(head_, parameters_.data());
-        if (command_->ignored) ++ignored_[escape_name(command_->code)];
+        if (command_->ignored) ++ignored_[escape_name(command_->code, prefix_)];
         data_.clear();
         switch (command_->tail) {
             case Tail::none: state_ = State::text; return;
@@ -197,6 +212,7 @@ private:
     // ESC ( c nL nH: the count says how many bytes follow.
     void begin_counted(std::uint8_t byte) {
         counted_code_ = byte;
+        hint(counted_command_hint(byte));
         parameter_count_ = 0;
         state_ = State::counted_size;
     }
@@ -224,6 +240,7 @@ private:
 
     PrintHead head_;
     State state_ = State::text;
+    std::uint8_t prefix_ = esc;  // of the command being read
     const EscCommand* command_ = nullptr;
     const CountedCommand* counted_ = nullptr;
     std::uint8_t counted_code_ = 0;
@@ -235,23 +252,57 @@ private:
     std::string data_;
     std::optional<RasterReader> raster_;
     std::map<std::string, int> ignored_;
+    std::optional<PinModel> pins_shown_;
 };
 
-EscpInterpreter::EscpInterpreter(const PageGeometry& page, SheetSink sink)
-    : parser_(std::make_unique<Parser>(page, std::move(sink))) {}
+namespace {
+
+// A printout that has not shown its printer after this much is for 9 pins.
+constexpr std::size_t most_held = 1 << 20;
+
+}  // namespace
+
+EscpInterpreter::EscpInterpreter(const PageGeometry& page, SheetSink sink,
+                                 std::optional<PinModel> pins)
+    : page_(page), sink_(std::move(sink)) {
+    if (pins) {
+        print_with(*pins);
+    } else {
+        probe_ = std::make_unique<Parser>(page, nine_pins, [](const Sheet&) {});
+    }
+}
 
 EscpInterpreter::~EscpInterpreter() = default;
 
-void EscpInterpreter::feed(std::string_view bytes) { parser_->feed(bytes); }
+void EscpInterpreter::print_with(const PinModel& pins) {
+    parser_ = std::make_unique<Parser>(page_, pins, sink_);
+    probe_.reset();
+    parser_->feed(held_);
+    held_ = std::string();
+}
 
-void EscpInterpreter::finish() { parser_->finish(); }
+void EscpInterpreter::feed(std::string_view bytes) {
+    if (!probe_) return parser_->feed(bytes);
+    held_ += bytes;
+    probe_->feed(bytes);
+    if (const auto pins = probe_->pins_shown()) return print_with(*pins);
+    if (held_.size() >= most_held) print_with(nine_pins);
+}
 
-const std::map<std::string, int>& EscpInterpreter::ignored() const { return parser_->ignored(); }
+void EscpInterpreter::finish() {
+    if (probe_) print_with(probe_->pins_shown().value_or(nine_pins));
+    parser_->finish();
+}
 
-EscpLayout lay_out_escp(std::string_view stream, const PageGeometry& page) {
+const std::map<std::string, int>& EscpInterpreter::ignored() const {
+    return parser_ ? parser_->ignored() : probe_->ignored();
+}
+
+EscpLayout lay_out_escp(std::string_view stream, const PageGeometry& page,
+                        std::optional<PinModel> pins) {
     EscpLayout layout;
-    EscpInterpreter interpreter(page,
-                                [&layout](const Sheet& sheet) { layout.pages.push_back(sheet); });
+    EscpInterpreter interpreter(
+        page, [&layout](const Sheet& sheet) { layout.pages.push_back(sheet); }, pins);
     interpreter.feed(stream);
     interpreter.finish();
     layout.ignored = interpreter.ignored();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "escp/page_format.h"
+#include "escp/pin_model.h"
 #include "escp/sheet.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +20,14 @@ namespace velmora {
 // character are not. A character that would pass the right margin goes to
 // the start of the next line, and a line that does not fit on the form to
 // the top of the next, as on a printer. The commands understood are those
-// of escp_commands.cpp.
+// of escp_commands.cpp. Without a pin model the printout decides: by its
+// first command that only 24-pin and ESC/P2 printers have, before its
+// first line feed or image, else 9 pins; what comes before is held until
+// then.
 class EscpInterpreter {
 public:
-    EscpInterpreter(const PageGeometry& page, SheetSink sink);
+    EscpInterpreter(const PageGeometry& page, SheetSink sink,
+                    std::optional<PinModel> pins = std::nullopt);
     ~EscpInterpreter();
     EscpInterpreter(const EscpInterpreter&) = delete;
     EscpInterpreter& operator=(const EscpInterpreter&) = delete;
@@ -37,7 +43,15 @@ public:
 
 private:
     class Parser;
+    void print_with(const PinModel& pins);
+
+    PageGeometry page_;
+    SheetSink sink_;
     std::unique_ptr<Parser> parser_;
+    // Until the printout says which printer it is for: reads ahead, while
+    // the printout is held.
+    std::unique_ptr<Parser> probe_;
+    std::string held_;
 };
 
 // A whole printout at once.
@@ -45,7 +59,8 @@ struct EscpLayout {
     std::vector<Sheet> pages;
     std::map<std::string, int> ignored;
 };
-EscpLayout lay_out_escp(std::string_view stream, const PageGeometry& page);
+EscpLayout lay_out_escp(std::string_view stream, const PageGeometry& page,
+                        std::optional<PinModel> pins = std::nullopt);
 
 // "Nicht ausgewertete Steuerzeichen: ..." for standard error; empty when
 // nothing was ignored.

@@ -23,9 +23,9 @@ struct PageGeometry {
     double width = 0;
     double height = 0;
     double left = 0;  // left edge of column 1
-    double top = 0;   // top edge of the first line
-    // The form the printer counts its lines in, in feed units: what fits
-    // between the margins of a cut sheet, or a whole continuous form.
+    // The page the printer counts its lines in until a form length command
+    // sets another, in feed units: 11 inches on a cut sheet, the whole form
+    // of continuous paper.
     int form_length = 0;
     // The longest form the form length commands set: 22 inches. On a cut
     // sheet a longer form than the sheet goes on over the next sheet.
@@ -38,6 +38,15 @@ PageGeometry page_geometry(PaperSize size);
 
 // The height in points of a sheet printed with this form length.
 double sheet_height(const PageGeometry& page, int form_length);
+
+// Where a page of this length begins on its sheet, in feed units: what the
+// sheet leaves over the page, up to half an inch; nothing on continuous
+// paper, which prints to its perforation.
+int top_margin(const PageGeometry& page, int form_length);
+
+// How much of a page of this length one sheet takes, in feed units: all of
+// it unless the page is longer than a cut sheet.
+int sheet_span(const PageGeometry& page, int form_length);
 
 // Feed units as points.
 constexpr double feed_points(int units) { return units * 72.0 / feed_units_per_inch; }

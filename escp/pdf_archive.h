@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/configuration.h"
 #include "escp/printout_pdf.h"
 #include "platform/printer/job_archive.h"
 #include "platform/printer/printer_port.h"
-#include "platform/printer/printer_settings.h"
 
 #include <ctime>
 #include <filesystem>
@@ -14,12 +14,11 @@
 
 namespace velmora {
 
-// The --archive folder wins over VELMORA_ARCHIVE (an empty variable counts
-// as unset); nothing without both. std::invalid_argument with a German
-// message for an empty --archive.
-std::optional<std::filesystem::path> archive_folder_from_environment(
-    const std::optional<std::string>& archive_option,
-    const EnvironmentLookup& environment = process_environment);
+inline constexpr std::string_view archive_key = "archive";
+
+// The archive folder in force, nothing when none is set. A CommandLineError
+// naming where the value came from for an empty one.
+std::optional<std::filesystem::path> archive_folder_from(const Configuration& configuration);
 
 // The letters, digits and dashes of a code page 437 text, as UTF-8, every
 // run of other characters one dash between them, at most 20 characters:

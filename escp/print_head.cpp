@@ -23,9 +23,10 @@ void fill_stops(std::vector<int>& stops, std::string_view positions, int unit, s
 
 }  // namespace
 
-PrintHead::PrintHead(const PageGeometry& page, SheetSink sink)
-    : page_(page), sink_(std::move(sink)) {
+PrintHead::PrintHead(const PageGeometry& page, const PinModel& pin_model, SheetSink sink)
+    : pins(pin_model), page_(page), sink_(std::move(sink)) {
     sheet_.form_length = page_.form_length;
+    sheet_.top = top_margin(page_, sheet_.form_length);
 }
 
 int PrintHead::pitch_width() const {
@@ -47,13 +48,14 @@ void PrintHead::print(std::uint8_t byte) {
     if (printed.character == 0) return;
     const int width = character_width();
     if (x_ + width > right_margin_) line_feed();
+    const int y = place_text();
     std::uint8_t style = style_plain;
     if (type.emphasised || type.double_strike) style |= style_bold;
     if (type.italic || printed.italic) style |= style_italic;
     if (type.underline) style |= style_underline;
     if (type.double_height) style |= style_double_height;
     style |= type.script;
-    sheet_.glyphs.push_back({printed.character, y_, x_, width, style});
+    sheet_.glyphs.push_back({printed.character, y, x_, width, style});
     x_ += width;
     if (type.extra_space > 0) x_ += (width / pitch_width()) * type.extra_space;
 }
@@ -68,29 +70,10 @@ void PrintHead::line_feed() {
     feed(line_spacing_);
 }
 
-// A line of text must fit on the sheet whole, and on the form above its
-// perforation skip.
-bool PrintHead::fits_on_form() const {
-    return form_y_ + line_pitch <= sheet_.form_length - perforation_skip_;
-}
+void PrintHead::feed(int units) { form_y_ += units; }
 
-bool PrintHead::fits_on_sheet() const {
-    return y_ + line_pitch <= (page_.continuous ? sheet_.form_length : page_.form_length);
-}
-
-void PrintHead::feed(int units) {
-    y_ += units;
-    form_y_ += units;
-    if (!fits_on_form()) return next_form();
-    // A form longer than a cut sheet goes on over the next sheet.
-    if (!fits_on_sheet()) next_sheet();
-}
-
-void PrintHead::reverse_feed(int units) {
-    const int back = std::min({units, y_, form_y_});
-    y_ -= back;
-    form_y_ -= back;
-}
+// Not above the top of the page, nor of the sheet already printed.
+void PrintHead::reverse_feed(int units) { form_y_ -= std::min(units, form_y_ - sheet_top_); }
 
 void PrintHead::move_down_to(int units) {
     if (units >= form_y_) return feed(units - form_y_);
@@ -99,31 +82,65 @@ void PrintHead::move_down_to(int units) {
 
 void PrintHead::form_feed() {
     carriage_return();
-    next_form();
+    end_page();
 }
 
-void PrintHead::next_form() {
-    next_sheet();
+// A line of text must fit on the page whole, above its perforation skip;
+// an image needs only to begin on it, as a driver's last band may reach
+// past the page's end.
+int PrintHead::place_text() {
+    if (form_y_ + line_pitch > sheet_.form_length - perforation_skip_) {
+        form_y_ = std::max(form_y_, sheet_.form_length);
+    }
+    return place(line_pitch);
+}
+
+int PrintHead::place_image(int height) {
+    if (form_y_ >= sheet_.form_length - perforation_skip_) {
+        form_y_ = std::max(form_y_, sheet_.form_length);
+    }
+    return place(height);
+}
+
+// Pages passed by feeds alone are blank; a page longer than a cut sheet
+// goes on over the next sheet, what does not fit on one whole on the next.
+int PrintHead::place(int height) {
+    while (form_y_ >= sheet_.form_length) {
+        form_y_ -= sheet_.form_length;
+        end_page();
+    }
+    const int span = sheet_span(page_, sheet_.form_length);
+    while (form_y_ - sheet_top_ + std::min(height, span) > span) {
+        hand_on_sheet();
+        sheet_.top = 0;
+        sheet_top_ = std::min(sheet_top_ + span, form_y_);
+    }
+    return form_y_ - sheet_top_;
+}
+
+void PrintHead::end_page() {
+    hand_on_sheet();
+    sheet_.top = top_margin(page_, sheet_.form_length);
+    sheet_top_ = 0;
     form_y_ = 0;
 }
 
-void PrintHead::next_sheet() {
+void PrintHead::hand_on_sheet() {
     if (sheet_.glyphs.empty() && sheet_.images.empty()) {
         if (blank_sheets_.empty() || blank_sheets_.back().form_length != sheet_.form_length) {
             blank_sheets_.push_back({sheet_.form_length, 0});
         }
         ++blank_sheets_.back().count;
-    } else {
-        for (const BlankRun& run : blank_sheets_) {
-            Sheet sheet{{}, run.form_length, {}};
-            for (long i = 0; i < run.count; ++i) sink_(sheet);
-        }
-        blank_sheets_.clear();
-        sink_(sheet_);
-        sheet_.glyphs.clear();
-        sheet_.images.clear();
+        return;
     }
-    y_ = 0;
+    for (const BlankRun& run : blank_sheets_) {
+        Sheet sheet{{}, run.form_length, {}};
+        for (long i = 0; i < run.count; ++i) sink_(sheet);
+    }
+    blank_sheets_.clear();
+    sink_(sheet_);
+    sheet_.glyphs.clear();
+    sheet_.images.clear();
 }
 
 void PrintHead::backspace() { x_ = std::max(left_margin_, x_ - character_width()); }
@@ -161,13 +178,14 @@ void PrintHead::move_by(int units) {
 
 void PrintHead::print_image(const ImageDensity& density, std::string_view data) {
     BitImage image{
-        y_, x_, units_per_inch / density.dots_per_inch, density.rows, density.rows_per_inch, {}};
+        0, x_, units_per_inch / density.dots_per_inch, density.rows, density.rows_per_inch, {}};
     const int columns = static_cast<int>(data.size()) / image.bytes_per_column();
     const int room = std::max(0, (right_margin_ - x_) / image.column_width);
     const auto printed =
         static_cast<std::size_t>(std::min(columns, room) * image.bytes_per_column());
     pass_image(columns, density.dots_per_inch);
     if (printed == 0) return;
+    image.y = place_image(density.rows * (feed_units_per_inch / density.rows_per_inch));
     // Columns that go on where the last ones ended join them.
     std::vector<BitImage>& images = sheet_.images;
     if (!images.empty()) {
@@ -209,7 +227,10 @@ void PrintHead::set_form_length(int units) {
     if (units < line_pitch || units > page_.longest_form) return;
     sheet_.form_length = units;
     perforation_skip_ = 0;
-    if (!fits_on_form()) next_form();
+    // Set before anything of the page is printed, it places the page.
+    if (sheet_top_ == 0 && sheet_.glyphs.empty() && sheet_.images.empty()) {
+        sheet_.top = top_margin(page_, units);
+    }
 }
 
 void PrintHead::set_perforation_skip(int lines) {
@@ -251,7 +272,7 @@ void PrintHead::reset() {
 }
 
 void PrintHead::finish() {
-    if (!sheet_.glyphs.empty() || !sheet_.images.empty()) next_sheet();
+    if (!sheet_.glyphs.empty() || !sheet_.images.empty()) hand_on_sheet();
 }
 
 }  // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "escp/character_tables.h"
 #include "escp/page_format.h"
+#include "escp/pin_model.h"
 #include "escp/sheet.h"
 
 #include <algorithm>
@@ -54,7 +55,9 @@ inline constexpr std::array<std::uint8_t, 4> default_image_modes = {0, 1, 2, 3};
 // sheet; hands each finished sheet on.
 class PrintHead {
 public:
-    PrintHead(const PageGeometry& page, SheetSink sink);
+    PrintHead(const PageGeometry& page, const PinModel& pins, SheetSink sink);
+
+    const PinModel pins;
 
     TypeSettings type;
     CharacterTables tables;
@@ -110,14 +113,17 @@ public:
 private:
     int character_width() const;
     int pitch_width() const;
-    bool fits_on_form() const;
-    bool fits_on_sheet() const;
-    void next_sheet();
-    void next_form();
+    // Before ink reaches the paper: the print position goes on to the page
+    // it lies on, and to the sheet of that page; returns its row on the sheet.
+    int place_text();
+    int place_image(int height);
+    int place(int height);
+    void hand_on_sheet();
+    void end_page();
 
     PageGeometry page_;
     SheetSink sink_;
-    Sheet sheet_;
+    Sheet sheet_;  // its form_length is the length of the page being printed
     // Blank sheets waiting for a printed one behind them: runs of equal
     // form length, so a printout of form feeds takes no memory.
     struct BlankRun {
@@ -126,8 +132,10 @@ private:
     };
     std::vector<BlankRun> blank_sheets_;
     int x_ = 0;
-    int y_ = 0;       // from the top of the sheet
-    int form_y_ = 0;  // from the top of the form
+    // From the top of the page; feeds may take it past the page's end, and
+    // the next ink then goes on to the page it lies on.
+    int form_y_ = 0;
+    int sheet_top_ = 0;  // where on the page the sheet being printed begins
     int line_spacing_ = line_pitch;
     int left_margin_ = 0;
     int right_margin_ = line_units;

@@ -159,14 +159,14 @@ void draw_run(cairo_t* cr, const Run& run, const PrinterFont& font, const Vertic
                            cairo_text_cluster_flags_t{});
 }
 
-double line_top(const PageGeometry& page, int y) { return page.top + feed_points(y); }
+double line_top(const SheetOrigin& origin, int y) { return origin.top + feed_points(y); }
 
-void draw_underlines(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs, const PageGeometry& page,
+void draw_underlines(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs, const SheetOrigin& origin,
                      const VerticalFit& fit) {
     for (const PlacedGlyph& glyph : glyphs) {
         if (!(glyph.style & style_underline)) continue;
-        cairo_rectangle(cr, page.left + glyph.x * points_per_unit,
-                        line_top(page, glyph.y) + fit.baseline + underline_below_baseline,
+        cairo_rectangle(cr, origin.left + glyph.x * points_per_unit,
+                        line_top(origin, glyph.y) + fit.baseline + underline_below_baseline,
                         glyph.width * points_per_unit, underline_thickness);
     }
     cairo_fill(cr);
@@ -175,6 +175,7 @@ void draw_underlines(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs, const 
 void draw_sheet(cairo_t* cr, const Sheet& sheet, const PageGeometry& page,
                 const PrinterFont& font) {
     const VerticalFit fit = vertical_fit(font);
+    const SheetOrigin origin{page.left, feed_points(sheet.top)};
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -196,13 +197,13 @@ void draw_sheet(cairo_t* cr, const Sheet& sheet, const PageGeometry& page,
         const std::size_t text_start = run.text.size();
         for (int i = 0; i < piece.count; ++i) append_utf8(run.text, piece.character);
         run.glyphs.push_back({font.glyph(form.bold, piece.character),
-                              page.left + piece.x * points_per_unit + form.x_offset,
-                              line_top(page, piece.y) + form.baseline});
+                              origin.left + piece.x * points_per_unit + form.x_offset,
+                              line_top(origin, piece.y) + form.baseline});
         run.clusters.push_back({static_cast<int>(run.text.size() - text_start), 1});
     }
     if (!run.glyphs.empty()) draw_run(cr, run, font, fit);
-    draw_underlines(cr, sheet.glyphs, page, fit);
-    draw_bit_images(cr, sheet.images, page);
+    draw_underlines(cr, sheet.glyphs, origin, fit);
+    draw_bit_images(cr, sheet.images, origin);
     check(cairo_status(cr));
 }
 

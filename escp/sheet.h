@@ -63,6 +63,7 @@ struct Sheet {
     std::vector<PlacedGlyph> glyphs;
     int form_length = 0;  // feed units, as the form length commands left it
     std::vector<BitImage> images;
+    int top = 0;  // feed units from the sheet's top edge to where its lines begin
 
     bool operator==(const Sheet&) const = default;
 };

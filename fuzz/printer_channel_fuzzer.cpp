@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         channel.send_item(item);
         given += item;
         const std::string_view out = std::string_view(port.received).substr(before);
-        if (item.size() <= PrinterChannel::line_width) {
+        if (item.size() <= PrinterChannel::counted_bytes_per_line) {
             const std::string moved = std::string(crlf) + item;
             check(out == item || out == moved || out == item + std::string(crlf) ||
                       out == moved + std::string(crlf),
@@ -87,10 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (port.received.compare(i, 2, crlf) == 0) {
             column = 0;
             ++i;
-        } else if (printable(port.received[i]) && ++column == PrinterChannel::line_width) {
+        } else if (printable(port.received[i]) &&
+                   ++column == PrinterChannel::counted_bytes_per_line) {
             check(port.received.compare(i + 1, 2, crlf) == 0, "the 80th byte ends the line");
         }
-        check(column <= PrinterChannel::line_width, "no line passes column 80");
+        check(column <= PrinterChannel::counted_bytes_per_line, "no line passes column 80");
     }
     return 0;
 }

@@ -32,7 +32,7 @@ std::vector<std::string> wrapped(const std::string& utf8_text) {
 }  // namespace
 
 std::optional<MissingArchiveCopy> keep_archive_copy(const ReceiptState& state,
-                                                    ReceiptContext& context) {
+                                                    const ReceiptContext& context) {
     if (context.archive == nullptr) return std::nullopt;
     try {
         context.archive->keep_last_job(state.field(payer));

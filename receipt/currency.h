@@ -1,12 +1,11 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "platform/printer/printer_settings.h"
+#include "common/configuration.h"
 
 namespace velmora {
 
@@ -47,11 +46,11 @@ inline constexpr const Currency& default_currency = currencies::dm;
 std::string currency_codes(std::span<const Currency> currencies, std::string_view between,
                            std::string_view before_last);
 
-// The --currency value wins over VELMORA_CURRENCY (an empty variable counts
-// as unset); the default currency without both. std::invalid_argument with
-// a German message for a code the table does not hold.
-Currency currency_from_environment(const std::optional<std::string>& currency_option,
-                                   const EnvironmentLookup& environment = process_environment,
-                                   std::span<const Currency> currencies = known_currencies);
+inline constexpr std::string_view currency_key = "currency";
+
+// The currency in force, by its code. A CommandLineError naming where the
+// value came from for a code the table does not hold.
+Currency currency_from(const Configuration& configuration,
+                       std::span<const Currency> currencies = known_currencies);
 
 }  // namespace velmora

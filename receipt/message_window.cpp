@@ -38,8 +38,7 @@ void show_message(Toolkit& toolkit, const MessageLook& look,
                   const std::vector<std::string>& lines) {
     const int count = static_cast<int>(lines.size());
     wait_key(toolkit.console(), [&] {
-        toolkit.open_window(message_row, message_col, count + 3, message_width, look.window_attr,
-                            look.frame, Shadow::right_and_below);
+        toolkit.open_window({message_row, message_col, count + 3, message_width}, look.window);
         for (int i = 0; i < count; ++i) {
             const std::string line = utf8_to_cp437(lines[static_cast<std::size_t>(i)]);
             toolkit.print_attr(message_row + 1 + i, text_col, line.substr(0, message_text_width),
@@ -60,23 +59,20 @@ void show_untrusted_recovery_files(Toolkit& toolkit) {
     }
 }
 
-void show_printer_error(ReceiptContext& context) {
-    Toolkit& toolkit = context.toolkit;
+void show_printer_error(Toolkit& toolkit, std::string_view cause) {
     wait_key(toolkit.console(), [&] {
-        const main_screen::Box& box = main_screen::printer_error_window;
-        toolkit.open_window(box.row, box.col, box.height, box.width, error_look.window_attr,
-                            error_look.frame, Shadow::right_and_below);
+        toolkit.open_window(main_screen::printer_error_window, error_look.window);
         toolkit.print_keep(main_screen::printer_error_text.row, main_screen::printer_error_text.col,
                            printer_error_text);
         // The cause below the window and its shadow, in the window's colours;
         // the rebuild after the key draws over it.
-        if (!context.last_printer_failure.empty()) {
-            const std::string cause = ' ' + utf8_to_cp437(context.last_printer_failure) + ' ';
+        if (!cause.empty()) {
+            const std::string shown = ' ' + utf8_to_cp437(cause) + ' ';
             const main_screen::Place at = main_screen::printer_error_cause;
             toolkit.print_attr(at.row, at.col,
-                               std::string_view(cause).substr(
+                               std::string_view(shown).substr(
                                    0, static_cast<std::size_t>(screen_cols - at.col + 1)),
-                               error_look.window_attr);
+                               error_look.window.attr);
         }
     });
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "common/cp437.h"
 #include "receipt/amount_words.h"
@@ -9,6 +10,7 @@
 #include "receipt/amounts_shown.h"
 #include "receipt/archive_copy.h"
 #include "receipt/copies_prompt.h"
+#include "receipt/escp_encoder.h"
 #include "receipt/message_window.h"
 #include "receipt/payer_list.h"
 #include "receipt/printout.h"
@@ -37,7 +39,7 @@ struct PrintedCopies {
 // print stops after the copy being sent; other keys typed then are
 // dropped. PrinterFailure abandons the rest; FileError when the settings
 // cannot be saved.
-PrintedCopies print_receipts(const ReceiptState& state, ReceiptContext& context) {
+PrintedCopies print_receipts(const ReceiptState& state, const ReceiptContext& context) {
     PrintedCopies copies{copy_count(read_copies_input(context.toolkit)), 0};
     PrinterChannel channel(context.printer);
     Console& console = context.toolkit.console();
@@ -48,8 +50,7 @@ PrintedCopies print_receipts(const ReceiptState& state, ReceiptContext& context)
         // Also after the last copy: an Esc meant for the print must not end the program.
         if (stop_asked(console)) break;
     }
-    // Layout A resets the printer, layout B feeds the page out.
-    channel.send_item(context.layout == Layout::a ? "\x1B@" : "\x0C");
+    channel.send_item(escp_job_end(job_end(context.layout)));
     channel.end_line();
     return copies;
 }
@@ -78,9 +79,10 @@ private:
     PrinterPort& printer_;
 };
 
-// The copies and the closing line as one printer job; nothing when the
-// printer failed.
-std::optional<PrintedCopies> print_job(const ReceiptState& state, ReceiptContext& context) {
+// The copies and the closing line as one printer job, or why the printer
+// failed.
+std::variant<PrintedCopies, PrintResult> print_job(const ReceiptState& state,
+                                                   const ReceiptContext& context) {
     const EscStopsPrinterWaits esc_stops(context.printer, context.toolkit.console());
     try {
         const PrintedCopies copies = print_receipts(state, context);
@@ -88,9 +90,8 @@ std::optional<PrintedCopies> print_job(const ReceiptState& state, ReceiptContext
         context.printer.end_job();
         return copies;
     } catch (const PrinterFailure& failure) {
-        context.last_printer_failure = failure.what();
         close_failed_job(context.printer);
-        return std::nullopt;
+        return PrintResult{failure.what()};
     } catch (...) {
         close_failed_job(context.printer);
         throw;
@@ -99,14 +100,15 @@ std::optional<PrintedCopies> print_job(const ReceiptState& state, ReceiptContext
 
 }  // namespace
 
-void print_command(ReceiptState& state, ReceiptContext& context) {
+PrintResult print_command(ReceiptState& state, const ReceiptContext& context) {
     work_out_amounts(state, context.currency);
     show_amounts(context.toolkit.console(), state.amounts, state.amount_words);
-    const std::optional<PrintedCopies> copies = print_job(state, context);
-    if (!copies) {
-        show_printer_error(context);
-        return;
+    const auto job = print_job(state, context);
+    if (const auto* failed = std::get_if<PrintResult>(&job)) {
+        show_printer_error(context.toolkit, failed->printer_failure);
+        return *failed;
     }
+    const PrintedCopies* copies = &std::get<PrintedCopies>(job);
     // The copy for the books comes before the entry; when it is missing the
     // entry is still written, and only then the window says so.
     const std::optional<MissingArchiveCopy> missing = keep_archive_copy(state, context);
@@ -119,6 +121,7 @@ void print_command(ReceiptState& state, ReceiptContext& context) {
                          " Quittungen gedruckt.",
                      "Der Druck wurde mit Esc angehalten.");
     }
+    return {};
 }
 
 void work_out_amounts(ReceiptState& state, const Currency& currency) {
@@ -128,8 +131,8 @@ void work_out_amounts(ReceiptState& state, const Currency& currency) {
 }
 
 void print_one_receipt(const ReceiptState& state, Layout layout, PrinterChannel& channel) {
-    for (const PrintedLine& line : receipt_lines(state, layout)) {
-        for (const std::string& item : line) channel.send_item(item);
+    for (const StyledLine& line : receipt_lines(state, layout)) {
+        for (const std::string& item : escp_items(line)) channel.send_item(item);
         channel.end_line();
     }
 }

@@ -7,22 +7,23 @@ namespace {
 
 constexpr std::string_view crlf = "\r\n";
 
-bool printable(char byte) { return static_cast<unsigned char>(byte) >= 0x20; }
+bool counted(char byte) { return static_cast<unsigned char>(byte) >= 0x20; }
 
 }  // namespace
 
 void PrinterChannel::send_item(std::string_view item) {
     std::string bytes;
     // The item's length counts its control bytes too.
-    if (count_ + item.size() > line_width && item.size() <= line_width) {
+    if (counted_bytes_ + item.size() > counted_bytes_per_line &&
+        item.size() <= counted_bytes_per_line) {
         bytes += crlf;
-        count_ = 0;
+        counted_bytes_ = 0;
     }
     for (const char byte : item) {
         bytes += byte;
-        if (printable(byte) && ++count_ == line_width) {
+        if (counted(byte) && ++counted_bytes_ == counted_bytes_per_line) {
             bytes += crlf;
-            count_ = 0;
+            counted_bytes_ = 0;
         }
     }
     port_.send(bytes);
@@ -30,7 +31,7 @@ void PrinterChannel::send_item(std::string_view item) {
 
 void PrinterChannel::end_line() {
     port_.send(crlf);
-    count_ = 0;
+    counted_bytes_ = 0;
 }
 
 }  // namespace velmora

@@ -1,19 +1,19 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "receipt/layout.h"
 #include "receipt/receipt_state.h"
+#include "receipt/styled_line.h"
 
 namespace velmora {
 
-// One printed line as the items the printer channel sends whole.
-using PrintedLine = std::vector<std::string>;
-
 // The 31 lines of one receipt in the layout, from the form's texts, the
 // amounts and their words; the three amount lines end in the currency's
-// suffix.
-std::vector<PrintedLine> receipt_lines(const ReceiptState& state, Layout layout);
+// suffix. Each line is described once for both layouts.
+std::vector<StyledLine> receipt_lines(const ReceiptState& state, Layout layout);
+
+// Layout A resets the printer after the copies, layout B feeds the page out.
+JobEnd job_end(Layout layout);
 
 }  // namespace velmora

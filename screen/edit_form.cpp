@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <variant>
 
 #include "screen/field_editor.h"
 #include "screen/toolkit.h"
@@ -106,7 +107,13 @@ FormEnd Toolkit::edit_form(std::span<FormField> fields, int field, const FormOpt
             show_field(console_, row, col, editor.text(), editing);
             console_.move_cursor(row, col + editor.cursor());
             console_.shape_cursor(editor.insert_mode() ? CursorShape::bar : CursorShape::block);
-            const Key key = clicked_key(console_.read_key(), options.click_areas);
+            const Input input = console_.read_input();
+            if (const ArrivedText* text = std::get_if<ArrivedText>(&input)) {
+                editor.type_text(text->cp437);
+                if (editor.refused()) console_.beep();
+                continue;
+            }
+            const Key key = clicked_key(std::get<Key>(input), options.click_areas);
             if (key == Key::scan(keys::f1) && !options.help.lines.empty()) {
                 show_help(options.help);
                 continue;

@@ -11,6 +11,9 @@ namespace velmora {
 namespace {
 
 constexpr char blank_cell = ' ';
+constexpr std::uint8_t tab = 9;
+constexpr std::uint8_t line_feed = 10;
+constexpr std::uint8_t carriage_return = 13;
 
 bool is_number_kind(char kind) { return kind == '#' || kind == '9' || kind == '@'; }
 bool is_mask_kind(char mask) { return mask == 'l' || mask == 'L' || is_number_kind(mask); }
@@ -91,6 +94,26 @@ void FieldEditor::handle(const Key& key) {
         return;
     }
     fresh_ = false;
+}
+
+void FieldEditor::type_text(std::string_view cp437) {
+    refused_ = false;
+    if (parts_.empty()) return;
+    bool any_refused = false;
+    for (std::size_t i = 0; i < cp437.size(); ++i) {
+        std::uint8_t ch = static_cast<std::uint8_t>(cp437[i]);
+        if (ch == carriage_return && i + 1 < cp437.size() && cp437[i + 1] == line_feed) ++i;
+        if (ch == carriage_return || ch == line_feed || ch == tab) ch = blank_cell;
+        refused_ = false;
+        const Lead lead = std::exchange(lead_, Lead{});
+        if (is_text_character(ch)) {
+            type(ch, lead);
+        } else {
+            refuse(lead);
+        }
+        any_refused = any_refused || refused_;
+    }
+    refused_ = any_refused;
 }
 
 void FieldEditor::place_cursor(int offset) {
@@ -289,6 +312,8 @@ bool FieldEditor::put(char ch) {
         lead_.moved_on = part_at(next) != part;
         lead_.digits_held = lead_.moved_on && p.kind == '#';
         go_to(next);
+    } else if (!is_number_kind(p.kind)) {
+        cursor_ = at + 1;  // behind a full text, where the next character has no cell
     }
     return true;
 }

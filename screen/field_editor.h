@@ -22,8 +22,13 @@ public:
 
     // Editing keys and typed characters; every other key is ignored.
     void handle(const Key& key);
-    // Whether the field refused the last key handled: a character its mask
-    // does not take, one for a full part, a separator with nowhere to go.
+    // A text that came at once (a paste), typed character by character:
+    // a line end (CR, LF or both) or a tab as a blank, any other control
+    // code refused, never taken for a key.
+    void type_text(std::string_view cp437);
+    // Whether the field refused the last key or any character of the last
+    // text handled: a character its mask does not take, one for a full
+    // part, a separator with nowhere to go.
     bool refused() const { return refused_; }
     // A mouse click: the cursor goes to the editable cell at or after
     // `offset`, else to the last editable cell before it; in text behind

@@ -1,5 +1,7 @@
 #include "platform/console/console.h"
 
+#include <variant>
+
 namespace velmora {
 
 void Console::put(int row, int col, std::uint8_t ch, std::uint8_t attr) {
@@ -35,13 +37,44 @@ void Console::clear(std::uint8_t attr) {
 }
 
 Key Console::read_key() {
-    flush();
-    return presenter_.read_key();
+    for (;;) {
+        Input input = read_input();
+        if (const Key* key = std::get_if<Key>(&input)) return *key;
+        spell_or_drop(std::get<ArrivedText>(input));
+    }
 }
 
 bool Console::key_waiting() {
+    while (spelled_.empty()) {
+        flush();
+        if (!presenter_.key_waiting()) return false;
+        Input input = presenter_.read_input();
+        if (const Key* key = std::get_if<Key>(&input)) {
+            spelled_.push_back(*key);
+        } else {
+            spell_or_drop(std::get<ArrivedText>(input));
+        }
+    }
+    return true;
+}
+
+Input Console::read_input() {
+    if (!spelled_.empty()) {
+        const Key key = spelled_.front();
+        spelled_.pop_front();
+        return key;
+    }
     flush();
-    return presenter_.key_waiting();
+    return presenter_.read_input();
+}
+
+void Console::spell_or_drop(const ArrivedText& text) {
+    if (text.pasted) {
+        beep();
+        return;
+    }
+    for (const char ch : text.cp437)
+        spelled_.push_back(Key::character(static_cast<std::uint8_t>(ch)));
 }
 
 void Console::flush() { presenter_.present(cells_, cursor_); }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <string_view>
 
 #include "platform/console/presenter.h"
@@ -32,8 +33,13 @@ public:
     void shape_cursor(CursorShape shape) { cursor_.shape = shape; }
     const Cursor& cursor() const { return cursor_; }
 
-    Key read_key();      // presents first
-    bool key_waiting();  // presents first
+    // Presents first. A typed text comes as its keys, one by one; a paste
+    // is no typing: it is dropped with the bell, so that a pasted "j"
+    // answers no question.
+    Key read_key();
+    bool key_waiting();
+    // As read_key, but a text comes whole, for a field that takes it.
+    Input read_input();
     void beep() { presenter_.beep(); }
     void flush();                                    // presents without waiting
     void pause(std::chrono::milliseconds duration);  // presents first
@@ -41,7 +47,10 @@ public:
     void resume() { presenter_.resume(); }
 
 private:
+    void spell_or_drop(const ArrivedText& text);
+
     Presenter& presenter_;
+    std::deque<Key> spelled_;  // keys of a typed text still to come
     ScreenBuffer cells_;
     Cursor cursor_;
 };

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/console/key.h"
+#include "platform/console/input.h"
 #include "platform/console/screen_buffer.h"
 
 namespace velmora {
@@ -15,9 +15,9 @@ public:
 
     // Make the shown screen equal to the buffer and the cursor.
     virtual void present(const ScreenBuffer& cells, const Cursor& cursor) = 0;
-    // Block until a key arrives.
-    virtual Key read_key() = 0;
-    virtual bool key_waiting() = 0;
+    // Block until a key or a text arrives.
+    virtual Input read_input() = 0;
+    virtual bool key_waiting() = 0;  // a key or a text
     // A key was refused: the terminal's bell, or a flash where it has none.
     virtual void beep() = 0;
     // The PC timer: wait this long (a test presenter only records it).

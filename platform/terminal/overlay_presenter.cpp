@@ -81,7 +81,7 @@ void OverlayPresenter::present(const ScreenBuffer& cells, const Cursor& cursor) 
     write_to_terminal(fd_, w.take());
 }
 
-Key OverlayPresenter::read_key() { throw std::logic_error("OverlayPresenter reads no keys"); }
+Input OverlayPresenter::read_input() { throw std::logic_error("OverlayPresenter reads no keys"); }
 
 void OverlayPresenter::pause(std::chrono::milliseconds duration) {
     std::this_thread::sleep_for(duration);  // sleeps on after a signal

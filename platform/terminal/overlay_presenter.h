@@ -31,7 +31,7 @@ public:
 
     void present(const ScreenBuffer& cells, const Cursor& cursor) override;
     // std::logic_error: there is no keyboard here.
-    Key read_key() override;
+    Input read_input() override;
     bool key_waiting() override { return false; }
     void beep() override {}  // nothing is typed here
     void pause(std::chrono::milliseconds duration) override;

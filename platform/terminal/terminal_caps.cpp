@@ -56,7 +56,8 @@ TerminalCaps terminal_caps_from_terminfo() {
              {&t.smir, "smir"},            {&t.rmir, "rmir"},   {&t.ich1, "ich1"},
              {&t.ich, "ich"},              {&t.ech, "ech"},     {&t.clear, "clear"},
              {&t.rmkx, "rmkx"},            {&t.xm, "XM"},       {&t.rmcup, "rmcup"},
-             {&t.ss, "Ss"},                {&t.se, "Se"},
+             {&t.ss, "Ss"},                {&t.se, "Se"},       {&t.be, "BE"},
+             {&t.bd, "BD"},
          }) {
         // clang-format on
         *field = string_cap(name);

@@ -25,6 +25,8 @@ struct TerminalCaps {
     std::string rmkx, xm, rmcup;
     // The cursor's shape set and set back (the extensions "Ss" and "Se").
     std::string ss, se;
+    // Pastes marked as one and no longer (the extensions "BE" and "BD").
+    std::string be, bd;
     bool am = false;    // writing the last column moves on to the next line
     bool xenl = false;  // ...but only when the next character comes
     bool bce = false;   // erasing fills with the current background colour

@@ -6,8 +6,11 @@
 
 #include <array>
 #include <cerrno>
+#include <cstddef>
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/terminal/curses_wide.h"
 #include "platform/terminal/resize_watch.h"
@@ -53,6 +56,8 @@ constexpr auto fallback_strings = std::to_array<KeyString>({
     {"\x1bOy", curses_keypad('9')}, {"\x1bOn", curses_keypad('.')}, {"\x1bOl", curses_keypad(',')},
     {"\x1bOk", curses_keypad('+')}, {"\x1bOm", curses_keypad('-')}, {"\x1bOj", curses_keypad('*')},
     {"\x1bOo", curses_keypad('/')}, {"\x1bOX", curses_keypad('=')}, {"\x1bOM", KEY_ENTER},
+    // Bracketed paste, as every terminal that has it marks one.
+    {"\x1b[200~", curses_paste_start}, {"\x1b[201~", curses_paste_end},
 });
 // clang-format on
 
@@ -68,6 +73,22 @@ constexpr int max_byte = 0xFF;  // wgetch gives bytes up to here, key codes abov
 
 // A control sequence ends with a byte from @ to ~ (the SS3 form after one).
 bool ends_sequence(int byte) { return byte >= 0x40 && byte <= 0x7E; }
+
+constexpr char32_t line_feed = 10;
+constexpr char32_t carriage_return = 13;
+// Stands in a paste for a character the code page cannot give.
+constexpr char substitute = 0x1A;
+// Longer than any field and any screen: what a paste holds beyond this
+// cannot fit anywhere anyway.
+constexpr std::size_t longest_paste = 4096;
+constexpr int paste_pause_ms = 1000;
+
+// The characters of keys that are all characters.
+std::string cp437_of(const std::vector<Key>& typed) {
+    std::string text;
+    for (const Key& key : typed) text += static_cast<char>(key.code);
+    return text;
+}
 
 }  // namespace
 
@@ -94,11 +115,6 @@ TerminalInput::TerminalInput() : keys_(newpad(1, 1)), continues_seen_(times_cont
 TerminalInput::~TerminalInput() { delwin(keys_); }
 
 std::optional<TerminalInput::Event> TerminalInput::next(bool wait) {
-    if (!spelled_on_.empty()) {
-        const Key key = spelled_on_.front();
-        spelled_on_.erase(spelled_on_.begin());
-        return Event{.resized = false, .key = key};
-    }
     if (take_resizes()) return resized();
     int code = read_code(0);
     if (code == ERR && wait) {
@@ -122,14 +138,15 @@ std::optional<TerminalInput::Event> TerminalInput::next(bool wait) {
     Event event;
     if (code > max_byte) {
         decoder_.reset();
+        if (code == curses_paste_start) return read_paste();
         if (code == KEY_MOUSE) {
             MEVENT mouse{};
             if (getmouse(&mouse) == OK) {
                 bool first_button = (mouse.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) != 0;
-                event.key = key_from_mouse(first_button, mouse.y, mouse.x);
+                event.input = key_from_mouse(first_button, mouse.y, mouse.x);
             }
-        } else {
-            event.key = key_from_key_code(code);
+        } else if (const std::optional<Key> key = key_from_key_code(code)) {
+            event.input = *key;
         }
         return event;
     }
@@ -142,11 +159,37 @@ std::optional<TerminalInput::Event> TerminalInput::next(bool wait) {
     const std::optional<std::vector<Key>> typed = keys_from_character(*ch);
     if (!typed) {
         beep();  // a character the code page has no glyph for
+    } else if (typed->size() == 1) {
+        event.input = typed->front();
     } else if (!typed->empty()) {
-        event.key = typed->front();
-        spelled_on_.assign(typed->begin() + 1, typed->end());
+        event.input = ArrivedText{.cp437 = cp437_of(*typed), .pasted = false};
     }
     return event;
+}
+
+// Everything up to the paste's end is text, whatever it holds: an escape
+// sequence in it that curses takes for a key is a character the code page
+// lacks. A paste whose end never comes ends when the terminal pauses.
+TerminalInput::Event TerminalInput::read_paste() {
+    std::string text;
+    bool after_return = false;
+    for (;;) {
+        const int code = read_code(paste_pause_ms);
+        if (code == ERR || code == curses_paste_end) break;
+        std::string characters(1, substitute);
+        if (code <= max_byte) {
+            const std::optional<char32_t> ch = decoder_.take(static_cast<unsigned char>(code));
+            if (!ch) continue;
+            // Curses has nl() off, so CR LF arrives whole: one line end.
+            if (*ch == line_feed && std::exchange(after_return, false)) continue;
+            after_return = *ch == carriage_return;
+            const std::optional<std::vector<Key>> typed = keys_from_character(*ch);
+            characters = typed ? cp437_of(*typed) : characters;
+        }
+        if (text.size() < longest_paste) text += characters;
+    }
+    decoder_.reset();
+    return Event{.resized = false, .input = ArrivedText{.cp437 = text, .pasted = true}};
 }
 
 bool TerminalInput::continued_after_stop() {
@@ -187,7 +230,7 @@ TerminalInput::Event TerminalInput::resized() {
         resize_term(size.ws_row, size.ws_col);
     }
     decoder_.reset();
-    return Event{.resized = true, .key = std::nullopt};
+    return Event{.resized = true, .input = std::nullopt};
 }
 
 // Curses hands out a lone Esc when it knows no key for what follows. If

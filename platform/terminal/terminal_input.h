@@ -1,9 +1,8 @@
 #pragma once
 
 #include <optional>
-#include <vector>
 
-#include "platform/console/key.h"
+#include "platform/console/input.h"
 #include "platform/terminal/curses_wide.h"
 #include "platform/terminal/locale_decoder.h"
 
@@ -22,7 +21,7 @@ public:
 
     struct Event {
         bool resized = false;
-        std::optional<Key> key;  // none for keys the PC has no code for
+        std::optional<Input> input;  // none for keys the PC has no code for
     };
 
     // The next input event; waits for one if wait is true. Nothing when no
@@ -40,14 +39,14 @@ private:
     Waited wait_for_input();
     Event resized();
     bool skip_escape_sequence();
+    Event read_paste();
     void see_continues();
 
     WINDOW* keys_;
-    std::vector<Key> spelled_on_;  // the keys still to come of one typed character
-    LocaleDecoder decoder_;        // curses reads bytes; characters are ours to make
-    unsigned continues_seen_;      // times_continued() when last looked at
-    int reads_after_stop_ = 0;     // reads that may still end without input
-    bool redraw_due_ = false;      // continued, not yet asked about
+    LocaleDecoder decoder_;     // curses reads bytes; characters are ours to make
+    unsigned continues_seen_;   // times_continued() when last looked at
+    int reads_after_stop_ = 0;  // reads that may still end without input
+    bool redraw_due_ = false;   // continued, not yet asked about
 };
 
 }  // namespace velmora

@@ -16,6 +16,9 @@ inline constexpr int curses_ctrl_right = 0x2001;
 // they type.
 inline constexpr int curses_keypad_base = 0x2100;
 constexpr int curses_keypad(char typed) { return curses_keypad_base + typed; }
+// The marks around a bracketed paste.
+inline constexpr int curses_paste_start = 0x2200;
+inline constexpr int curses_paste_end = 0x2201;
 
 // A key that curses reports as a key code. Keys the PC keyboard has no
 // code for give nothing.

@@ -15,12 +15,14 @@
 
 #include "common/messages.h"
 #include "platform/terminal/curses_wide.h"
+#include "platform/terminal/paste_marking.h"
 #include "platform/terminal/resize_watch.h"
 #include "platform/terminal/terminal_caps.h"
 #include "platform/terminal/terminal_colors.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_restore.h"
 #include "platform/terminal/terminal_screen.h"
+#include "platform/terminal/tty_write.h"
 
 namespace velmora {
 
@@ -28,17 +30,22 @@ namespace {
 
 constexpr std::uint8_t ctrl_c = 3;
 
-// What is sent before curses stops the program: attributes, cursor and
-// margins as a shell expects them.
-std::string before_stop(const TerminalCaps& caps) {
+std::string_view getenv_or_empty(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string_view() : value;
+}
+
+// What is sent before curses stops the program: attributes, cursor,
+// margins and pastes as a shell expects them.
+std::string before_stop(const TerminalCaps& caps, const PasteMarking& marking) {
     return expand(caps.sgr0) + expand(caps.cnorm) +
-           cursor_shape_sequence(caps, CursorShape::normal) + expand(caps.smam);
+           cursor_shape_sequence(caps, CursorShape::normal) + expand(caps.smam) + marking.off;
 }
 
 // What the signal handler sends to undo curses' and our output modes,
 // since it cannot call endwin.
-std::string leave_sequence(const TerminalCaps& caps) {
-    std::string bytes = before_stop(caps) + expand(caps.rmkx);
+std::string leave_sequence(const TerminalCaps& caps, const PasteMarking& marking) {
+    std::string bytes = before_stop(caps, marking) + expand(caps.rmkx);
     bytes += caps.xm.empty() ? std::string("\x1b[?1000l") : expand(caps.xm, 0);
     return bytes + expand(caps.rmcup);
 }
@@ -71,12 +78,15 @@ SCREEN* start_curses() {
 
 struct TerminalPresenter::State {
     State(SCREEN* s, const TerminalCaps& caps, Palette palette, bool utf8)
-        : curses(s), screen(caps, palette, utf8, STDOUT_FILENO) {}
+        : curses(s),
+          screen(caps, palette, utf8, STDOUT_FILENO),
+          marking(paste_marking(caps, getenv_or_empty("TERM"))) {}
 
     SCREEN* curses;
     TerminalScreen screen;
     TerminalInput input;
-    std::optional<Key> pending;
+    PasteMarking marking;
+    std::optional<Input> pending;
 
     std::optional<TerminalInput::Event> next(bool wait) {
         std::optional<TerminalInput::Event> event = input.next(wait);
@@ -84,21 +94,26 @@ struct TerminalPresenter::State {
         return event;
     }
 
+    // Curses sets its own modes again after a stop, not ours.
     void redraw_if_continued() {
-        if (input.continued_after_stop()) screen.redraw();
+        if (!input.continued_after_stop()) return;
+        mark_pastes(true);
+        screen.redraw();
     }
+
+    void mark_pastes(bool on) { write_to_terminal(STDOUT_FILENO, on ? marking.on : marking.off); }
 
     // Resizes redraw; keys typed while the size notice shows are dropped,
     // but for Ctrl-C, which ends the program as SIGINT does: a terminal that
     // cannot be made larger must not trap the user. Where SIGINT is ignored
     // (nohup), the program still ends, by the exception.
-    std::optional<Key> take(const TerminalInput::Event& event) {
+    std::optional<Input> take(const TerminalInput::Event& event) {
         if (event.resized) {
             screen.redraw();
             return std::nullopt;
         }
-        if (!screen.too_small()) return event.key;
-        if (event.key == Key::character(ctrl_c)) {
+        if (!screen.too_small()) return event.input;
+        if (event.input == Input(Key::character(ctrl_c))) {
             std::raise(SIGINT);
             throw std::runtime_error("Abgebrochen.");
         }
@@ -124,13 +139,15 @@ TerminalPresenter::TerminalPresenter(ColorMode mode) {
     // Curses switches to the alternate screen and clears it; from here on
     // it draws nothing, and the screen is ours to write.
     wrefresh(stdscr);
-    arm_terminal_restore(leave_sequence(caps));
-    take_over_stop_signal(before_stop(caps));
+    arm_terminal_restore(leave_sequence(caps, state_->marking));
+    take_over_stop_signal(before_stop(caps, state_->marking));
+    state_->mark_pastes(true);
 }
 
 TerminalPresenter::~TerminalPresenter() {
     if (terminal_restore_armed()) {
         state_->screen.hand_back();
+        state_->mark_pastes(false);
         endwin();  // curses knows best how to leave; restore_terminal() is for emergencies
     }
     finish_terminal_restore();
@@ -144,14 +161,14 @@ void TerminalPresenter::present(const ScreenBuffer& cells, const Cursor& cursor)
     state_->screen.present(cells, cursor);
 }
 
-Key TerminalPresenter::read_key() {
+Input TerminalPresenter::read_input() {
     if (state_->pending) {
         return *std::exchange(state_->pending, std::nullopt);
     }
     for (;;) {
         if (std::optional<TerminalInput::Event> event = state_->next(true)) {
-            if (std::optional<Key> key = state_->take(*event)) {
-                return *key;
+            if (std::optional<Input> input = state_->take(*event)) {
+                return *input;
             }
         }
     }
@@ -176,6 +193,7 @@ void TerminalPresenter::pause(std::chrono::milliseconds duration) {
 
 void TerminalPresenter::suspend() {
     state_->screen.hand_back();
+    state_->mark_pastes(false);
     def_prog_mode();
     endwin();
     disarm_terminal_restore();
@@ -185,6 +203,7 @@ void TerminalPresenter::resume() {
     rearm_terminal_restore();
     reset_prog_mode();
     wrefresh(stdscr);  // curses goes back to the alternate screen, keypad and mouse modes
+    state_->mark_pastes(true);
     state_->screen.redraw();
 }
 

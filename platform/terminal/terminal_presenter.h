@@ -23,7 +23,7 @@ public:
     TerminalPresenter& operator=(const TerminalPresenter&) = delete;
 
     void present(const ScreenBuffer& cells, const Cursor& cursor) override;
-    Key read_key() override;
+    Input read_input() override;
     bool key_waiting() override;
     void beep() override;
     void pause(std::chrono::milliseconds duration) override;

@@ -16,6 +16,7 @@ struct OptionsCase {
     Arguments arguments;
     PaperSize paper;
     std::optional<int> dpi;
+    std::optional<PinModel> pins = std::nullopt;
 };
 
 TEST(ConverterOptions, ReadsTheCommandLine) {
@@ -27,6 +28,8 @@ TEST(ConverterOptions, ReadsTheCommandLine) {
         {{"in.prn", "--png=72", "out.png"}, PaperSize::a4, 72},
         {{"in.prn", "out.PNG"}, PaperSize::a4, 150},
         {{"--png", "96", "in.prn", "out"}, PaperSize::a4, 96},
+        {{"--pins", "24", "in.prn", "out.pdf"}, PaperSize::a4, std::nullopt, twenty_four_pins},
+        {{"--pins=9", "in.prn", "out.pdf"}, PaperSize::a4, std::nullopt, nine_pins},
     };
     for (const OptionsCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -34,6 +37,7 @@ TEST(ConverterOptions, ReadsTheCommandLine) {
         EXPECT_FALSE(options.help);
         EXPECT_EQ(options.paper, c.paper);
         EXPECT_EQ(options.png_dpi, c.dpi);
+        EXPECT_EQ(options.pins, c.pins);
         EXPECT_EQ(options.input, "in.prn");
     }
 }
@@ -50,6 +54,9 @@ TEST(ConverterOptions, RefusesABadCommandLine) {
         {"--png", "150", "in.prn", "out.pdf"},
         {"--colour", "in.prn", "out.pdf"},
         {"in.prn", "out.pdf", "--page"},
+        {"--pins", "12", "in.prn", "out.pdf"},
+        {"--pins", "", "in.prn", "out.pdf"},
+        {"in.prn", "out.pdf", "--pins"},
     };
     for (const Arguments& arguments : cases) {
         SCOPED_TRACE(testing::PrintToString(arguments));
@@ -201,17 +208,22 @@ TEST(VelmoraPdf, RefusesToWriteOverItsInput) {
 }
 
 TEST(VelmoraPdf, ABadCommandLinePointsToTheHelp) {
-    const ProgramRun run = velmora_pdf("--page a3 in.prn out.pdf");
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.output.find("a3"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("velmora-pdf --help"), std::string::npos) << run.output;
+    for (const auto& [arguments, named] : {std::pair{"--page a3 in.prn out.pdf", "a3"},
+                                           {"--pins 12 in.prn out.pdf", "12"},
+                                           {"in.prn out.pdf --pins", "--pins"}}) {
+        const ProgramRun run = velmora_pdf(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.output.find(named), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("Hilfe: velmora-pdf --help"), std::string::npos) << run.output;
+    }
 }
 
 TEST(VelmoraPdf, HelpShowsTheUsage) {
     const ProgramRun run = velmora_pdf("--help");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output.rfind("Aufruf: velmora-pdf [--png DPI] [--page a4|letter|fanfold] "
-                               "EIN.prn AUS.pdf|AUS.png\n",
+                               "[--pins 9|24]\n"
+                               "                   EIN.prn AUS.pdf|AUS.png\n",
                                0),
               0u)
         << run.output;

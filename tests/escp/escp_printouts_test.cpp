@@ -1,6 +1,7 @@
 // Printouts of other programs: bit images as they are kept, and forms.
 #include "escp/escp_layout.h"
 #include "tests/escp/command_bytes.h"
+#include "tests/support/test_name.h"
 
 #include <gtest/gtest.h>
 
@@ -81,18 +82,72 @@ std::vector<std::size_t> lines_a_sheet(const EscpLayout& layout) {
 }
 
 TEST(Forms, ALongerFormOnA4GoesOnOverTheNextSheet) {
-    // 3 inches: 18 lines a form; then 12 inches: 72 lines, 64 of them on
-    // an A4 sheet and 8 on the next.
+    // 3 inches: 18 lines a form; then 12 inches: 72 lines, the 70 that fit
+    // whole on an A4 sheet (11.69 inches, from its top edge) and 2 on the next.
     const EscpLayout layout = lay_out_escp(
         esc(bytes({'C', 0, 3})) + lines(19) + "\x0C" + esc(bytes({'C', 0, 12})) + lines(73), a4);
-    EXPECT_EQ(lines_a_sheet(layout), (std::vector<std::size_t>{18, 1, 64, 8, 1}));
+    EXPECT_EQ(lines_a_sheet(layout), (std::vector<std::size_t>{18, 1, 70, 2, 1}));
     EXPECT_EQ(layout.pages[2].form_length, 12 * feed_units_per_inch);
+    EXPECT_EQ(layout.pages[3].glyphs[0].y, 0);
 }
 
 TEST(Forms, AFormFeedGoesToTheTopOfTheNextForm) {
-    const EscpLayout layout = lay_out_escp(esc(bytes({'C', 0, 12})) + lines(66) + "\x0C" + "y", a4);
-    EXPECT_EQ(lines_a_sheet(layout), (std::vector<std::size_t>{64, 2, 1}));
+    const EscpLayout layout = lay_out_escp(esc(bytes({'C', 0, 12})) + lines(72) + "\x0C" + "y", a4);
+    EXPECT_EQ(lines_a_sheet(layout), (std::vector<std::size_t>{70, 2, 1}));
     EXPECT_EQ(layout.pages[2].glyphs[0], (PlacedGlyph{'y', 0, 0, n}));
+}
+
+struct PagesCase {
+    const char* what;
+    PaperSize paper;
+    std::string setup;
+    std::size_t sheets;
+};
+
+void PrintTo(const PagesCase& c, std::ostream* out) { *out << c.what; }
+
+// A page ended by a form feed at the foot of its form is one sheet.
+const PagesCase pages_cases[] = {
+    {"A4", PaperSize::a4, "", 3},
+    {"Letter", PaperSize::letter, "", 3},
+    {"fanfold", PaperSize::fanfold, "", 3},
+    {"A4, 11-inch form", PaperSize::a4, esc(bytes({'C', 0, 11})), 3},
+    {"Letter, 11-inch form", PaperSize::letter, esc(bytes({'C', 0, 11})), 3},
+    {"fanfold, 11-inch form", PaperSize::fanfold, esc(bytes({'C', 0, 11})), 3},
+    {"A4, 66 lines", PaperSize::a4, esc(bytes({'C', 66})), 3},
+};
+
+class ThreePages : public testing::TestWithParam<PagesCase> {};
+
+TEST_P(ThreePages, AreThreeSheets) {
+    const PagesCase& c = GetParam();
+    std::string stream = c.setup;
+    for (int page = 0; page < 3; ++page) stream += lines(66) + "\x0C";
+    const EscpLayout layout = lay_out_escp(stream, page_geometry(c.paper));
+    EXPECT_EQ(lines_a_sheet(layout), std::vector<std::size_t>(c.sheets, 66));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ThreePages, testing::ValuesIn(pages_cases),
+                         [](const auto& param_info) {
+                             return "case" + std::to_string(param_info.index);
+                         });
+
+TEST(Forms, APageGoesOnWhereTheFeedsLeftIt) {
+    // 67 lines without a form feed: the 67th is the first of the next page.
+    const EscpLayout layout = lay_out_escp(lines(67), a4);
+    EXPECT_EQ(lines_a_sheet(layout), (std::vector<std::size_t>{66, 1}));
+    EXPECT_EQ(layout.pages[1].glyphs[0].y, 0);
+}
+
+TEST(Forms, FeedsPastTheFootOfAPageStartNoSheetOfTheirOwn) {
+    // As a driver feeds over the whole sheet before its form feed.
+    const EscpLayout layout = lay_out_escp(
+        "x" + esc(bytes({'J', 200})) + esc(bytes({'J', 200})) + esc(bytes({'J', 200})) +
+            esc(bytes({'J', 200})) + esc(bytes({'J', 200})) + esc(bytes({'J', 200})) +
+            esc(bytes({'J', 200})) + esc(bytes({'J', 200})) + esc(bytes({'J', 200})) +
+            esc(bytes({'J', 200})) + esc(bytes({'J', 200})) + esc(bytes({'J', 200})) + "\x0Cy",
+        a4);
+    EXPECT_EQ(lines_a_sheet(layout), (std::vector<std::size_t>{1, 1}));
 }
 
 TEST(Forms, EscP2SetsThePageLengthInItsUnit) {
@@ -108,10 +163,10 @@ TEST(Forms, LetterTakesTheFormLengthToo) {
 }
 
 TEST(Forms, ThePerforationSkipLeavesTheLastLinesOfEveryFormBlank) {
-    const EscpLayout layout = lay_out_escp(esc("N\x04") + lines(61), a4);
-    EXPECT_EQ(lines_a_sheet(layout), (std::vector<std::size_t>{60, 1}));
-    const EscpLayout cancelled = lay_out_escp(esc("N\x04") + esc("O") + lines(61), a4);
-    EXPECT_EQ(lines_a_sheet(cancelled), (std::vector<std::size_t>{61}));
+    const EscpLayout layout = lay_out_escp(esc("N\x04") + lines(63), a4);
+    EXPECT_EQ(lines_a_sheet(layout), (std::vector<std::size_t>{62, 1}));
+    const EscpLayout cancelled = lay_out_escp(esc("N\x04") + esc("O") + lines(63), a4);
+    EXPECT_EQ(lines_a_sheet(cancelled), (std::vector<std::size_t>{63}));
 }
 
 TEST(Forms, AVerticalTabPastTheLastStopGoesToTheNextForm) {
@@ -123,6 +178,81 @@ TEST(Forms, AVerticalTabPastTheLastStopGoesToTheNextForm) {
     ASSERT_EQ(layout.pages.size(), 2u);
     EXPECT_EQ(layout.pages[0].glyphs, (Glyphs{}));
     EXPECT_EQ(layout.pages[1].glyphs, (Glyphs{{'A', 0, 0, n}, {'B', 2 * line, 0, n}}));
+}
+
+// The 24-pin model: steps of 1/180 inch, 8-dot images 60 rows an inch.
+struct PinsCase {
+    const char* what;
+    std::string stream;
+    std::optional<PinModel> pins;
+    int y;  // of the last character, in feed units
+};
+
+void PrintTo(const PinsCase& c, std::ostream* out) { *out << c.what; }
+
+const std::string line_feeds = esc(bytes({'3', 36})) + "\r\n\r\nx";
+const std::string paper_feed = esc(bytes({'J', 90})) + "x";
+const std::string image_24 = esc(bytes({'*', 39, 1, 0, 0, 0, 0}));
+
+const PinsCase pins_cases[] = {
+    {"ESC 3 on 9 pins", line_feeds, nine_pins, 2 * 36 * feed_units_per_inch / 216},
+    {"ESC 3 on 24 pins", line_feeds, twenty_four_pins, 2 * 36 * feed_units_per_inch / 180},
+    {"ESC J on 24 pins", paper_feed, twenty_four_pins, 90 * feed_units_per_inch / 180},
+    {"ESC A on 24 pins", esc(bytes({'A', 10})) + "\nx", twenty_four_pins,
+     10 * feed_units_per_inch / 60},
+    {"ESC A on 9 pins", esc(bytes({'A', 10})) + "\nx", nine_pins, 10 * feed_units_per_inch / 72},
+    {"ESC + is 1/360 on either", esc(bytes({'+', 90})) + "\nx", nine_pins,
+     90 * feed_units_per_inch / 360},
+    {"undecided: 9 pins", line_feeds, std::nullopt, 2 * 36 * feed_units_per_inch / 216},
+    {"a 24-dot image first: 24 pins", image_24 + line_feeds, std::nullopt,
+     2 * 36 * feed_units_per_inch / 180},
+    {"ESC + first: 24 pins", esc(bytes({'+', 60})) + paper_feed, std::nullopt,
+     90 * feed_units_per_inch / 180},
+    {"ESC ( U first: 24 pins", esc(bytes({'(', 'U', 1, 0, 10})) + paper_feed, std::nullopt,
+     90 * feed_units_per_inch / 180},
+    {"ESC 3 before the first 24-pin command counts too",
+     esc(bytes({'3', 36})) + image_24 + "\r\n\r\nx", std::nullopt,
+     2 * 36 * feed_units_per_inch / 180},
+    {"after the first line feed it is too late", "\n" + image_24 + line_feeds, std::nullopt,
+     line_pitch + 2 * 36 * feed_units_per_inch / 216},
+    {"an 8-dot image first: 9 pins", esc(bytes({'K', 1, 0, 0})) + image_24 + line_feeds,
+     std::nullopt, 2 * 36 * feed_units_per_inch / 216},
+    {"FS 3 n of the NEC printers: n/360 inch",
+     "\x1C"
+     "3" +
+         bytes({5}) + "\nx",
+     std::nullopt, 5 * feed_units_per_inch / 360},
+    {"--pins 9 wins over the printout", image_24 + line_feeds, nine_pins,
+     2 * 36 * feed_units_per_inch / 216},
+};
+
+class Pins : public testing::TestWithParam<PinsCase> {};
+
+TEST_P(Pins, SetTheStepsOfTheFeeds) {
+    const PinsCase& c = GetParam();
+    const EscpLayout layout = lay_out_escp(c.stream, a4, c.pins);
+    ASSERT_EQ(layout.pages.size(), 1u);
+    EXPECT_EQ(layout.pages[0].glyphs.back().y, c.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pins, Pins, testing::ValuesIn(pins_cases), [](const auto& param_info) {
+    return test::test_name(param_info.param.what);
+});
+
+TEST(Pins, EightDotImagesOnTwentyFourPinsAre60RowsAnInch) {
+    const std::string image = esc(bytes({'K', 1, 0, 0xFF}));
+    EXPECT_EQ(lay_out_escp(image, a4, twenty_four_pins).pages.at(0).images.at(0).rows_per_inch, 60);
+    EXPECT_EQ(lay_out_escp(image, a4, nine_pins).pages.at(0).images.at(0).rows_per_inch, 72);
+}
+
+TEST(Pins, APrintoutFedPieceByPieceDecidesAlike) {
+    const std::string stream = esc(bytes({'3', 36})) + image_24 + "\r\n\r\nx" + lines(70);
+    std::vector<Sheet> sheets;
+    EscpInterpreter interpreter(a4, [&sheets](const Sheet& sheet) { sheets.push_back(sheet); });
+    for (const char byte : stream) interpreter.feed(std::string_view(&byte, 1));
+    interpreter.finish();
+    EXPECT_EQ(sheets, lay_out_escp(stream, a4).pages);
+    EXPECT_EQ(sheets.at(0).glyphs.at(0).y, 2 * 36 * feed_units_per_inch / 180);
 }
 
 }  // namespace

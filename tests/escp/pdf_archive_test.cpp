@@ -4,12 +4,15 @@
 
 #include "common/cp437.h"
 #include "common/messages.h"
+#include "common/program_main.h"
 #include "tests/escp/pdf_tools.h"
+#include "tests/support/configured.h"
 #include "tests/support/recording_printer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <optional>
 #include <stdexcept>
@@ -40,18 +43,17 @@ TEST(ArchiveSetting, TheOptionWinsOverTheEnvironment) {
         {"option", "Archiv", nullptr, "Archiv"},
         {"both", "Archiv", "Belege", "Archiv"},
     };
+    const std::array keys{archive_key};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const char* environment = c.environment;
-        EXPECT_EQ(archive_folder_from_environment(c.option,
-                                                  [environment](const char* name) -> const char* {
-                                                      return std::string(name) == "VELMORA_ARCHIVE"
-                                                                 ? environment
-                                                                 : nullptr;
-                                                  }),
-                  c.folder);
+        test::Values environment;
+        if (c.environment) environment["VELMORA_ARCHIVE"] = c.environment;
+        test::Values options;
+        if (c.option) options["archive"] = *c.option;
+        EXPECT_EQ(archive_folder_from(test::configured(keys, environment, options)), c.folder);
     }
-    EXPECT_THROW(archive_folder_from_environment(std::string()), std::invalid_argument);
+    EXPECT_THROW(archive_folder_from(test::configured(keys, {}, {{"archive", ""}})),
+                 CommandLineError);
 }
 
 TEST(FileNameLabel, KeepsLettersDigitsAndDashesOnly) {

@@ -95,7 +95,7 @@ TEST(Png, AFullBlockInkIsInItsCell) {
     const auto pngs = render("\r\n\r\n          \xDB", PaperSize::letter, 120);
     const Image image = decode_png(pngs.at(0));
     const int left = 30 + 10 * 12;  // letter: a quarter inch margin
-    const int top = 60 + 2 * 20;    // half an inch from the top
+    const int top = 2 * 20;         // an 11-inch page from the top edge
     EXPECT_GT(darkness(image.get(), left + 6, top + 10), 200);
     EXPECT_LT(darkness(image.get(), left - 6, top + 10), 10);
     EXPECT_LT(darkness(image.get(), left + 18, top + 10), 10);

@@ -150,6 +150,34 @@ TEST_F(ConsoleTest, FlushShowsWithoutReadingAKey) {
     EXPECT_EQ(presenter.keys_left(), 1u);
 }
 
+// A paste answers no question: read_key drops it with one bell and waits on.
+TEST_F(ConsoleTest, AKeyReadDropsAPasteWithOneBell) {
+    presenter.add_paste("j\r");
+    presenter.add_keys({Key::character('n')});
+    EXPECT_EQ(console.read_key(), Key::character('n'));
+    EXPECT_EQ(presenter.bells(), 1);
+}
+
+TEST_F(ConsoleTest, AKeyWaitingIsNoPaste) {
+    presenter.add_paste("\x1b");
+    EXPECT_FALSE(console.key_waiting()) << "a pasted Esc would stop a print";
+    EXPECT_EQ(presenter.bells(), 1);
+    EXPECT_EQ(presenter.keys_left(), 0u);
+}
+
+// A typed character spelled in several comes as its keys where keys are
+// read, and whole where a field takes it.
+TEST_F(ConsoleTest, ATypedTextComesAsItsKeysOrWhole) {
+    presenter.add_spelled("EUR");
+    presenter.add_spelled("...");
+    EXPECT_TRUE(console.key_waiting());
+    EXPECT_EQ(console.read_key(), Key::character('E'));
+    EXPECT_EQ(console.read_input(), Input(Key::character('U')));
+    EXPECT_EQ(console.read_key(), Key::character('R'));
+    EXPECT_EQ(console.read_input(), Input(ArrivedText{"...", false}));
+    EXPECT_EQ(presenter.bells(), 0);
+}
+
 TEST_F(ConsoleTest, SuspendAndResumeReachThePresenter) {
     console.suspend();
     console.resume();

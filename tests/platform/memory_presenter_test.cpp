@@ -11,10 +11,10 @@ TEST(MemoryPresenter, GivesScriptedKeysInOrder) {
     presenter.add_keys({Key::character(keys::esc)});
 
     EXPECT_EQ(presenter.keys_left(), 3u);
-    EXPECT_EQ(presenter.read_key(), Key::scan(62));
-    EXPECT_EQ(presenter.read_key(), Key::click(9, 30));
+    EXPECT_EQ(presenter.read_input(), Input(Key::scan(62)));
+    EXPECT_EQ(presenter.read_input(), Input(Key::click(9, 30)));
     EXPECT_TRUE(presenter.key_waiting());
-    EXPECT_EQ(presenter.read_key(), Key::character(27));
+    EXPECT_EQ(presenter.read_input(), Input(Key::character(27)));
     EXPECT_FALSE(presenter.key_waiting());
     EXPECT_EQ(presenter.keys_left(), 0u);
 }
@@ -26,12 +26,12 @@ TEST(MemoryPresenter, KeysAfterAWaitAreNotWaitingBeforeTheProgramWaits) {
     presenter.add_text("bc");
 
     EXPECT_TRUE(presenter.key_waiting());
-    EXPECT_EQ(presenter.read_key(), Key::character('a'));
+    EXPECT_EQ(presenter.read_input(), Input(Key::character('a')));
     EXPECT_FALSE(presenter.key_waiting()) << "b is typed only when the program waits";
     EXPECT_EQ(presenter.keys_left(), 2u);
-    EXPECT_EQ(presenter.read_key(), Key::character('b'));
+    EXPECT_EQ(presenter.read_input(), Input(Key::character('b')));
     EXPECT_TRUE(presenter.key_waiting()) << "c came with b";
-    EXPECT_EQ(presenter.read_key(), Key::character('c'));
+    EXPECT_EQ(presenter.read_input(), Input(Key::character('c')));
 }
 
 TEST(MemoryPresenter, TextBecomesOneCharacterKeyPerByte) {
@@ -42,7 +42,7 @@ TEST(MemoryPresenter, TextBecomesOneCharacterKeyPerByte) {
     const Key expected[] = {Key::character('M'), Key::character('a'), Key::character(0x84),
                             Key::character('e'), Key::character(13)};
     for (const Key& key : expected) {
-        EXPECT_EQ(presenter.read_key(), key);
+        EXPECT_EQ(presenter.read_input(), Input(key));
     }
     EXPECT_EQ(presenter.keys_left(), 0u);
 }
@@ -50,8 +50,8 @@ TEST(MemoryPresenter, TextBecomesOneCharacterKeyPerByte) {
 TEST(MemoryPresenter, ReadingPastTheScriptThrows) {
     MemoryPresenter presenter;
     presenter.add_text("a");
-    presenter.read_key();
-    EXPECT_THROW(presenter.read_key(), KeyScriptExhausted);
+    presenter.read_input();
+    EXPECT_THROW(presenter.read_input(), KeyScriptExhausted);
 }
 
 TEST(MemoryPresenter, KeepsTheLastPresentedScreenAndCursor) {

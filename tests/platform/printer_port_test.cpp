@@ -15,10 +15,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/program_main.h"
 #include "platform/printer/own_files.h"
 #include "platform/printer/printer_port_factory.h"
 #include "platform/printer/printer_settings.h"
 #include "platform/process/child_groups.h"
+#include "tests/support/configured.h"
 #include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/terminal/pty_pair.h"
@@ -352,37 +354,35 @@ TEST(CommandTarget, TheCommandStartsWithDefaultSignals) {
     EXPECT_EQ(masks.at("SigIgn:") & sigpipe_bit, 0u);
 }
 
-// A fake environment for the settings.
-struct Environment {
-    std::map<std::string, std::string> values;
-    EnvironmentLookup lookup() const {
-        return [this](const char* name) -> const char* {
-            const auto found = values.find(name);
-            return found == values.end() ? nullptr : found->second.c_str();
-        };
-    }
-};
-
-TEST(PrinterSettings, TakeTheOptionThenTheEnvironmentThenTheFirstParallelPrinter) {
-    const Environment none;
-    const Environment set{{{"VELMORA_PRINTER", "receipts.prn"}}};
-    const Environment empty{{{"VELMORA_PRINTER", ""}}};
-    EXPECT_EQ(printer_settings_from_environment(std::nullopt, none.lookup()).target, "/dev/lp0");
-    EXPECT_EQ(printer_settings_from_environment(std::nullopt, set.lookup()).target, "receipts.prn");
-    EXPECT_EQ(printer_settings_from_environment(std::nullopt, empty.lookup()).target, "/dev/lp0");
-    EXPECT_EQ(printer_settings_from_environment("|lp -o raw", set.lookup()).target, "|lp -o raw");
-    EXPECT_EQ(printer_settings_from_environment(std::nullopt, none.lookup()).timeout, 20s);
+PrinterSettings settings_of(const test::Values& environment, const test::Values& options = {}) {
+    const std::array keys{printer_key, printer_timeout_key};
+    return printer_settings_from(test::configured(keys, environment, options));
 }
 
-TEST(PrinterSettings, RefuseAnEmptyTargetOrCommand) {
-    const Environment none;
+TEST(PrinterSettings, TakeTheOptionThenTheEnvironmentThenTheFirstParallelPrinter) {
+    const test::Values none;
+    const test::Values set{{"VELMORA_PRINTER", "receipts.prn"}};
+    const test::Values empty{{"VELMORA_PRINTER", ""}};
+    EXPECT_EQ(settings_of(none).target, "/dev/lp0");
+    EXPECT_EQ(settings_of(set).target, "receipts.prn");
+    EXPECT_EQ(settings_of(empty).target, "/dev/lp0");
+    EXPECT_EQ(settings_of(set, {{"printer", "|lp -o raw"}}).target, "|lp -o raw");
+    EXPECT_EQ(settings_of(none).timeout, 20s);
+}
+
+TEST(PrinterSettings, RefuseAnEmptyTargetOrCommandNamingWhereItCameFrom) {
     for (const std::string bad : {"", "|", "|  "}) {
         SCOPED_TRACE("target \"" + bad + "\"");
-        EXPECT_THROW(printer_settings_from_environment(bad, none.lookup()), std::invalid_argument);
+        EXPECT_THROW(settings_of({}, {{"printer", bad}}), CommandLineError);
     }
-    const Environment bad_variable{{{"VELMORA_PRINTER", "|"}}};
-    EXPECT_THROW(printer_settings_from_environment(std::nullopt, bad_variable.lookup()),
-                 std::invalid_argument);
+    try {
+        settings_of({{"VELMORA_PRINTER", "|"}});
+        ADD_FAILURE() << "taken";
+    } catch (const CommandLineError& error) {
+        EXPECT_STREQ(error.what(),
+                     "VELMORA_PRINTER=\"|\": nach \"|\" fehlt der Druckbefehl, zum Beispiel "
+                     "\"|lp -o raw\"");
+    }
 }
 
 TEST(PrinterSettings, ReadTheTimeoutInSeconds) {
@@ -392,9 +392,7 @@ TEST(PrinterSettings, ReadTheTimeoutInSeconds) {
     } good[] = {{"5", 5s}, {"0.25", 250ms}, {"1.5", 1500ms}, {"86400", 86400s}, {"007", 7s}};
     for (const auto& c : good) {
         SCOPED_TRACE(c.text);
-        const Environment environment{{{"VELMORA_PRINTER_TIMEOUT", c.text}}};
-        EXPECT_EQ(printer_settings_from_environment(std::nullopt, environment.lookup()).timeout,
-                  c.timeout);
+        EXPECT_EQ(settings_of({{"VELMORA_PRINTER_TIMEOUT", c.text}}).timeout, c.timeout);
     }
 }
 
@@ -402,13 +400,13 @@ TEST(PrinterSettings, RefuseABadTimeoutInGerman) {
     for (const std::string bad : {"abc", "0", "0.0001", "-1", "1e3", "86401", "1.", ".5", " 5",
                                   "5s", "99999999999999999999"}) {
         SCOPED_TRACE(bad);
-        const Environment environment{{{"VELMORA_PRINTER_TIMEOUT", bad}}};
         try {
-            printer_settings_from_environment(std::nullopt, environment.lookup());
+            settings_of({{"VELMORA_PRINTER_TIMEOUT", bad}});
             ADD_FAILURE() << "taken";
-        } catch (const std::invalid_argument& error) {
+        } catch (const CommandLineError& error) {
             const std::string message = error.what();
-            EXPECT_NE(message.find("VELMORA_PRINTER_TIMEOUT"), std::string::npos) << message;
+            EXPECT_NE(message.find("VELMORA_PRINTER_TIMEOUT=\"" + bad + "\""), std::string::npos)
+                << message;
             EXPECT_NE(message.find("Sekunden"), std::string::npos) << message;
         }
     }

@@ -141,6 +141,20 @@ TEST_P(OnTerminal, CtrlCOnTheSizeNoticeEndsEvenWithSigintIgnored) {
     EXPECT_EQ(after.c_lflag & (ECHO | ICANON | ISIG), before.c_lflag & (ECHO | ICANON | ISIG));
 }
 
+// Between the marks of a paste, key strings and control codes are text.
+TEST_P(OnTerminal, APasteArrivesWholeWithItsKeysAsText) {
+    PtySession s(options());
+    ASSERT_TRUE(s.wait_settled(up)) << s.screen().dump();
+    EXPECT_NE(s.output().find("\x1b[?2004h"), std::string::npos);
+    s.send("\x1b[200~ab\x1b[13~c\rd\x1b\x1b[201~");
+    EXPECT_TRUE(s.wait_for_text(12, 1, "ab^c^d^")) << s.screen().dump();
+    s.send("x");
+    EXPECT_TRUE(s.wait_for_text(10, 1, "x")) << "the paste did not end\n" << s.screen().dump();
+    s.send("\x1b");
+    ASSERT_TRUE(s.wait_exit());
+    EXPECT_GT(s.output().rfind("\x1b[?2004l"), s.output().rfind("\x1b[?2004h"));
+}
+
 TEST_P(OnTerminal, EndsWithTheTerminalAsBefore) {
     PtySession s(options());
     ASSERT_TRUE(s.wait_settled(up)) << s.screen().dump();

@@ -176,7 +176,7 @@ TEST(PrinterError, ShowsItsWindowUntilAKey) {
     build_main_screen(h.state, h.context);
     // The memory keyboard holds every key at once: the first counts as typed ahead.
     h.presenter.add_keys({Key::character('x'), Key::character('y')});
-    show_printer_error(h.context);
+    show_printer_error(h.toolkit, "");
     EXPECT_EQ(h.presenter.keys_left(), 0u);
     EXPECT_EQ(h.toolkit.open_windows(), 3u);
 
@@ -197,11 +197,10 @@ TEST(PrinterError, TheCauseStandsBelowTheWindowCutAtTheScreensEdge) {
     ReceiptHarness h;
     build_main_screen(h.state, h.context);
     const ScreenBuffer before = h.console.cells();
-    h.context.last_printer_failure =
-        "Drucker /dev/usb/lp0: Zeitüberschreitung, " + std::string(60, 'x');
     h.presenter.add_wait();
     h.presenter.add_keys({Key::character('y')});
-    show_printer_error(h.context);
+    show_printer_error(h.toolkit,
+                       "Drucker /dev/usb/lp0: Zeitüberschreitung, " + std::string(60, 'x'));
 
     EXPECT_EQ(text_at(h.console.cells(), 16, 6, 28), utf8_to_cp437(" Drucker /dev/usb/lp0: Zeitü"));
     EXPECT_EQ(h.console.at(16, 80), (Cell{'x', 0xE4}));
@@ -215,7 +214,7 @@ TEST(PrinterError, WithoutACauseTheRowBelowStaysAsItWas) {
     const ScreenBuffer before = h.console.cells();
     h.presenter.add_wait();
     h.presenter.add_keys({Key::character('y')});
-    show_printer_error(h.context);
+    show_printer_error(h.toolkit, "");
     for (int col = 1; col <= screen_cols; ++col) {
         EXPECT_EQ(h.console.at(16, col), before.at(16, col)) << col;
     }
@@ -249,7 +248,7 @@ TEST(PrinterError, AKeyPressedOnceTheWindowShowsClosesIt) {
                            [] { return std::string("07.03.1995"); }};
     toolkit.init_screen();
     build_main_screen(state, context);
-    show_printer_error(context);  // a key taken for one typed ahead would leave it waiting
+    show_printer_error(toolkit, "");  // a key taken for one typed ahead would leave it waiting
     EXPECT_TRUE(presenter.typed);
     EXPECT_EQ(presenter.keys_left(), 0u);
 }
@@ -258,7 +257,7 @@ TEST(PrinterError, AKeyTypedAheadIsDroppedAndTheNextEndsTheWait) {
     ReceiptHarness h;
     build_main_screen(h.state, h.context);
     h.presenter.add_keys({Key::character('a'), Key::character('b'), Key::character('c')});
-    show_printer_error(h.context);
+    show_printer_error(h.toolkit, "");
     EXPECT_EQ(h.presenter.keys_left(), 1u);
 }
 

@@ -196,7 +196,7 @@ TEST_P(PrinterFailsAtByte, AbandonsTheRestAndShowsThePrinterError) {
     presenter.add_text("3");
     presenter.add_keys({enter});
 
-    print_command(state, context);
+    const PrintResult result = print_command(state, context);
     printer.look_for_settings();
 
     const std::string copy = test::expected_fixture_receipt_a();
@@ -207,7 +207,7 @@ TEST_P(PrinterFailsAtByte, AbandonsTheRestAndShowsThePrinterError) {
     EXPECT_EQ(printer.settings_writes, c.settings_writes);
     EXPECT_EQ(printer.jobs, 1);
     EXPECT_EQ(read_bytes(context.payer_list_file), old_list);
-    EXPECT_EQ(context.last_printer_failure, "test printer fails");  // told at the end
+    EXPECT_EQ(result.printer_failure, "test printer fails");  // told at the end
 
     // The printer-error window waited for a key (the one typed ahead dropped).
     EXPECT_EQ(presenter.keys_left(), 0u);

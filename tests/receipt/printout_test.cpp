@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "receipt/escp_encoder.h"
 #include "receipt/print_command.h"
 #include "receipt/printout.h"
 #include "tests/receipt/printed_receipt_fixture.h"
@@ -11,6 +12,15 @@ namespace velmora {
 namespace {
 
 using test::RecordingPrinter;
+
+// One printed line as the items the printer channel sends whole.
+using PrintedLine = std::vector<std::string>;
+
+std::vector<PrintedLine> printed_lines(const ReceiptState& state, Layout layout) {
+    std::vector<PrintedLine> lines;
+    for (const StyledLine& line : receipt_lines(state, layout)) lines.push_back(escp_items(line));
+    return lines;
+}
 
 // The fixture receipt after the calculation and the words, as the print
 // command has it when the copies are printed.
@@ -44,7 +54,7 @@ TEST_F(Printout, FullWidthTextsNeverBreakALine) {
         for (const Layout layout : {Layout::a, Layout::b}) {
             SCOPED_TRACE(currency.code);
             std::size_t longest = 0;
-            for (const PrintedLine& line : receipt_lines(state, layout)) {
+            for (const PrintedLine& line : printed_lines(state, layout)) {
                 std::size_t printable = 0;
                 for (const std::string& item : line) {
                     for (const char byte : item) {
@@ -61,9 +71,9 @@ TEST_F(Printout, FullWidthTextsNeverBreakALine) {
 TEST_F(Printout, InEuroOnlyTheThreeAmountLinesDiffer) {
     for (const Layout layout : {Layout::a, Layout::b}) {
         work_out_amounts(state, currencies::dm);
-        const std::vector<PrintedLine> dm = receipt_lines(state, layout);
+        const std::vector<PrintedLine> dm = printed_lines(state, layout);
         work_out_amounts(state, currencies::euro);
-        const std::vector<PrintedLine> euro = receipt_lines(state, layout);
+        const std::vector<PrintedLine> euro = printed_lines(state, layout);
         ASSERT_EQ(euro.size(), 31u);
         for (std::size_t i = 0; i < euro.size(); ++i) {
             SCOPED_TRACE(i + 1);

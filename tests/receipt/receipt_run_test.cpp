@@ -84,14 +84,15 @@ struct ProgramRun {
     }
 
     // Runs the program on these keys, from its first main screen to Esc.
-    void run(std::string_view script) { run_with(recording, script); }
-    void run_with(PrinterPort& printer, std::string_view script) {
+    // Gives what run_receipt_program gives: the last printer failure.
+    std::string run(std::string_view script) { return run_with(recording, script); }
+    std::string run_with(PrinterPort& printer, std::string_view script) {
         keys(script);
         ReceiptContext context{toolkit,      printer,
                                Layout::a,    settings_file(),
                                payer_list(), [] { return std::string("07.03.1995"); }};
         toolkit.init_screen();
-        run_receipt_program(state, context);
+        return run_receipt_program(state, context);
     }
 
     // The screen as the last key was read: for a run ended by Esc, the
@@ -273,6 +274,18 @@ TEST_F(ReceiptRun, TheAmountShownIsTheAmountPrintedAndRecorded) {
     EXPECT_NE(recording.received.find("7% MWST      73.63 DM"), std::string::npos);
     const std::string list = read_bytes(payer_list());
     EXPECT_NE(list.find(" 1125.50 DM\r\n"), std::string::npos) << list;
+}
+
+// The cause of a failed print outlives the screen, to be told at the end,
+// also when a later print worked.
+TEST_F(ReceiptRun, GivesTheLastPrinterFailureOfTheRunBack) {
+    write_bytes(settings_file(), default_settings);
+    EXPECT_EQ(run("{F3}1{Enter}{Wait}{Esc}"), "");
+    recording.fail_at = recording.received.size() + 1;
+    EXPECT_EQ(run("{F3}1{Enter}{Wait}x{Wait}{F3}1{Enter}{Wait}{Esc}"), "test printer fails");
+    // One entry for each print that worked.
+    const std::string list = read_bytes(payer_list());
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2) << list;
 }
 
 TEST_F(ReceiptRun, AnIssuerLineChangedThenF4IsLostAndChangedThenPrintedStays) {

@@ -72,7 +72,9 @@ TEST(TextMask, TypingAndInsertMode) {
                          {"abcdefg", "{Home}XY", "Xabcdefg"},  // full: Y would push h out
                          {"abcdefgh", "{Home}X", "abcdefgh"},
                          {"Morvex", "{Ins}XY", "XYrvex  "},
-                         {"", "{Ins}abcdefghi", "abcdefgi"},
+                         {"", "{Ins}abcdefghi", "abcdefgh"},  // nothing replaced when full
+                         {"", "abcdefg X", "abcdefg "},       // the blank typed last stays
+                         {"", "{Ins}abcdefg X", "abcdefg "},
                          {"Morvex", "{Ins}{Ins}X", "XMorvex "},
                      });
 }
@@ -386,6 +388,8 @@ TEST(RefusedKeys, RingTheBellOnce) {
              {"#####", "12345", "{Right}7", 1},        // no room to insert
              {"llllllll", "abcdefgh", "{Home}XY", 2},  // the full text part
              {"llllllll", "abcdefgh", "{Ins}XY", 0},   // overwriting
+             {"llllllll", "", "abcdefghij", 2},        // typed past the end
+             {"llllllll", "", "{Ins}abcdefg X", 1},    // the blank in the last cell stays
              {"llllllll", "", "a{Tab}{F2}{Left}{BS}{Del}", 0},
              {"@@.@@.@@@@", "26.12.2026", "24.12.2026", 0},
              {"@@.@@.@@@@", "26.12.2026", "7.3.1995x", 1},
@@ -394,6 +398,66 @@ TEST(RefusedKeys, RingTheBellOnce) {
         EXPECT_EQ(edit_alone(c.mask, c.value, c.keys).bells, c.bells);
     }
 }
+
+// A text that came at once, pasted or typed as one character, after the
+// keys: what the field makes of it and how often the bell rang for it.
+struct ArrivedCase {
+    std::string_view mask, value, keys;
+    ArrivedText text;
+    std::string_view expected;
+    int bells;
+};
+
+void PrintTo(const ArrivedCase& c, std::ostream* os) {
+    *os << "mask \"" << c.mask << "\", value \"" << c.value << "\", keys \"" << c.keys << "\", "
+        << (c.text.pasted ? "pasted" : "typed") << " \"" << c.text.cp437 << "\"";
+}
+
+class ArrivedTextInAField : public ::testing::TestWithParam<ArrivedCase> {};
+
+TEST_P(ArrivedTextInAField, IsTypedIntoItWithOneBellAtMost) {
+    const ArrivedCase& c = GetParam();
+    MemoryPresenter presenter;
+    Console console{presenter};
+    Toolkit toolkit{console};
+    for (const Key& key : key_script(c.keys)) presenter.add_keys({key});
+    c.text.pasted ? presenter.add_paste(c.text.cp437) : presenter.add_spelled(c.text.cp437);
+    presenter.add_keys({Key::character(keys::esc)});
+
+    std::vector<FormField> form{{field_row, field_col, std::string(c.mask), std::string(c.value)}};
+    const FormEnd end = toolkit.edit_form(form, 1, {.edit_attr = 0x1F});
+    EXPECT_EQ(end.key, Key::character(keys::esc)) << "no pasted byte ends the form";
+    EXPECT_EQ(presenter.keys_left(), 0u);
+    EXPECT_EQ(form[0].value, c.expected);
+    EXPECT_EQ(presenter.bells(), c.bells);
+}
+
+ArrivedText pasted(std::string_view text) { return {std::string(text), true}; }
+ArrivedText typed(std::string_view text) { return {std::string(text), false}; }
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, ArrivedTextInAField, ::testing::Values(
+    // Line ends and tabs become blanks; the text replaces a field just entered.
+    ArrivedCase{"llllllll", "Morvex", "", pasted("ab\r\ncd"), "ab cd   ", 0},
+    ArrivedCase{"llllllll", "", "", pasted("ab\ncd\te"), "ab cd e ", 0},
+    ArrivedCase{"llllllll", "Morvex", "{End}", pasted(" A"), "Morvex A", 0},
+    // What does not fit is refused, once.
+    ArrivedCase{"llllllll", "", "", pasted("Hans\rMeier\rStr. 1"), "Hans Mei", 1},
+    ArrivedCase{"llllllll", "abcdefgh", "{End}", pasted("xyz"), "abcdefgh", 1},
+    // Control codes are text here: no Backspace, no Esc, no Enter.
+    ArrivedCase{"llllllll", "", "", pasted("a\x08" "b\x1b" "c"), "abc     ", 1},
+    ArrivedCase{"llllllll", "", "", pasted("a\x1a" "b"), "ab      ", 1},
+    ArrivedCase{"LLLLLLLL", "", "", pasted("k\x94ln"), "K\x99LN    ", 0},
+    // A number takes what its typing rules take.
+    ArrivedCase{"#####.##", "", "", pasted("12,50"), "   12.50", 0},
+    ArrivedCase{"#####.##", "", "", pasted("12,50 EUR"), "   12.50", 1},
+    ArrivedCase{"#####.##", "", "", pasted("1.234,56"), " 1234.56", 0},
+    ArrivedCase{"@@.@@.@@@@", "26.12.2026", "", pasted("7.3.1995"), "07.03.1995", 0},
+    // A typed character the code page spells in several rings once.
+    ArrivedCase{"#####.##", "", "12", typed("EUR"), "   12.  ", 1},
+    ArrivedCase{"llllllll", "", "12", typed("EUR"), "12EUR   ", 0},
+    ArrivedCase{"llllllll", "", "123456", typed("EUR"), "123456EU", 1}));
+// clang-format on
 
 // What the screen shows while the cursor is still in the field.
 TEST(AlignOnLeavingAPart, OnlyThePartLeftIsAligned) {

@@ -28,10 +28,10 @@ public:
         Cursor cursor;
     };
 
-    Key read_key() override {
+    Input read_input() override {
         shots.push_back({last_presented(), last_cursor()});
         if (on_key) on_key();
-        return MemoryPresenter::read_key();
+        return MemoryPresenter::read_input();
     }
 
     std::vector<Shot> shots;

@@ -2,8 +2,8 @@
 
 namespace velmora {
 
-void MemoryPresenter::add(const Key& key) {
-    keys_.push_back({key, wait_before_next_});
+void MemoryPresenter::add(const Input& input) {
+    keys_.push_back({input, wait_before_next_});
     wait_before_next_ = false;
 }
 
@@ -15,18 +15,26 @@ void MemoryPresenter::add_text(std::string_view cp437_text) {
     for (char byte : cp437_text) add(Key::character(static_cast<std::uint8_t>(byte)));
 }
 
+void MemoryPresenter::add_paste(std::string_view cp437_text) {
+    add(ArrivedText{std::string(cp437_text), true});
+}
+
+void MemoryPresenter::add_spelled(std::string_view cp437_text) {
+    add(ArrivedText{std::string(cp437_text), false});
+}
+
 void MemoryPresenter::present(const ScreenBuffer& cells, const Cursor& cursor) {
     presented_ = cells;
     cursor_ = cursor;
 }
 
-Key MemoryPresenter::read_key() {
+Input MemoryPresenter::read_input() {
     if (keys_.empty()) {
         throw KeyScriptExhausted();
     }
-    const Key key = keys_.front().key;
+    Input input = keys_.front().input;
     keys_.pop_front();
-    return key;
+    return input;
 }
 
 }  // namespace velmora

@@ -23,12 +23,16 @@ class MemoryPresenter : public Presenter {
 public:
     void add_keys(std::initializer_list<Key> keys);
     void add_text(std::string_view cp437_text);  // one character key a byte
+    // A text that arrives at once: a bracketed paste, or a typed character
+    // spelled in several.
+    void add_paste(std::string_view cp437_text);
+    void add_spelled(std::string_view cp437_text);
     // The keys added after this are typed only once the program waits for a
     // key: key_waiting() does not see them before.
     void add_wait() { wait_before_next_ = true; }
 
     void present(const ScreenBuffer& cells, const Cursor& cursor) override;
-    Key read_key() override;
+    Input read_input() override;
     bool key_waiting() override { return !keys_.empty() && !keys_.front().after_wait; }
     void beep() override { ++bells_; }
     void pause(std::chrono::milliseconds duration) override { pauses_.push_back(duration); }
@@ -44,13 +48,13 @@ public:
     int bells() const { return bells_; }
 
 private:
-    struct ScriptedKey {
-        Key key;
+    struct ScriptedInput {
+        Input input;
         bool after_wait;
     };
-    void add(const Key& key);
+    void add(const Input& input);
 
-    std::deque<ScriptedKey> keys_;
+    std::deque<ScriptedInput> keys_;
     bool wait_before_next_ = false;
     ScreenBuffer presented_;
     Cursor cursor_;
