@@ -111,13 +111,21 @@ TEST(KillWhileSaving, SettingsAndPayerListAreOldOrNewAfterAKillAtAnyCall) {
 // any call, a receipt's name in the archive holds a whole PDF or is not
 // there at all.
 TEST(KillWhileSaving, AnArchiveCopyIsWholeOrMissingAfterAKillAtAnyCall) {
-    const auto print_with_archive = [](TempFolder& dir, long kill_at, const std::string& count) {
+    // The font cache of its own, made by the first run: every run then
+    // makes the same calls.
+    const TempFolder cache;
+    const auto print_with_archive = [&cache](TempFolder& dir, long kill_at,
+                                             const std::string& count) {
         dir.write("quittung.dat", old_settings);
         std::filesystem::create_directory(dir / "Archiv");
-        return print_with_new_letterhead(
-            with_killer(program_in(dir, velmora_program(), {"--archive", "Archiv"}), "velmora",
-                        kill_at, count));
+        SessionOptions o = program_in(dir, velmora_program(), {"--archive", "Archiv"});
+        o.env["XDG_CACHE_HOME"] = cache.path().string();
+        return print_with_new_letterhead(with_killer(std::move(o), "velmora", kill_at, count));
     };
+    {
+        TempFolder dir;
+        ASSERT_TRUE(print_with_archive(dir, 0, {}).completed());
+    }
     const auto receipt_copies = [](const TempFolder& dir) {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(dir / "Archiv")) {
