@@ -179,6 +179,20 @@ TEST(ReceiptProgram, F3CountsWhatWasTypedInTheFieldBeingEdited) {
 
 // --- A date that does not exist ---------------------------------------
 
+TEST_F(ReceiptRun, F3WithADateBefore1900NamesItAsSuchAndPrintsNothing) {
+    write_bytes(settings_file(), default_settings);
+    run("125{PgDn}01011899{F3}{Wait}x{Esc}");
+
+    const auto refused = std::find_if(presenter.shots.begin(), presenter.shots.end(),
+                                      [](const ShotPresenter::Shot& shot) {
+                                          return text_at(shot.cells, 12, 13, 10) == "Das Datum ";
+                                      });
+    ASSERT_NE(refused, presenter.shots.end()) << "no window for 01.01.1899";
+    EXPECT_EQ(text_at(refused->cells, 12, 13, 37), "Das Datum 01.01.1899 liegt vor 1900. ");
+    EXPECT_EQ(state.current_field, receipt_date);
+    EXPECT_FALSE(std::filesystem::exists(payer_list()));
+}
+
 TEST_F(ReceiptRun, F3WithADateThatDoesNotExistPrintsNothingAndEditsTheDate) {
     write_bytes(settings_file(), default_settings);
     write_bytes(payer_list(), "01.01.1995    alt\r\n");
@@ -475,9 +489,10 @@ TEST_F(ReceiptRun, PrinterOffDuringTheSecondOfThreeCopies) {
     ASSERT_GE(shots, 2u);
     const ShotPresenter::Shot& error = presenter.shots[shots - 2];
     EXPECT_EQ(error.cells.at(12, 6), (Cell{0xC9, 0xE4}));   // ╔
-    EXPECT_EQ(error.cells.at(14, 45), (Cell{0xBC, 0xE4}));  // ╝
+    EXPECT_EQ(error.cells.at(15, 45), (Cell{0xBC, 0xE4}));  // ╝, below the cause
     EXPECT_EQ(text_at(error.cells, 13, 9, 31), "      ACHTUNG FEHLER! DRUCKER??");
-    EXPECT_EQ(error.cells.at(15, 47).attr, 0x07);  // shadow
+    EXPECT_EQ(text_at(error.cells, 14, 9, 18), "test printer fails");
+    EXPECT_EQ(error.cells.at(16, 47).attr, 0x07);  // shadow
     EXPECT_FALSE(error.cursor.visible);
 
     EXPECT_EQ(presenter.keys_left(), 0u);
