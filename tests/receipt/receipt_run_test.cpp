@@ -318,12 +318,21 @@ TEST_F(ReceiptRun, AnIssuerLineChangedThenF4IsLostAndChangedThenPrintedStays) {
 }
 
 TEST_F(ReceiptRun, PrintingWithoutEnteringTheSettingsFieldsSavesThemAsRead) {
-    // Blanks at both ends, commas, quotes and a line longer than its field.
-    const std::string file =
-        "  Kopf, \"eins\"  \r\n" + std::string(60, 'L') + "\r\n\r\n q u i t \r\n Ort \r\n";
+    // Blanks at both ends, commas and quotes.
+    const std::string file = "  Kopf, \"eins\"  \r\nL\r\n\r\n q u i t \r\n Ort \r\n";
     write_bytes(settings_file(), file);
     run("{F3}1{Enter}{Wait}{Esc}");
     EXPECT_EQ(read_bytes(settings_file()), file);
+}
+
+// A line longer than its field is read as far as the field shows it, as
+// passing through the field would cut it, and saved so.
+TEST_F(ReceiptRun, ASettingsLineLongerThanItsFieldIsCutToIt) {
+    write_bytes(settings_file(),
+                std::string(60, 'L') + "\r\nB\r\nC\r\n" + std::string(20, 'T') + "\r\nOrt\r\n");
+    run("{F3}1{Enter}{Wait}{Esc}");
+    EXPECT_EQ(read_bytes(settings_file()),
+              std::string(38, 'L') + "\r\nB\r\nC\r\n" + std::string(15, 'T') + "\r\nOrt\r\n");
 }
 
 // --- First start -------------------------------------------------------
