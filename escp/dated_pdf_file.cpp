@@ -1,5 +1,6 @@
 #include "escp/dated_pdf_file.h"
 
+#include "common/cleanup_list.h"
 #include "common/file_descriptor.h"
 #include "common/messages.h"
 
@@ -62,10 +63,12 @@ std::filesystem::path write_dated_pdf_file(const std::filesystem::path& folder, 
         FileDescriptor fd(open_file(file, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0666));
         if (fd.get() < 0 && errno == EEXIST) continue;
         if (fd.get() < 0) fail(folder, file, errno_text(errno));
-
+        // Ours, made a moment ago: no half receipt stays, not even when a
+        // signal ends the program during the write.
+        CleanupEntry removed_on_signal = CleanupEntry::remove_file(file.c_str());
         if (!write_all(fd.get(), pdf) || !sync_file(fd.get()) || !fd.close()) {
             const int error = errno;
-            ::unlink(file.c_str());  // ours, made a moment ago: no half receipt stays
+            ::unlink(file.c_str());
             fail(folder, file, errno_text(error));
         }
         return file;
