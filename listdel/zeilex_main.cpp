@@ -11,6 +11,7 @@
 #include "listdel/command_tail.h"
 #include "listdel/list_tool.h"
 #include "platform/process/cleanup_on_signals.h"
+#include "platform/process/parent_death.h"
 #include "platform/terminal/color_mode.h"
 #include "platform/terminal/overlay_presenter.h"
 #include "platform/terminal/terminal_presenter.h"
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
             velmora::list_file_name(velmora::command_tail(arguments));
         const velmora::ColorMode colors = configured_colors(configuration);
         if (file) {
+            // velmora waits for it; killed, it leaves the terminal to it.
+            velmora::hang_up_when_parent_dies();
             velmora::TerminalPresenter presenter(colors);
             velmora::Console console(presenter);
             velmora::edit_list(console, *file);

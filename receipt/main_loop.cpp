@@ -18,11 +18,14 @@ namespace {
 constexpr std::string_view title_line = "   VELMORA ■ Morvex-SOFTWARE  ■  41733 LINDHAFEN/W.";
 constexpr std::string_view menu_line = "       <F3> DRUCKEN  ■  <F4> LISTE  ■  <ESC> ENDE ";
 
-// A receipt must not carry a day that never was; the user corrects it in
-// the date field, where nothing typed is lost.
-void refuse_date(ReceiptState& state, Toolkit& toolkit) {
-    const std::string& date = state.field(receipt_date);
-    show_message(toolkit, form_look, "Das Datum " + cp437_to_utf8(date) + " gibt es nicht.", "");
+// A receipt must not carry a day that never was, nor one before 1900; the
+// user corrects it in the date field, where nothing typed is lost.
+void refuse_date(ReceiptState& state, Toolkit& toolkit, DateFault fault) {
+    const std::string date = cp437_to_utf8(state.field(receipt_date));
+    show_message(toolkit, form_look,
+                 "Das Datum " + date +
+                     (fault == DateFault::before_1900 ? " liegt vor 1900." : " gibt es nicht."),
+                 "");
     state.current_field = receipt_date;
 }
 
@@ -84,8 +87,9 @@ Command command_loop(ReceiptState& state, const ReceiptContext& context) {
         state.current_field = end.field;
         if (end.key == Key::character(keys::esc)) return Command::end;
         if (end.key == Key::scan(keys::f4)) return Command::list;
-        if (date_exists(state.field(receipt_date))) return Command::print;
-        refuse_date(state, toolkit);
+        const std::optional<DateFault> fault = date_fault(state.field(receipt_date));
+        if (!fault) return Command::print;
+        refuse_date(state, toolkit, *fault);
     }
 }
 

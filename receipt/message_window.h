@@ -34,8 +34,13 @@ void show_message(Toolkit& toolkit, const MessageLook& look, const std::vector<s
 // owner may not write the file it was to complete, so it is not used.
 void show_untrusted_recovery_files(Toolkit& toolkit);
 
-// The printer-error window, the cause of the failure (UTF-8) below it, and
-// a key; the caller then rebuilds the main screen.
-void show_printer_error(Toolkit& toolkit, std::string_view cause);
+// The printer-error window with the cause of the failure (UTF-8) in it,
+// and a key; the caller then rebuilds the main screen.
+void show_printer_error(Toolkit& toolkit, std::string_view failure);
+
+// A text (UTF-8) in lines of at most `width` characters, broken at blanks
+// where it can be; the last of `most_lines` keeps the rest.
+std::vector<std::string> wrapped(std::string_view utf8_text, std::size_t width,
+                                 std::size_t most_lines);
 
 }  // namespace velmora

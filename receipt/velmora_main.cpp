@@ -186,10 +186,10 @@ StartSettings start_settings(const velmora::Configuration& configuration) {
     StartSettings start{
         velmora::currency_from(configuration), velmora::archive_folder_from(configuration),
         velmora::printer_settings_from(configuration), velmora::color_mode_from(configuration)};
+    // Printing into the settings or the payer list would destroy them.
+    start.printer.own_files = {velmora::settings_file_name, velmora::payer_list_file_name};
     try {
-        // Printing into the settings or the payer list would destroy them.
-        velmora::refuse_own_files_as_target(
-            start.printer.target, {velmora::settings_file_name, velmora::payer_list_file_name});
+        velmora::refuse_own_files_as_target(start.printer.target, start.printer.own_files);
     } catch (const std::invalid_argument& error) {
         configuration.refuse(velmora::printer_key, error.what());
     }

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/faults/faults_support.h"
 
@@ -103,6 +105,58 @@ TEST(KillWhileSaving, SettingsAndPayerListAreOldOrNewAfterAKillAtAnyCall) {
         if (settings == new_settings && list == old_list) ++settings_new_list_old;
     }
     EXPECT_GT(settings_new_list_old, 0) << "no kill fell between saving and appending";
+}
+
+// The copy for the books goes to a name of its own first: after a kill at
+// any call, a receipt's name in the archive holds a whole PDF or is not
+// there at all.
+TEST(KillWhileSaving, AnArchiveCopyIsWholeOrMissingAfterAKillAtAnyCall) {
+    // The font cache of its own, made by the first run: every run then
+    // makes the same calls.
+    const TempFolder cache;
+    const auto print_with_archive = [&cache](TempFolder& dir, long kill_at,
+                                             const std::string& count) {
+        dir.write("quittung.dat", old_settings);
+        std::filesystem::create_directory(dir / "Archiv");
+        SessionOptions o = program_in(dir, velmora_program(), {"--archive", "Archiv"});
+        o.env["XDG_CACHE_HOME"] = cache.path().string();
+        return print_with_new_letterhead(with_killer(std::move(o), "velmora", kill_at, count));
+    };
+    {
+        TempFolder dir;
+        ASSERT_TRUE(print_with_archive(dir, 0, {}).completed());
+    }
+    const auto receipt_copies = [](const TempFolder& dir) {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir / "Archiv")) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("quittung-")) names.push_back(name);
+        }
+        return names;
+    };
+    long calls = 0;
+    {
+        TempFolder dir;
+        const ProgramRun run = print_with_archive(dir, 0, (dir / "calls").string());
+        ASSERT_TRUE(run.completed()) << run.screen << run.errors;
+        ASSERT_EQ(receipt_copies(dir).size(), 1u);
+        calls = read_count(dir / "calls");
+    }
+    int copies_whole = 0;
+    for (long k = 1; k <= calls; ++k) {
+        SCOPED_TRACE("killed at call " + std::to_string(k) + " of " + std::to_string(calls));
+        TempFolder dir;
+        const ProgramRun run = print_with_archive(dir, k, {});
+        ASSERT_TRUE(killed(run.status)) << "the run was not killed\n" << run.screen << run.errors;
+        for (const std::string& name : receipt_copies(dir)) {
+            const std::string pdf = dir.read("Archiv/" + name);
+            EXPECT_TRUE(pdf.starts_with("%PDF-") &&
+                        pdf.find("%%EOF", pdf.size() - 8) != std::string::npos)
+                << name << " has " << pdf.size() << " bytes";
+            ++copies_whole;
+        }
+    }
+    EXPECT_GT(copies_whole, 0) << "no kill came after the copy was kept";
 }
 
 // A list that ends in a Ctrl-Z with old bytes behind it, longer than the

@@ -146,8 +146,12 @@ TEST_P(HungPrint, EscEndsItAtOnce) {
 
     s.press(Key::escape);
     ASSERT_TRUE(s.wait_for(printer_error_up, 3s)) << s.screen().dump();
+    // The cause in the window, on one of its lines.
     ASSERT_TRUE(s.wait_for([](const VtermScreen& v) {
-        return v.text(16).find("der Druck wurde abgebrochen") != std::string::npos;
+        for (int row = 14; row < 20; ++row) {
+            if (v.text(row).find("abgebrochen") != std::string::npos) return true;
+        }
+        return false;
     })) << s.screen().dump();
     EXPECT_EQ(dir.read("quittung.adr"), list) << "no entry for a print that was stopped";
     if (c.with_archive) {

@@ -214,12 +214,12 @@ TEST_P(PrinterFailsAtByte, AbandonsTheRestAndShowsThePrinterError) {
     EXPECT_EQ(console.at(12, 6), (Cell{0xC9, 0xE4}));  // ╔
     EXPECT_EQ(test::text_at(console.cells(), 13, 9, 31), "      ACHTUNG FEHLER! DRUCKER??");
     EXPECT_EQ(console.at(13, 9).attr, 0xE4);
-    EXPECT_EQ(console.at(14, 45), (Cell{0xBC, 0xE4}));  // ╝: the frame as it was
-    EXPECT_EQ(console.at(15, 10).attr, 0x07);           // and its shadow
-    // The cause where the user sees it, below the window.
-    EXPECT_EQ(test::text_at(console.cells(), 16, 6, 20), " test printer fails ");
-    EXPECT_EQ(console.at(16, 6).attr, 0xE4);
-    EXPECT_EQ(console.at(16, 25).attr, 0xE4);
+    // The cause in the window, on a row of its own below the text.
+    EXPECT_EQ(test::text_at(console.cells(), 14, 9, 18), "test printer fails");
+    EXPECT_EQ(console.at(14, 9).attr, 0xE4);
+    EXPECT_EQ(console.at(14, 6), (Cell{0xBA, 0xE4}));   // ║
+    EXPECT_EQ(console.at(15, 45), (Cell{0xBC, 0xE4}));  // ╝
+    EXPECT_EQ(console.at(16, 10).attr, 0x07);           // and the shadow
     EXPECT_EQ(toolkit.open_windows(), 3u);
 
     // Then the main screen is back with the receipt still in the form. (The

@@ -179,6 +179,20 @@ TEST(ReceiptProgram, F3CountsWhatWasTypedInTheFieldBeingEdited) {
 
 // --- A date that does not exist ---------------------------------------
 
+TEST_F(ReceiptRun, F3WithADateBefore1900NamesItAsSuchAndPrintsNothing) {
+    write_bytes(settings_file(), default_settings);
+    run("125{PgDn}01011899{F3}{Wait}x{Esc}");
+
+    const auto refused = std::find_if(presenter.shots.begin(), presenter.shots.end(),
+                                      [](const ShotPresenter::Shot& shot) {
+                                          return text_at(shot.cells, 12, 13, 10) == "Das Datum ";
+                                      });
+    ASSERT_NE(refused, presenter.shots.end()) << "no window for 01.01.1899";
+    EXPECT_EQ(text_at(refused->cells, 12, 13, 37), "Das Datum 01.01.1899 liegt vor 1900. ");
+    EXPECT_EQ(state.current_field, receipt_date);
+    EXPECT_FALSE(std::filesystem::exists(payer_list()));
+}
+
 TEST_F(ReceiptRun, F3WithADateThatDoesNotExistPrintsNothingAndEditsTheDate) {
     write_bytes(settings_file(), default_settings);
     write_bytes(payer_list(), "01.01.1995    alt\r\n");
@@ -304,12 +318,21 @@ TEST_F(ReceiptRun, AnIssuerLineChangedThenF4IsLostAndChangedThenPrintedStays) {
 }
 
 TEST_F(ReceiptRun, PrintingWithoutEnteringTheSettingsFieldsSavesThemAsRead) {
-    // Blanks at both ends, commas, quotes and a line longer than its field.
-    const std::string file =
-        "  Kopf, \"eins\"  \r\n" + std::string(60, 'L') + "\r\n\r\n q u i t \r\n Ort \r\n";
+    // Blanks at both ends, commas and quotes.
+    const std::string file = "  Kopf, \"eins\"  \r\nL\r\n\r\n q u i t \r\n Ort \r\n";
     write_bytes(settings_file(), file);
     run("{F3}1{Enter}{Wait}{Esc}");
     EXPECT_EQ(read_bytes(settings_file()), file);
+}
+
+// A line longer than its field is read as far as the field shows it, as
+// passing through the field would cut it, and saved so.
+TEST_F(ReceiptRun, ASettingsLineLongerThanItsFieldIsCutToIt) {
+    write_bytes(settings_file(),
+                std::string(60, 'L') + "\r\nB\r\nC\r\n" + std::string(20, 'T') + "\r\nOrt\r\n");
+    run("{F3}1{Enter}{Wait}{Esc}");
+    EXPECT_EQ(read_bytes(settings_file()),
+              std::string(38, 'L') + "\r\nB\r\nC\r\n" + std::string(15, 'T') + "\r\nOrt\r\n");
 }
 
 // --- First start -------------------------------------------------------
@@ -466,9 +489,10 @@ TEST_F(ReceiptRun, PrinterOffDuringTheSecondOfThreeCopies) {
     ASSERT_GE(shots, 2u);
     const ShotPresenter::Shot& error = presenter.shots[shots - 2];
     EXPECT_EQ(error.cells.at(12, 6), (Cell{0xC9, 0xE4}));   // ╔
-    EXPECT_EQ(error.cells.at(14, 45), (Cell{0xBC, 0xE4}));  // ╝
+    EXPECT_EQ(error.cells.at(15, 45), (Cell{0xBC, 0xE4}));  // ╝, below the cause
     EXPECT_EQ(text_at(error.cells, 13, 9, 31), "      ACHTUNG FEHLER! DRUCKER??");
-    EXPECT_EQ(error.cells.at(15, 47).attr, 0x07);  // shadow
+    EXPECT_EQ(text_at(error.cells, 14, 9, 18), "test printer fails");
+    EXPECT_EQ(error.cells.at(16, 47).attr, 0x07);  // shadow
     EXPECT_FALSE(error.cursor.visible);
 
     EXPECT_EQ(presenter.keys_left(), 0u);
