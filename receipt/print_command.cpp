@@ -108,16 +108,16 @@ PrintResult print_command(ReceiptState& state, const ReceiptContext& context) {
         show_printer_error(context.toolkit, failed->printer_failure);
         return *failed;
     }
-    const PrintedCopies* copies = &std::get<PrintedCopies>(job);
+    const PrintedCopies& copies = std::get<PrintedCopies>(job);
     // The copy for the books comes before the entry; when it is missing the
     // entry is still written, and only then the window says so.
     const std::optional<MissingArchiveCopy> missing = keep_archive_copy(state, context);
     // A stopped print has printed receipts, so it is recorded as well.
     append_payer_entry(state, context.payer_list_file);
     if (missing) show_missing_archive_copy(context.toolkit, *missing);
-    if (copies->printed < copies->asked) {
+    if (copies.printed < copies.asked) {
         show_message(context.toolkit, form_look,
-                     std::to_string(copies->printed) + " von " + std::to_string(copies->asked) +
+                     std::to_string(copies.printed) + " von " + std::to_string(copies.asked) +
                          " Quittungen gedruckt.",
                      "Der Druck wurde mit Esc angehalten.");
     }
