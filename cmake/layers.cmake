@@ -15,12 +15,14 @@ set(velmora_library_layers
   "receipt            screen platform/console platform/printer platform/process common"
   "listdel            platform/console common"
   "escp               platform/printer common"
+  "journal            common"
 )
 
 set(velmora_program_mains
   receipt/velmora_main.cpp
   listdel/zeilex_main.cpp
   escp/velmora_pdf_main.cpp
+  journal/velmora_journal_main.cpp
 )
 
 set(velmora_shared_test_folders tests/support)
@@ -35,6 +37,7 @@ set(velmora_test_layers
   "tests/escp"
   "tests/e2e          tests/escp"
   "tests/faults"
+  "tests/journal"
   "tests/cups         tests/e2e tests/escp"
   "fuzz"
   "bench"

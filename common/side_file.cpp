@@ -39,6 +39,13 @@ fs::path link_target(const fs::path& link_or_file) {
     return file;
 }
 
+mode_t new_file_mode(mode_t wanted) {
+    // The umask can only be read by setting it; our programs are single-threaded.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return wanted & ~mask;
+}
+
 // Appended: GCC 12 warns falsely (-Wrestrict) on "." + name at -O3.
 std::string side_file_prefix(const fs::path& file) {
     std::string prefix(1, '.');

@@ -15,6 +15,10 @@ std::filesystem::path folder_of(const std::filesystem::path& file);
 // may not be (follow_trusted_links).
 std::filesystem::path link_target(const std::filesystem::path& link_or_file);
 
+// The mode a new file made with `wanted` gets under the umask; side files
+// are made private and given it when whole.
+mode_t new_file_mode(mode_t wanted);
+
 // A new temporary file beside `file`, ".NAME." and six letters or digits,
 // open for reading and writing, for the file's new content. Removed on
 // every way out unless kept. FileError if the folder does not take it.

@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,10 @@ private:
 // label if there is one, then "-2", "-3", ... from the second number on,
 // and ".pdf".
 std::string dated_pdf_file_name(std::time_t when, std::string_view label, int number);
+
+// Why no PDF file can be made in the folder (missing, no folder, not
+// writable), in German; nothing when one can.
+std::optional<std::string> pdf_folder_fault(const std::filesystem::path& folder);
 
 // Writes the PDF as a new file in folder, named after the local time when
 // and the label (a file name's letters, digits and dashes, or empty): the

@@ -19,17 +19,15 @@ bool is_letter_or_digit(unsigned char byte) {
     return byte <= 0x9A || (byte >= 0xA0 && byte <= 0xA5) || byte == 0xE1;
 }
 
+std::filesystem::path folder_named(std::string_view folder) {
+    if (folder.empty()) throw std::invalid_argument("erwartet wird ein Ordner");
+    return folder;
+}
+
 }  // namespace
 
-std::optional<std::filesystem::path> archive_folder_from_environment(
-    const std::optional<std::string>& archive_option, const EnvironmentLookup& environment) {
-    if (archive_option) {
-        if (archive_option->empty()) throw std::invalid_argument("--archive braucht einen Ordner");
-        return *archive_option;
-    }
-    const char* folder = environment("VELMORA_ARCHIVE");
-    if (folder == nullptr || *folder == '\0') return std::nullopt;
-    return folder;
+std::optional<std::filesystem::path> archive_folder_from(const Configuration& configuration) {
+    return configuration.get(archive_key, folder_named);
 }
 
 std::string file_name_label(std::string_view cp437_text) {
@@ -48,18 +46,18 @@ std::string file_name_label(std::string_view cp437_text) {
 }
 
 PdfArchive::PdfArchive(PrinterPort& printer, std::filesystem::path folder, Clock clock)
-    : printer_(printer), folder_(std::move(folder)), clock_(std::move(clock)) {}
+    : PrinterPortWrapper(printer), folder_(std::move(folder)), clock_(std::move(clock)) {}
 
 void PdfArchive::send(std::string_view bytes) {
     if (!in_job_) job_.clear();
     in_job_ = true;
     job_.append(bytes);
-    printer_.send(bytes);
+    PrinterPortWrapper::send(bytes);
 }
 
 void PdfArchive::end_job() {
     in_job_ = false;
-    printer_.end_job();
+    PrinterPortWrapper::end_job();
 }
 
 std::optional<std::filesystem::path> PdfArchive::keep_last_job(std::string_view label) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/configuration.h"
 #include "escp/printout_pdf.h"
 #include "platform/printer/job_archive.h"
-#include "platform/printer/printer_port.h"
-#include "platform/printer/printer_settings.h"
+#include "platform/printer/printer_port_wrapper.h"
 
 #include <ctime>
 #include <filesystem>
@@ -14,12 +14,11 @@
 
 namespace velmora {
 
-// The --archive folder wins over VELMORA_ARCHIVE (an empty variable counts
-// as unset); nothing without both. std::invalid_argument with a German
-// message for an empty --archive.
-std::optional<std::filesystem::path> archive_folder_from_environment(
-    const std::optional<std::string>& archive_option,
-    const EnvironmentLookup& environment = process_environment);
+inline constexpr std::string_view archive_key = "archive";
+
+// The archive folder in force, nothing when none is set. A CommandLineError
+// naming where the value came from for an empty one.
+std::optional<std::filesystem::path> archive_folder_from(const Configuration& configuration);
 
 // The letters, digits and dashes of a code page 437 text, as UTF-8, every
 // run of other characters one dash between them, at most 20 characters:
@@ -32,7 +31,7 @@ std::string file_name_label(std::string_view cp437_text);
 // as the "pdf:FOLDER" target renders it, into the archive folder:
 // "quittung-2026-03-07-101500-Erika-Mustermann.pdf" after the clock and
 // the label, never over an existing file.
-class PdfArchive : public PrinterPort, public JobArchive {
+class PdfArchive : public PrinterPortWrapper, public JobArchive {
 public:
     using Clock = std::function<std::time_t()>;
 
@@ -45,7 +44,6 @@ public:
     std::optional<std::filesystem::path> keep_last_job(std::string_view label) override;
 
 private:
-    PrinterPort& printer_;
     std::filesystem::path folder_;
     Clock clock_;
     PrintoutPdf printout_;

@@ -89,6 +89,11 @@ bool is_pdf_target(std::string_view target) {
     return target.starts_with(folder_prefix) || target.starts_with(command_prefix);
 }
 
+std::optional<std::filesystem::path> pdf_target_folder(std::string_view target) {
+    if (!target.starts_with(folder_prefix)) return std::nullopt;
+    return target.substr(folder_prefix.size());
+}
+
 std::unique_ptr<PrinterPort> make_pdf_printer_port(const PrinterSettings& settings) {
     return std::make_unique<PdfPrinterPort>(settings);
 }

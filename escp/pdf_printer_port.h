@@ -3,13 +3,18 @@
 #include "platform/printer/printer_port.h"
 #include "platform/printer/printer_settings.h"
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace velmora {
 
 // "pdf:FOLDER" or "pdf|COMMAND".
 bool is_pdf_target(std::string_view target);
+
+// The FOLDER of a "pdf:FOLDER" target; nothing for any other.
+std::optional<std::filesystem::path> pdf_target_folder(std::string_view target);
 
 // Collects a print job's bytes and, at end_job(), renders them as the
 // dot-matrix printer prints them (A4) into a PDF: "pdf:FOLDER" writes it

@@ -1,3 +1,4 @@
+#include "common/configuration.h"
 #include "common/program_main.h"
 #include "escp/converter.h"
 #include "escp/converter_options.h"
@@ -9,14 +10,18 @@ namespace {
 int convert(const std::vector<std::string>& arguments) {
     using namespace velmora;
     const ConverterOptions options = parse_converter_options(arguments);
-    if (options.help) {
-        std::cout << converter_help();
+    // No key of its own yet: the files are read for what is wrong with them.
+    const Configuration configuration({}, process_config_sources({}));
+    if (options.help || options.version) {
+        std::cout << (options.help ? converter_help()
+                                   : std::string("velmora-pdf ") + VELMORA_VERSION + "\n");
+        if (!configuration.problems().empty()) {
+            std::cerr << "velmora-pdf: " << configuration.problems().front()
+                      << "\nvelmora-pdf: so startet velmora-pdf nicht.\n";
+        }
         return 0;
     }
-    if (options.version) {
-        std::cout << "velmora-pdf " << VELMORA_VERSION << '\n';
-        return 0;
-    }
+    configuration.refuse_problems();
     const Conversion conversion = convert_printout(options);
     if (!conversion.ignored.empty()) {
         std::cerr << "velmora-pdf: " << conversion.ignored << "\n";

@@ -18,7 +18,7 @@ struct MissingArchiveCopy {
 // With an archive set: the PDF copy of the print job the printer has just
 // taken, named by the payer. What is missing, when it could not be written.
 std::optional<MissingArchiveCopy> keep_archive_copy(const ReceiptState& state,
-                                                    ReceiptContext& context);
+                                                    const ReceiptContext& context);
 
 // The window that says the copy is missing, so nobody believes it is there.
 void show_missing_archive_copy(Toolkit& toolkit, const MissingArchiveCopy& missing);

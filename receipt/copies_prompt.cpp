@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "common/cp437.h"
 #include "common/numbers.h"
 #include "receipt/main_screen_layout.h"
+#include "receipt/palette.h"
 
 namespace velmora {
 namespace {
 
-constexpr std::uint8_t box_attr = 0x4E;
-constexpr std::uint8_t input_attr = 0x4F;
 constexpr int input_row = main_screen::copies_input.row;
 constexpr int input_col = main_screen::copies_input.col;
 constexpr std::size_t longest_input = 255;
@@ -30,7 +30,7 @@ Position position_of(std::size_t index) {
 
 void show_at(Console& console, std::size_t index, std::uint8_t ch) {
     const Position at = position_of(index);
-    console.put(at.row, at.col, ch, input_attr);
+    console.put(at.row, at.col, ch, palette::copies_input);
 }
 
 void place_cursor(Console& console, std::size_t length) {
@@ -46,13 +46,11 @@ bool typed_character(const Key& key) {
 }  // namespace
 
 std::string read_copies_input(Toolkit& toolkit) {
-    const main_screen::Box& box = main_screen::copies_box;
-    toolkit.frame_box(box.row, box.col, box.height, box.width, box_attr, Frame::single_line,
-                      Shadow::right_and_below, Fill::clear);
+    toolkit.frame_box(main_screen::copies_box, {palette::copies_box}, Fill::clear);
     toolkit.print_keep(main_screen::copies_question.row, main_screen::copies_question.col,
                        "Wieviele Quittungen");
     toolkit.print_keep(main_screen::copies_question_end.row, main_screen::copies_question_end.col,
-                       "w\x81nschen Sie? >");  // "wünschen Sie? >"
+                       utf8_to_cp437("wünschen Sie? >"));
 
     Console& console = toolkit.console();
     std::string input;

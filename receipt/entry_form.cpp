@@ -3,22 +3,18 @@
 #include "common/cp437.h"
 #include "receipt/main_screen_layout.h"
 #include "receipt/money.h"
+#include "receipt/palette.h"
 
 namespace velmora {
-namespace {
-
-constexpr std::uint8_t label_attr = 0x74;
-
-}  // namespace
-
 void setup_receipt_form(ReceiptState& state, Toolkit& toolkit, const std::string& today,
                         const Currency& currency) {
     for (const main_screen::Label& label : main_screen::labels) {
-        toolkit.print_attr(label.row, label.col, utf8_to_cp437(label.text), label_attr);
+        toolkit.print_attr(label.row, label.col, utf8_to_cp437(label.text), palette::label);
     }
     int row = main_screen::amount_labels.row;
     for (const std::string_view label : currency.form_labels) {
-        toolkit.print_attr(row++, main_screen::amount_labels.col, utf8_to_cp437(label), label_attr);
+        toolkit.print_attr(row++, main_screen::amount_labels.col, utf8_to_cp437(label),
+                           palette::label);
     }
     for (std::size_t i = 0; i < main_screen::fields.size(); ++i) {
         FormField& field = state.form[i];

@@ -42,8 +42,8 @@ std::string currency_line(const Currency& currency) {
         if (known != currency) others.push_back(known);
     }
     const std::string codes = currency_codes(others, "|", "|");
-    return "Währung " + std::string(currency.code) + "; beim Start umstellen: --currency " + codes +
-           ", VELMORA_CURRENCY=" + codes;
+    return "Währung " + std::string(currency.code) + "; umstellen mit --currency " + codes +
+           " oder in velmora.conf";
 }
 
 }  // namespace

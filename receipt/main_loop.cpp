@@ -8,28 +8,24 @@
 #include "receipt/list_command.h"
 #include "receipt/main_screen_layout.h"
 #include "receipt/message_window.h"
+#include "receipt/palette.h"
 #include "receipt/print_command.h"
 #include "receipt/settings.h"
 
 namespace velmora {
 namespace {
 
-constexpr std::uint8_t background_attr = 0xF7;
-constexpr std::uint8_t window_attr = 0x7E;
-constexpr std::uint8_t title_attr = 0x74;
-constexpr std::uint8_t menu_attr = 0x4F;
-constexpr std::uint8_t edit_attr = 0x1F;
-constexpr std::uint8_t help_attr = 0x7E;  // the form window's colours
-constexpr std::uint8_t final_attr = 0x07;
-
 constexpr std::string_view title_line = "   VELMORA ■ Morvex-SOFTWARE  ■  41733 LINDHAFEN/W.";
 constexpr std::string_view menu_line = "       <F3> DRUCKEN  ■  <F4> LISTE  ■  <ESC> ENDE ";
 
-// A receipt must not carry a day that never was; the user corrects it in
-// the date field, where nothing typed is lost.
-void refuse_date(ReceiptState& state, Toolkit& toolkit) {
-    const std::string& date = state.field(receipt_date);
-    show_message(toolkit, form_look, "Das Datum " + cp437_to_utf8(date) + " gibt es nicht.", "");
+// A receipt must not carry a day that never was, nor one before 1900; the
+// user corrects it in the date field, where nothing typed is lost.
+void refuse_date(ReceiptState& state, Toolkit& toolkit, DateFault fault) {
+    const std::string date = cp437_to_utf8(state.field(receipt_date));
+    show_message(toolkit, form_look,
+                 "Das Datum " + date +
+                     (fault == DateFault::before_1900 ? " liegt vor 1900." : " gibt es nicht."),
+                 "");
     state.current_field = receipt_date;
 }
 
@@ -52,25 +48,21 @@ std::vector<ClickArea> menu_click_areas() {
     return areas;
 }
 
-// The title and the form window: single frame, shadow.
-void open_framed(Toolkit& toolkit, const main_screen::Box& box, std::uint8_t attr) {
-    toolkit.open_window(box.row, box.col, box.height, box.width, attr, Frame::single_line,
-                        Shadow::right_and_below);
-}
-
 }  // namespace
 
-void build_main_screen(ReceiptState& state, ReceiptContext& context) {
+void build_main_screen(ReceiptState& state, const ReceiptContext& context) {
     Toolkit& toolkit = context.toolkit;
     while (toolkit.open_windows() > 0) toolkit.close_window();
 
-    toolkit.fill_area(1, 1, 25, 80, 0xB0, background_attr);  // "░"
-    open_framed(toolkit, main_screen::title_window, window_attr);
+    toolkit.fill_area({1, 1, screen_rows, screen_cols}, utf8_to_cp437("░")[0], palette::background);
+    // The title and the form window: single frame, shadow.
+    toolkit.open_window(main_screen::title_window, {palette::window});
     const std::string today = context.today_text();
     toolkit.print_attr(main_screen::title.row, main_screen::title.col, utf8_to_cp437(title_line),
-                       title_attr);
-    open_framed(toolkit, main_screen::form_window, window_attr);
-    toolkit.status_line(main_screen::menu_row, utf8_to_cp437(menu_line), menu_attr, menu_attr);
+                       palette::label);
+    toolkit.open_window(main_screen::form_window, {palette::window});
+    toolkit.status_line(main_screen::menu_row, utf8_to_cp437(menu_line), palette::menu,
+                        palette::menu);
     setup_receipt_form(state, toolkit, today, context.currency);
     // Without a settings file this is the first start: the user fills in
     // the letterhead first.
@@ -78,16 +70,16 @@ void build_main_screen(ReceiptState& state, ReceiptContext& context) {
     load_settings(state, context);
 }
 
-FormOptions receipt_form_options(ReceiptContext& context) {
+FormOptions receipt_form_options(const ReceiptContext& context) {
     Console& console = context.toolkit.console();
-    return {.edit_attr = edit_attr,
+    return {.edit_attr = palette::editing,
             .exit_keys = {Key::scan(keys::f3), Key::scan(keys::f4)},
             .click_areas = menu_click_areas(),
-            .help = {form_help_lines(context.currency), help_attr},
+            .help = {form_help_lines(context.currency), palette::window},
             .cursor_hook = [&console](bool on) { console.show_cursor(on); }};
 }
 
-Command command_loop(ReceiptState& state, ReceiptContext& context) {
+Command command_loop(ReceiptState& state, const ReceiptContext& context) {
     Toolkit& toolkit = context.toolkit;
     const FormOptions options = receipt_form_options(context);
     for (;;) {
@@ -95,32 +87,40 @@ Command command_loop(ReceiptState& state, ReceiptContext& context) {
         state.current_field = end.field;
         if (end.key == Key::character(keys::esc)) return Command::end;
         if (end.key == Key::scan(keys::f4)) return Command::list;
-        if (date_exists(state.field(receipt_date))) return Command::print;
-        refuse_date(state, toolkit);
+        const std::optional<DateFault> fault = date_fault(state.field(receipt_date));
+        if (!fault) return Command::print;
+        refuse_date(state, toolkit, *fault);
     }
 }
 
-void end_program(ReceiptContext& context) {
+void end_program(const ReceiptContext& context) {
     Toolkit& toolkit = context.toolkit;
     toolkit.close_window();
     toolkit.close_window();
     Console& console = toolkit.console();
-    console.clear(final_attr);
+    console.clear(palette::final_screen);
     console.move_cursor(1, 1);
     console.show_cursor(true);
     console.flush();
 }
 
-void run_receipt_program(ReceiptState& state, ReceiptContext& context) {
+std::string run_receipt_program(ReceiptState& state, const ReceiptContext& context) {
     Toolkit& toolkit = context.toolkit;
     toolkit.init_screen();
+    std::string last_printer_failure;
     for (;;) {
         build_main_screen(state, context);
         show_untrusted_recovery_files(toolkit);
         switch (command_loop(state, context)) {
-            case Command::print: print_command(state, context); break;
+            case Command::print: {
+                PrintResult result = print_command(state, context);
+                if (!result.printer_failure.empty()) {
+                    last_printer_failure = std::move(result.printer_failure);
+                }
+                break;
+            }
             case Command::list: run_list_tool(context); break;
-            case Command::end: end_program(context); return;
+            case Command::end: end_program(context); return last_printer_failure;
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "receipt/form_field.h"
+#include "screen/window_style.h"
 
 // Where everything on the receipt program's screen stands: the two windows
 // of the main screen, the form's labels and fields, where the amounts and
@@ -17,18 +18,11 @@ struct Place {
     int col;
 };
 
-struct Box {
-    int row;
-    int col;
-    int height;
-    int width;
-};
-
 // --- The main screen's windows --------------------------------------------
 
-inline constexpr Box title_window{2, 6, 3, 70};
+inline constexpr Rect title_window{2, 6, 3, 70};
 inline constexpr Place title{3, 9};
-inline constexpr Box form_window{7, 6, 16, 70};
+inline constexpr Rect form_window{7, 6, 16, 70};
 inline constexpr int menu_row = 25;
 
 // --- The form -------------------------------------------------------------
@@ -92,7 +86,7 @@ inline constexpr Place amount_words{13, 9};
 inline constexpr std::size_t amount_words_first_row_width = 44;
 
 // The copies prompt: its box, its two lines and where the input starts.
-inline constexpr Box copies_box{18, 44, 6, 27};
+inline constexpr Rect copies_box{18, 44, 6, 27};
 inline constexpr Place copies_question{19, 46};
 inline constexpr Place copies_question_end{21, 46};
 inline constexpr Place copies_input{21, 62};
@@ -104,9 +98,12 @@ inline constexpr Place message_window{11, 10};
 inline constexpr std::size_t message_text_width = 56;
 inline constexpr int message_text_indent = 3;
 
-inline constexpr Box printer_error_window{12, 6, 3, 40};
+inline constexpr Rect printer_error_window{12, 6, 3, 40};
 inline constexpr Place printer_error_text{13, 9};
-// The cause of the failure, below the window and its shadow.
-inline constexpr Place printer_error_cause{16, 6};
+// The cause of the failure, inside the window below its text: the window
+// grows by its lines and widens for them as far as the form window.
+inline constexpr Place printer_error_cause{14, 9};
+inline constexpr int printer_error_widest = form_window.width;
+inline constexpr std::size_t printer_error_cause_lines = 6;
 
 }  // namespace velmora::main_screen

@@ -5,23 +5,22 @@
 #include <string_view>
 #include <vector>
 
-#include "receipt/receipt_context.h"
+#include "receipt/palette.h"
 #include "screen/toolkit.h"
 
 namespace velmora {
 
-// How a message window looks: its colours and frame, and the colour of
-// the message lines.
+// How a message window looks: the window, and the colour of the message
+// lines.
 struct MessageLook {
-    std::uint8_t window_attr;
-    Frame frame;
+    WindowStyle window;
     std::uint8_t text_attr;
 };
 
 // Like the printer-error window: something went wrong outside the form.
-inline constexpr MessageLook error_look{0xE4, Frame::double_line, 0xE4};
+inline constexpr MessageLook error_look{{palette::error, Frame::double_line}, palette::error};
 // Like the form window, the message in the labels' red.
-inline constexpr MessageLook form_look{0x7E, Frame::single_line, 0x74};
+inline constexpr MessageLook form_look{{palette::window}, palette::label};
 
 // A window over the screen with two lines (UTF-8; the second may be empty)
 // and "Bitte eine Taste drücken." under them, until a key; then the cells
@@ -35,8 +34,13 @@ void show_message(Toolkit& toolkit, const MessageLook& look, const std::vector<s
 // owner may not write the file it was to complete, so it is not used.
 void show_untrusted_recovery_files(Toolkit& toolkit);
 
-// The printer-error window, the cause of the failure below it, and a key;
-// the caller then rebuilds the main screen.
-void show_printer_error(ReceiptContext& context);
+// The printer-error window with the cause of the failure (UTF-8) in it,
+// and a key; the caller then rebuilds the main screen.
+void show_printer_error(Toolkit& toolkit, std::string_view failure);
+
+// A text (UTF-8) in lines of at most `width` characters, broken at blanks
+// where it can be; the last of `most_lines` keeps the rest.
+std::vector<std::string> wrapped(std::string_view utf8_text, std::size_t width,
+                                 std::size_t most_lines);
 
 }  // namespace velmora

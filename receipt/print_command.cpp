@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "common/cp437.h"
 #include "receipt/amount_words.h"
@@ -38,7 +39,7 @@ struct PrintedCopies {
 // print stops after the copy being sent; other keys typed then are
 // dropped. PrinterFailure abandons the rest; FileError when the settings
 // cannot be saved.
-PrintedCopies print_receipts(const ReceiptState& state, ReceiptContext& context) {
+PrintedCopies print_receipts(const ReceiptState& state, const ReceiptContext& context) {
     PrintedCopies copies{copy_count(read_copies_input(context.toolkit)), 0};
     PrinterChannel channel(context.printer);
     Console& console = context.toolkit.console();
@@ -78,9 +79,10 @@ private:
     PrinterPort& printer_;
 };
 
-// The copies and the closing line as one printer job; nothing when the
-// printer failed.
-std::optional<PrintedCopies> print_job(const ReceiptState& state, ReceiptContext& context) {
+// The copies and the closing line as one printer job, or why the printer
+// failed.
+std::variant<PrintedCopies, PrintResult> print_job(const ReceiptState& state,
+                                                   const ReceiptContext& context) {
     const EscStopsPrinterWaits esc_stops(context.printer, context.toolkit.console());
     try {
         const PrintedCopies copies = print_receipts(state, context);
@@ -88,9 +90,8 @@ std::optional<PrintedCopies> print_job(const ReceiptState& state, ReceiptContext
         context.printer.end_job();
         return copies;
     } catch (const PrinterFailure& failure) {
-        context.last_printer_failure = failure.what();
         close_failed_job(context.printer);
-        return std::nullopt;
+        return PrintResult{failure.what()};
     } catch (...) {
         close_failed_job(context.printer);
         throw;
@@ -99,26 +100,28 @@ std::optional<PrintedCopies> print_job(const ReceiptState& state, ReceiptContext
 
 }  // namespace
 
-void print_command(ReceiptState& state, ReceiptContext& context) {
+PrintResult print_command(ReceiptState& state, const ReceiptContext& context) {
     work_out_amounts(state, context.currency);
     show_amounts(context.toolkit.console(), state.amounts, state.amount_words);
-    const std::optional<PrintedCopies> copies = print_job(state, context);
-    if (!copies) {
-        show_printer_error(context);
-        return;
+    const auto job = print_job(state, context);
+    if (const auto* failed = std::get_if<PrintResult>(&job)) {
+        show_printer_error(context.toolkit, failed->printer_failure);
+        return *failed;
     }
+    const PrintedCopies& copies = std::get<PrintedCopies>(job);
     // The copy for the books comes before the entry; when it is missing the
     // entry is still written, and only then the window says so.
     const std::optional<MissingArchiveCopy> missing = keep_archive_copy(state, context);
     // A stopped print has printed receipts, so it is recorded as well.
     append_payer_entry(state, context.payer_list_file);
     if (missing) show_missing_archive_copy(context.toolkit, *missing);
-    if (copies->printed < copies->asked) {
+    if (copies.printed < copies.asked) {
         show_message(context.toolkit, form_look,
-                     std::to_string(copies->printed) + " von " + std::to_string(copies->asked) +
+                     std::to_string(copies.printed) + " von " + std::to_string(copies.asked) +
                          " Quittungen gedruckt.",
                      "Der Druck wurde mit Esc angehalten.");
     }
+    return {};
 }
 
 void work_out_amounts(ReceiptState& state, const Currency& currency) {

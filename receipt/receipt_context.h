@@ -16,7 +16,8 @@ namespace velmora {
 inline const std::filesystem::path settings_file_name = "quittung.dat";
 inline const std::filesystem::path payer_list_file_name = "quittung.adr";
 
-// What the receipt program's operations work with besides its state.
+// What the receipt program's operations work with besides its state; they
+// read it and give their results back.
 struct ReceiptContext {
     Toolkit& toolkit;
     PrinterPort& printer;
@@ -25,9 +26,6 @@ struct ReceiptContext {
     std::filesystem::path payer_list_file = payer_list_file_name;
     // Today's date as DD.MM.YYYY; the system clock unless a test sets it.
     std::function<std::string()> today_text = system_today_text;
-    // Why the last print command failed: shown below the printer-error
-    // window, and told again after the screen is gone.
-    std::string last_printer_failure{};
     Currency currency = default_currency;
     // Where each print command leaves a copy for the books; none when null.
     JobArchive* archive = nullptr;

@@ -2,18 +2,24 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "common/configuration.h"
 #include "common/program_main.h"
+#include "escp/dated_pdf_file.h"
 #include "escp/pdf_archive.h"
 #include "escp/pdf_printer_port.h"
 #include "platform/printer/own_files.h"
 #include "platform/printer/printer_settings.h"
+#include "platform/terminal/color_mode.h"
 #include "platform/terminal/terminal_presenter.h"
 #include "receipt/currency.h"
 #include "receipt/main_loop.h"
@@ -51,7 +57,7 @@ void print_help(const velmora::Currency& currency) {
     const std::string codes = velmora::currency_codes(velmora::known_currencies, "|", "|");
     std::cout
         << "Aufruf: " << program_name << " [--printer ZIEL] [--currency " << codes
-        << "] [--archive ORDNER]\n"
+        << "] [--archive ORDNER] [--settings]\n"
         << "Schreibt und druckt Quittungen.\n"
         << layout_text << ".\n"
         << "Währung: " << currency.code << " (umstellen mit --currency " << codes
@@ -78,8 +84,14 @@ void print_help(const velmora::Currency& currency) {
         << "                  legt je Druckauftrag außerdem eine PDF-Kopie in den Ordner,\n"
         << "                  benannt nach Datum, Uhrzeit und Zahler (wie pdf:ORDNER sie\n"
         << "                  zeichnet). Vorrang vor VELMORA_ARCHIVE.\n"
+        << "  --settings      zeigt jede Einstellung, die gilt, und woher sie kommt\n"
         << "  -h, --help      diese Hilfe\n"
         << "  --version       die Version\n"
+        << "\n"
+        << "Konfigurationsdatei velmora.conf (man 5 velmora.conf): Zeilen SCHLÜSSEL = WERT\n"
+        << "mit printer, printer-timeout, currency, archive und colors, gelesen aus\n"
+        << "/etc/velmora/, ~/.config/velmora/ und dem aktuellen Ordner; die Umgebung hat\n"
+        << "Vorrang vor den Dateien, die Optionen vor beiden.\n"
         << "\n"
         << "Umgebung:\n"
         << "  VELMORA_PRINTER          Drucker wie --printer\n"
@@ -93,21 +105,26 @@ void print_help(const velmora::Currency& currency) {
         << "quittung.adr (eine Zeile je Druckauftrag).\n";
 }
 
+// The keys velmora takes from the configuration.
+constexpr std::array taken_keys{velmora::printer_key, velmora::printer_timeout_key,
+                                velmora::currency_key, velmora::archive_key, velmora::colors_key};
+
 struct Options {
-    std::optional<std::string> printer;
-    std::optional<std::string> currency;
-    std::optional<std::string> archive;
+    // By the name of their key: {"printer", "|lp"}.
+    std::map<std::string, std::string, std::less<>> settings;
     bool help = false;
     bool version = false;
+    bool show_settings = false;
 };
 
 // The command line as getopt_long reads it, in order: --version ends the
 // reading at once, and a "--" is refused like any other stray argument.
 Options read_options(int argc, char** argv) {
-    enum : int { printer = 'p', currency = 'c', archive = 'a', version = 'v' };
+    enum : int { printer = 'p', currency = 'c', archive = 'a', version = 'v', settings = 's' };
     static const option long_options[] = {{"printer", required_argument, nullptr, printer},
                                           {"currency", required_argument, nullptr, currency},
                                           {"archive", required_argument, nullptr, archive},
+                                          {"settings", no_argument, nullptr, settings},
                                           {"help", no_argument, nullptr, 'h'},
                                           {"version", no_argument, nullptr, version},
                                           {nullptr, 0, nullptr, 0}};
@@ -126,9 +143,10 @@ Options read_options(int argc, char** argv) {
             return options;
         }
         switch (got) {
-            case printer: options.printer = optarg; break;
-            case currency: options.currency = optarg; break;
-            case archive: options.archive = optarg; break;
+            case printer: options.settings[std::string(velmora::printer_key)] = optarg; break;
+            case currency: options.settings[std::string(velmora::currency_key)] = optarg; break;
+            case archive: options.settings[std::string(velmora::archive_key)] = optarg; break;
+            case settings: options.show_settings = true; break;
             case 'h': options.help = true; break;
             case version: options.version = true; return options;
             case ':':
@@ -145,46 +163,107 @@ Options read_options(int argc, char** argv) {
     }
 }
 
-int run(int argc, char** argv) {
-    const Options options = read_options(argc, argv);
+// What the program starts with, read from the configuration.
+struct StartSettings {
+    velmora::Currency currency;
+    std::optional<std::filesystem::path> archive_folder;
+    velmora::PrinterSettings printer;
+    velmora::ColorMode colors;
+};
+
+void refuse_faulty_folder(const velmora::Configuration& configuration, std::string_view key,
+                          const std::optional<std::filesystem::path>& folder) {
+    if (!folder || folder->empty()) return;
+    if (const auto fault = velmora::pdf_folder_fault(*folder)) {
+        configuration.refuse(key, "PDF-Ordner " + folder->string() + ": " + *fault);
+    }
+}
+
+// CommandLineError for the first value that cannot be used, naming where
+// it came from.
+StartSettings start_settings(const velmora::Configuration& configuration) {
+    StartSettings start{
+        velmora::currency_from(configuration), velmora::archive_folder_from(configuration),
+        velmora::printer_settings_from(configuration), velmora::color_mode_from(configuration)};
+    // Printing into the settings or the payer list would destroy them.
+    start.printer.own_files = {velmora::settings_file_name, velmora::payer_list_file_name};
+    try {
+        velmora::refuse_own_files_as_target(start.printer.target, start.printer.own_files);
+    } catch (const std::invalid_argument& error) {
+        configuration.refuse(velmora::printer_key, error.what());
+    }
+    // A folder missing at the start is a mistyped setting; one that goes
+    // away later still gets its window at the print.
+    refuse_faulty_folder(configuration, velmora::archive_key, start.archive_folder);
+    refuse_faulty_folder(configuration, velmora::printer_key,
+                         velmora::pdf_target_folder(start.printer.target));
+    return start;
+}
+
+// Why the program would not start with this configuration; nothing when it would.
+std::optional<std::string> start_problem(const velmora::Configuration& configuration) {
+    if (!configuration.problems().empty()) return configuration.problems().front();
+    try {
+        start_settings(configuration);
+    } catch (const velmora::CommandLineError& error) {
+        return error.what();
+    }
+    return std::nullopt;
+}
+
+// The answers that do not start the program: they are given whatever the
+// configuration holds, and say what keeps it from starting.
+int answer(const Options& options, const velmora::Configuration& configuration) {
+    const std::optional<std::string> problem = start_problem(configuration);
     if (options.version) {
         std::cout << program_name << ' ' << version_text << '\n';
-        return 0;
-    }
-    velmora::Currency currency = velmora::default_currency;
-    std::optional<std::filesystem::path> archive_folder;
-    try {
-        currency = velmora::currency_from_environment(options.currency);
-        archive_folder = velmora::archive_folder_from_environment(options.archive);
-    } catch (const std::invalid_argument& error) {
-        throw velmora::CommandLineError(error.what());
-    }
-    if (options.help) {
+    } else if (options.show_settings) {
+        std::cout << "Einstellungen von " << program_name << ":\n" << configuration.report();
+    } else {
+        velmora::Currency currency = velmora::default_currency;
+        try {
+            currency = velmora::currency_from(configuration);
+        } catch (const velmora::CommandLineError&) {
+            // told below
+        }
         print_help(currency);
-        return 0;
     }
+    if (problem) {
+        std::cerr << program_name << ": " << *problem << "\n"
+                  << program_name << ": so startet " << program_name << " nicht.\n";
+    }
+    return 0;
+}
 
-    const velmora::PrinterSettings settings =
-        velmora::printer_settings_from_environment(options.printer);
-    // Printing into the settings or the payer list would destroy them.
-    velmora::refuse_own_files_as_target(
-        settings.target, {velmora::settings_file_name, velmora::payer_list_file_name});
-    const auto port = velmora::make_printer_port_with_pdf(settings);
+int run(int argc, char** argv) {
+    const Options options = read_options(argc, argv);
+    const velmora::Configuration configuration(taken_keys,
+                                               velmora::process_config_sources(options.settings));
+    if (options.version || options.help || options.show_settings) {
+        return answer(options, configuration);
+    }
+    configuration.refuse_problems();
+    const StartSettings start = start_settings(configuration);
+    std::unique_ptr<velmora::PrinterPort> port;
+    try {
+        port = velmora::make_printer_port_with_pdf(start.printer);
+    } catch (const std::invalid_argument& error) {
+        configuration.refuse(velmora::printer_key, error.what());
+    }
     std::string printer_failure;
     {
-        velmora::TerminalPresenter presenter(velmora::color_mode_from_environment());
+        velmora::TerminalPresenter presenter(start.colors);
         velmora::Console console(presenter);
         velmora::Toolkit toolkit(console);
         // With an archive, the print jobs pass through it on their way.
         std::optional<velmora::PdfArchive> archive;
-        if (archive_folder) archive.emplace(*port, *archive_folder);
+        if (start.archive_folder) archive.emplace(*port, *start.archive_folder);
         velmora::PrinterPort& printer = archive ? *archive : *port;
         velmora::ReceiptContext context{toolkit, printer, layout};
-        context.currency = currency;
+        context.currency = start.currency;
         if (archive) context.archive = &*archive;
         velmora::ReceiptState state;
-        velmora::run_receipt_program(state, context);
-        printer_failure = context.last_printer_failure;
+        printer_failure = velmora::run_receipt_program(state, context);
     }
     if (!printer_failure.empty()) {
         std::cerr << program_name << ": zuletzt scheiterte der Druck: " << printer_failure << '\n';

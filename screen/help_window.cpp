@@ -14,7 +14,7 @@ void Toolkit::show_help(const FormHelp& help) {
     const int width = std::min(static_cast<int>(longest) + 4, screen_cols - 2);
     const int row = (screen_rows - height) / 2 + 1;
     const int col = (screen_cols - width) / 2 + 1;
-    open_window(row, col, height, width, help.attr, Frame::single_line, Shadow::right_and_below);
+    open_window({row, col, height, width}, {help.attr});
     for (int i = 0; i < height - 2; ++i) {
         const std::string_view line = help.lines[static_cast<std::size_t>(i)];
         print_keep(row + 1 + i, col + 2, line.substr(0, static_cast<std::size_t>(width - 4)));

@@ -1,5 +1,7 @@
 #include "screen/toolkit.h"
 
+#include "common/cp437.h"
+
 namespace velmora {
 namespace {
 
@@ -9,22 +11,28 @@ struct FrameGlyphs {
     std::uint8_t top_left, horizontal, top_right, vertical, bottom_left, bottom_right;
 };
 
-constexpr FrameGlyphs single_frame_glyphs{0xDA, 0xC4, 0xBF, 0xB3, 0xC0, 0xD9};  // ┌─┐│└┘
-constexpr FrameGlyphs double_frame_glyphs{0xC9, 0xCD, 0xBB, 0xBA, 0xC8, 0xBC};  // ╔═╗║╚╝
+// From the six glyphs in that order, as the screen's code page has them.
+FrameGlyphs glyphs_of(std::string_view utf8) {
+    const std::string cp437 = utf8_to_cp437(utf8);
+    const auto at = [&cp437](std::size_t i) { return static_cast<std::uint8_t>(cp437.at(i)); };
+    return {at(0), at(1), at(2), at(3), at(4), at(5)};
+}
 
 const FrameGlyphs& frame_glyphs(Frame frame) {
-    return frame == Frame::double_line ? double_frame_glyphs : single_frame_glyphs;
+    static const FrameGlyphs single = glyphs_of("┌─┐│└┘");
+    static const FrameGlyphs double_line = glyphs_of("╔═╗║╚╝");
+    return frame == Frame::double_line ? double_line : single;
 }
 
 // The shadow falls on the two columns right of the box, one row lower, and
 // on the row below the box, two columns further right.
 template <typename Visit>
-void for_each_shadow_cell(int row, int col, int height, int width, Visit visit) {
-    for (int r = row + 1; r <= row + height; ++r) {
-        visit(r, col + width);
-        visit(r, col + width + 1);
+void for_each_shadow_cell(const Rect& box, Visit visit) {
+    for (int r = box.row + 1; r <= box.row + box.height; ++r) {
+        visit(r, box.col + box.width);
+        visit(r, box.col + box.width + 1);
     }
-    for (int c = col + 2; c < col + width; ++c) visit(row + height, c);
+    for (int c = box.col + 2; c < box.col + box.width; ++c) visit(box.row + box.height, c);
 }
 
 }  // namespace
@@ -34,15 +42,13 @@ void Toolkit::init_screen() {
     ignored_windows_ = 0;
 }
 
-void Toolkit::fill_area(int row, int col, int height, int width, std::uint8_t ch,
-                        std::uint8_t attr) {
-    for (int r = row; r < row + height; ++r) {
-        for (int c = col; c < col + width; ++c) console_.put(r, c, ch, attr);
+void Toolkit::fill_area(const Rect& area, std::uint8_t ch, std::uint8_t attr) {
+    for (int r = area.row; r < area.row + area.height; ++r) {
+        for (int c = area.col; c < area.col + area.width; ++c) console_.put(r, c, ch, attr);
     }
 }
 
-void Toolkit::open_window(int row, int col, int height, int width, std::uint8_t attr, Frame frame,
-                          Shadow shadow) {
+void Toolkit::open_window(const Rect& box, const WindowStyle& style) {
     if (windows_.size() >= max_windows) {
         ++ignored_windows_;
         return;
@@ -51,14 +57,14 @@ void Toolkit::open_window(int row, int col, int height, int width, std::uint8_t 
     const auto save = [&](int r, int c) {
         if (ScreenBuffer::contains(r, c)) saved.push_back({r, c, console_.at(r, c)});
     };
-    if (height > 0 && width > 0) {
-        for (int r = row; r < row + height; ++r) {
-            for (int c = col; c < col + width; ++c) save(r, c);
+    if (box.height > 0 && box.width > 0) {
+        for (int r = box.row; r < box.row + box.height; ++r) {
+            for (int c = box.col; c < box.col + box.width; ++c) save(r, c);
         }
-        if (shadow == Shadow::right_and_below) for_each_shadow_cell(row, col, height, width, save);
+        if (style.shadow == Shadow::right_and_below) for_each_shadow_cell(box, save);
     }
     windows_.push_back(std::move(saved));
-    frame_box(row, col, height, width, attr, frame, shadow, Fill::clear);
+    frame_box(box, style, Fill::clear);
 }
 
 void Toolkit::close_window() {
@@ -73,20 +79,19 @@ void Toolkit::close_window() {
     windows_.pop_back();
 }
 
-void Toolkit::frame_box(int row, int col, int height, int width, std::uint8_t attr, Frame frame,
-                        Shadow shadow, Fill fill) {
-    if (height <= 0 || width <= 0) return;
-    const FrameGlyphs& glyphs = frame_glyphs(frame);
-    const int bottom = row + height - 1;
-    const int right = col + width - 1;
-    for (int r = row; r <= bottom; ++r) {
-        for (int c = col; c <= right; ++c) {
-            const bool top_edge = r == row;
+void Toolkit::frame_box(const Rect& box, const WindowStyle& style, Fill fill) {
+    if (box.height <= 0 || box.width <= 0) return;
+    const FrameGlyphs& glyphs = frame_glyphs(style.frame);
+    const int bottom = box.row + box.height - 1;
+    const int right = box.col + box.width - 1;
+    for (int r = box.row; r <= bottom; ++r) {
+        for (int c = box.col; c <= right; ++c) {
+            const bool top_edge = r == box.row;
             const bool bottom_edge = r == bottom;
-            const bool side = c == col || c == right;
+            const bool side = c == box.col || c == right;
             std::uint8_t ch = ' ';
             if (top_edge || bottom_edge) {
-                if (c == col)
+                if (c == box.col)
                     ch = top_edge ? glyphs.top_left : glyphs.bottom_left;
                 else if (c == right)
                     ch = top_edge ? glyphs.top_right : glyphs.bottom_right;
@@ -97,11 +102,11 @@ void Toolkit::frame_box(int row, int col, int height, int width, std::uint8_t at
             } else if (fill == Fill::keep) {
                 continue;
             }
-            console_.put(r, c, ch, attr);
+            console_.put(r, c, ch, style.attr);
         }
     }
-    if (shadow == Shadow::right_and_below) {
-        for_each_shadow_cell(row, col, height, width, [this](int r, int c) {
+    if (style.shadow == Shadow::right_and_below) {
+        for_each_shadow_cell(box, [this](int r, int c) {
             if (ScreenBuffer::contains(r, c)) console_.put(r, c, console_.at(r, c).ch, shadow_attr);
         });
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/console/console.h"
+#include "screen/window_style.h"
 
 namespace velmora {
 
@@ -19,13 +20,6 @@ struct ClickArea {
     int last_col;
     Key key;
 };
-
-// The line a window is framed with.
-enum class Frame : std::uint8_t { single_line, double_line };
-// The shadow falls on the cells right of the window and below it.
-enum class Shadow : std::uint8_t { none, right_and_below };
-// Whether frame_box clears the interior or leaves it as it is.
-enum class Fill : std::uint8_t { keep, clear };
 
 // One field of a form: where it stands, its mask (see FieldEditor) and its
 // text, which edit_form changes.
@@ -74,14 +68,13 @@ public:
     // Empties the window stack; bright backgrounds are the console's own.
     void init_screen();
 
-    void fill_area(int row, int col, int height, int width, std::uint8_t ch, std::uint8_t attr);
-    void open_window(int row, int col, int height, int width, std::uint8_t attr, Frame frame,
-                     Shadow shadow);
+    void fill_area(const Rect& area, std::uint8_t ch, std::uint8_t attr);
+    // Saves what the window and its shadow cover, then draws it cleared.
+    void open_window(const Rect& box, const WindowStyle& style);
     void close_window();
     std::size_t open_windows() const { return windows_.size(); }
     // As open_window without saving.
-    void frame_box(int row, int col, int height, int width, std::uint8_t attr, Frame frame,
-                   Shadow shadow, Fill fill);
+    void frame_box(const Rect& box, const WindowStyle& style, Fill fill);
     void print_attr(int row, int col, std::string_view text, std::uint8_t attr);
     void print_keep(int row, int col, std::string_view text);
     // Each "^" switches between attr1 and attr2 and is not shown.

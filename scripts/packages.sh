@@ -2,7 +2,7 @@
 # Build-Depends of debian/control, the compiler, and the font velmora-pdf
 # draws with.
 build_packages=(cmake g++ make pkg-config libncurses-dev libcairo2-dev libfontconfig-dev
-    fonts-dejavu-core)
+    nettle-dev fonts-dejavu-core)
 # The CUPS test runs its own cupsd; the man page test runs man --warnings; the
 # rewrite tests set and read ACLs and extended attributes with acl and attr.
 test_packages=(googletest libgtest-dev libgmock-dev libvterm-dev faketime poppler-utils locales

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
-#include <optional>
+#include <filesystem>
 #include <string>
+#include <vector>
+
+#include "common/configuration.h"
 
 namespace velmora {
 
@@ -13,19 +15,17 @@ struct PrinterSettings {
     // How long the target may take no byte (and a print command may take
     // to finish after its last byte) before the job fails.
     std::chrono::milliseconds timeout = std::chrono::seconds(20);
+    // The program's own files, which a file target must not be at any job.
+    std::vector<std::filesystem::path> own_files{};
 };
 
-// An environment variable's value, nullptr when it is not set.
-using EnvironmentLookup = std::function<const char*(const char*)>;
-const char* process_environment(const char* name);
+// The keys the settings are read from.
+inline constexpr std::string_view printer_key = "printer";
+inline constexpr std::string_view printer_timeout_key = "printer-timeout";
 
-// The --printer value wins over VELMORA_PRINTER (an empty variable counts
-// as unset); without both /dev/lp0. VELMORA_PRINTER_TIMEOUT in seconds
-// (fractions allowed, more than 0, at most a day). std::invalid_argument
-// with a German message for an empty target, an empty command or a bad
-// time-out.
-PrinterSettings printer_settings_from_environment(
-    const std::optional<std::string>& printer_option,
-    const EnvironmentLookup& environment = process_environment);
+// The target and the time-out in force. A CommandLineError naming where the
+// value came from for an empty target or command, or a time-out that is
+// not a number of seconds more than 0 and at most a day (fractions allowed).
+PrinterSettings printer_settings_from(const Configuration& configuration);
 
 }  // namespace velmora

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string_view>
+
+#include "common/configuration.h"
+
 namespace velmora {
 
 enum class ColorMode {
@@ -8,7 +12,10 @@ enum class ColorMode {
     ansi,  // the terminal's own 16 colours
 };
 
-// VELMORA_COLORS=ansi selects ColorMode::ansi, anything else vga.
-ColorMode color_mode_from_environment();
+inline constexpr std::string_view colors_key = "colors";
+
+// The colours in force: "vga" or "ansi". A CommandLineError naming where
+// the value came from for any other value.
+ColorMode color_mode_from(const Configuration& configuration);
 
 }  // namespace velmora

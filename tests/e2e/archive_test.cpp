@@ -1,5 +1,5 @@
 // The copy for the books as a user keeps it: --archive beside the printer,
-// one PDF per print command, and a folder that cannot take the copy.
+// one PDF per print command, and a folder that can no longer take the copy.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,15 +71,18 @@ TEST(Archive, EachPrintCommandLeavesOnePdfOfWhatWasPrintedEvenTwoInOneSecond) {
     expect_esc_ends(s);
 }
 
-TEST(Archive, WhenTheCopyCannotBeWrittenAWindowSaysSoAndTheReceiptIsPrintedAndListed) {
+TEST(Archive, WhenTheFolderIsGoneAWindowSaysSoAndTheReceiptIsPrintedAndListed) {
     TempFolder dir;
     dir.write("quittung.dat", receipt_fixture_settings);
-    dir.write("Archiv", "a file, not a folder");
+    std::filesystem::create_directory(dir / "Archiv");
     SessionOptions o = in_one_second(program_in(dir, velmora_b_program(), {"--currency=EUR"}));
     o.env["VELMORA_ARCHIVE"] = "Archiv";
     PtySession s(o);
     ASSERT_TRUE(s.wait_for([](const VtermScreen& v) { return editing(v, 5); }))
         << s.screen().dump();
+    // The folder goes away once the program runs.
+    std::filesystem::remove(dir / "Archiv");
+    dir.write("Archiv", "a file, not a folder");
     type_receipt(s);
 
     print(s, "1");

@@ -37,16 +37,12 @@ struct Refused {
 };
 
 TEST_P(CurrencySetting, AnUnknownValueIsRefusedBeforeTheTerminalIsTouched) {
-    const std::string allowed = ": erlaubt sind EUR und DM";
+    const std::string allowed = ": unbekannte Währung, erlaubt sind EUR und DM";
     const std::vector<Refused> cases{
-        {{"--currency", "USD"}, {}, "unbekannte Währung \"USD\" in --currency" + allowed},
-        {{"--currency=eur"}, {}, "unbekannte Währung \"eur\" in --currency" + allowed},
-        {{},
-         {{"VELMORA_CURRENCY", "Euro"}},
-         "unbekannte Währung \"Euro\" in VELMORA_CURRENCY" + allowed},
-        {{"--currency", "ATS"},
-         {{"VELMORA_CURRENCY", "EUR"}},
-         "unbekannte Währung \"ATS\" in --currency" + allowed},
+        {{"--currency", "USD"}, {}, "--currency \"USD\"" + allowed},
+        {{"--currency=eur"}, {}, "--currency \"eur\"" + allowed},
+        {{}, {{"VELMORA_CURRENCY", "Euro"}}, "VELMORA_CURRENCY=\"Euro\"" + allowed},
+        {{"--currency", "ATS"}, {{"VELMORA_CURRENCY", "EUR"}}, "--currency \"ATS\"" + allowed},
         {{"--currency"}, {}, "--currency braucht eine Währung: EUR oder DM"},
     };
     for (const Refused& c : cases) {
@@ -122,7 +118,7 @@ TEST(EuroReceipt, TheFormAndThePrintout) {
         return v.text(3, 5, 18) == "Tasten im Formular";
     })) << s.screen().dump();
     EXPECT_NE(flat_text(s.screen())
-                  .find("Währung EUR; beim Start umstellen: --currency DM, VELMORA_CURRENCY=DM"),
+                  .find("Währung EUR; umstellen mit --currency DM oder in velmora.conf"),
               std::string::npos)
         << s.screen().dump();
     s.send("x");

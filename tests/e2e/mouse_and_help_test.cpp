@@ -75,7 +75,7 @@ TEST(Help, F1ShowsTheKeysAndAnyKeyGivesTheFormBackAsItWas) {
     const std::string shown = flat_text(s.screen());
     for (const char* text : {"Bild ↑ erstes Feld", "Strg+Y Feld leeren", "Tag → Monat → Jahr",
                              "125.5 ist 125.50", "Weiter mit einer beliebigen Taste.",
-                             "Währung DM; beim Start umstellen: --currency EUR"}) {
+                             "Währung DM; umstellen mit --currency EUR oder in velmora.conf"}) {
         EXPECT_NE(shown.find(text), std::string::npos) << text << "\n" << s.screen().dump();
     }
 

@@ -124,13 +124,77 @@ TEST(Options, AStrayArgumentIsNamedWithAPointerToTheHelp) {
     EXPECT_EQ(version.output.rfind("velmora ", 0), 0u) << version.output;
 }
 
+// Whatever is wrong, and wherever it is set: status 2 and the pointer to
+// the help, before the terminal is touched.
+TEST(Options, EveryBadValueIsRefusedAlikeNamingWhereItCameFrom) {
+    const struct {
+        const char* command;  // in a fresh folder
+        const char* message;
+    } cases[] = {
+        {"velmora --printer ''",
+         "--printer \"\": erwartet wird ein Ziel: ein Gerät, eine Datei oder |Befehl"},
+        {"velmora --printer pdf:",
+         "--printer \"pdf:\": Druckerziel \"pdf:\": nach pdf: fehlt der Ordner"},
+        {"VELMORA_PRINTER_TIMEOUT=abc velmora",
+         "VELMORA_PRINTER_TIMEOUT=\"abc\": erwartet werden Sekunden, mehr als 0 und höchstens "
+         "86400, zum Beispiel 20 oder 0.5"},
+        {"velmora --archive missing",
+         "--archive \"missing\": PDF-Ordner missing: Datei oder Ordner nicht gefunden"},
+        {"velmora --archive velmora.conf",
+         "--archive \"velmora.conf\": PDF-Ordner velmora.conf: ist kein Ordner"},
+        {"VELMORA_PRINTER=pdf:missing velmora",
+         "VELMORA_PRINTER=\"pdf:missing\": PDF-Ordner missing: Datei oder Ordner nicht gefunden"},
+        {"VELMORA_COLORS=256 velmora",
+         "VELMORA_COLORS=\"256\": erlaubt sind vga (die VGA-Farben) und ansi (die 16 des "
+         "Terminals)"},
+        {"echo 'printer-timeout = 0' > velmora.conf; velmora",
+         "velmora.conf, Zeile 1: printer-timeout = \"0\": erwartet werden Sekunden, mehr als 0 "
+         "und höchstens 86400, zum Beispiel 20 oder 0.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        TempFolder dir;
+        dir.write("velmora.conf", "");
+        dir.write("run.sh", "cd '" + dir.path().string() +
+                                "' && export XDG_CONFIG_HOME=/none PATH='" +
+                                std::filesystem::path(velmora_program()).parent_path().string() +
+                                ":'\"$PATH\" && " + c.command + "\n");
+        const ProgramOutput refused = run("sh", (dir / "run.sh").string());
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.output,
+                  std::string("velmora: ") + c.message + "\nHilfe: velmora --help\n");
+    }
+}
+
+// --help and --version answer as always, and say what keeps the program
+// from starting.
+TEST(Options, HelpAndVersionAnswerWithABadValueAndSayWhich) {
+    for (const char* argument : {"--help", "--version"}) {
+        SCOPED_TRACE(argument);
+        const ProgramOutput answer = run("VELMORA_CURRENCY=eur " + velmora_program(), argument);
+        EXPECT_EQ(answer.status, 0);
+        EXPECT_NE(answer.output.find(argument == std::string("--help") ? "Aufruf: velmora"
+                                                                       : "velmora 0."),
+                  std::string::npos)
+            << answer.output;
+        EXPECT_NE(
+            answer.output.find("velmora: VELMORA_CURRENCY=\"eur\": unbekannte Währung, "
+                               "erlaubt sind EUR und DM\nvelmora: so startet velmora nicht.\n"),
+            std::string::npos)
+            << answer.output;
+    }
+}
+
 TEST(Options, AnArchiveWithoutAFolderIsRefused) {
     for (const char* arguments : {"--archive", "--archive="}) {
         SCOPED_TRACE(arguments);
         const ProgramOutput refused = run(velmora_program(), arguments);
         EXPECT_EQ(refused.status, 2);
         EXPECT_EQ(refused.output,
-                  "velmora: --archive braucht einen Ordner\nHilfe: velmora --help\n");
+                  arguments == std::string("--archive")
+                      ? "velmora: --archive braucht einen Ordner\nHilfe: velmora --help\n"
+                      : "velmora: --archive \"\": erwartet wird ein Ordner\n"
+                        "Hilfe: velmora --help\n");
     }
 }
 
@@ -151,10 +215,11 @@ TEST(Options, APrinterTargetThatIsTheProgramsOwnFileIsRefused) {
         PtySession s(o);
         const auto status = s.wait_exit(5s);
         ASSERT_TRUE(status) << s.screen().dump();
-        EXPECT_TRUE(status->exited && status->code == 1);
-        EXPECT_NE(s.stderr_text().find("velmora: Druckerziel \"" + target +
-                                       "\" ist dieselbe Datei wie quittung."),
-                  std::string::npos)
+        EXPECT_TRUE(status->exited && status->code == 2);
+        EXPECT_NE(
+            s.stderr_text().find("velmora: VELMORA_PRINTER=\"" + target + "\": Druckerziel \"" +
+                                 target + "\" ist dieselbe Datei wie quittung."),
+            std::string::npos)
             << s.stderr_text();
         EXPECT_FALSE(s.screen().alt_screen());
         EXPECT_EQ(dir.read("quittung.adr"), list);

@@ -4,12 +4,15 @@
 
 #include "common/cp437.h"
 #include "common/messages.h"
+#include "common/program_main.h"
 #include "tests/escp/pdf_tools.h"
+#include "tests/support/configured.h"
 #include "tests/support/recording_printer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <optional>
 #include <stdexcept>
@@ -26,6 +29,22 @@ void print_job(PrinterPort& port, std::string_view job) {
     port.end_job();
 }
 
+// The printer behind the archive is asked whether to stop its waits, as
+// it would be without the archive.
+TEST(PdfArchive, PassesTheStopCheckOnToThePrinter) {
+    struct StoppablePrinter : RecordingPrinter {
+        void stop_waits_when(StopCheck stop_asked) override { check = std::move(stop_asked); }
+        StopCheck check;
+    } printer;
+    const test::TempFolder folder;
+    PdfArchive archive(printer, folder.path());
+    bool asked = false;
+    archive.stop_waits_when([&asked] { return asked = true; });
+    ASSERT_TRUE(printer.check);
+    EXPECT_TRUE(printer.check());
+    EXPECT_TRUE(asked);
+}
+
 TEST(ArchiveSetting, TheOptionWinsOverTheEnvironment) {
     struct Case {
         const char* name;
@@ -40,18 +59,17 @@ TEST(ArchiveSetting, TheOptionWinsOverTheEnvironment) {
         {"option", "Archiv", nullptr, "Archiv"},
         {"both", "Archiv", "Belege", "Archiv"},
     };
+    const std::array keys{archive_key};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const char* environment = c.environment;
-        EXPECT_EQ(archive_folder_from_environment(c.option,
-                                                  [environment](const char* name) -> const char* {
-                                                      return std::string(name) == "VELMORA_ARCHIVE"
-                                                                 ? environment
-                                                                 : nullptr;
-                                                  }),
-                  c.folder);
+        test::Values environment;
+        if (c.environment) environment["VELMORA_ARCHIVE"] = c.environment;
+        test::Values options;
+        if (c.option) options["archive"] = *c.option;
+        EXPECT_EQ(archive_folder_from(test::configured(keys, environment, options)), c.folder);
     }
-    EXPECT_THROW(archive_folder_from_environment(std::string()), std::invalid_argument);
+    EXPECT_THROW(archive_folder_from(test::configured(keys, {}, {{"archive", ""}})),
+                 CommandLineError);
 }
 
 TEST(FileNameLabel, KeepsLettersDigitsAndDashesOnly) {

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Renders every page in MANDIR/man1 and MANDIR/de/man1 as man does and fails
-# on any warning; from the folder above man1, so that ".so man1/..." pages
+# Renders every page in MANDIR/man1, man5 and their German de/ folders as man
+# does and fails on any warning; from the folder above man1, so that ".so man1/..." pages
 # resolve as they do installed. A German page has the sections and the long
 # options of its English one.
 cd "$1" || exit 1
@@ -19,10 +19,10 @@ render() {
 sections() { grep -c '^\.SH' "$1"; }
 options() { grep -o '\\-\\-[a-z][a-z-]*' "$1" | sort -u; }
 
-for page in man1/*.1; do
+for page in man1/*.1 man5/*.5; do
     render . "$page"
 done
-for page in de/man1/*.1; do
+for page in de/man1/*.1 de/man5/*.5; do
     render de "${page#de/}"
     english="${page#de/}"
     if [ ! -f "$english" ]; then

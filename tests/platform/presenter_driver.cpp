@@ -5,6 +5,7 @@
 // code in it as "^"), and ends on Esc, writing "Ende" after the presenter.
 // With DRIVER_SIGINT=ignore it starts with SIGINT ignored, as under nohup;
 // a failure goes to standard error and ends it with status 1.
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/terminal/color_mode.h"
 #include "platform/terminal/terminal_presenter.h"
 #include "tests/platform/shown_cells.h"
 
@@ -34,7 +36,10 @@ int main() {
         std::signal(SIGINT, SIG_IGN);
     }
     try {
-        TerminalPresenter presenter(color_mode_from_environment());
+        // The environment alone: no configuration file of the machine's.
+        const std::array keys{colors_key};
+        TerminalPresenter presenter(
+            color_mode_from(Configuration(keys, ConfigSources{{}, process_environment, {}})));
         ScreenBuffer cells = every_byte_in_many_colours();
         Cursor cursor{10, 1, true, CursorShape::bar};
         presenter.present(cells, cursor);

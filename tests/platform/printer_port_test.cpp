@@ -9,15 +9,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "common/program_main.h"
 #include "platform/printer/own_files.h"
 #include "platform/printer/printer_port_factory.h"
 #include "platform/printer/printer_settings.h"
 #include "platform/process/child_groups.h"
+#include "tests/support/configured.h"
 #include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/terminal/pty_pair.h"
@@ -351,37 +354,35 @@ TEST(CommandTarget, TheCommandStartsWithDefaultSignals) {
     EXPECT_EQ(masks.at("SigIgn:") & sigpipe_bit, 0u);
 }
 
-// A fake environment for the settings.
-struct Environment {
-    std::map<std::string, std::string> values;
-    EnvironmentLookup lookup() const {
-        return [this](const char* name) -> const char* {
-            const auto found = values.find(name);
-            return found == values.end() ? nullptr : found->second.c_str();
-        };
-    }
-};
-
-TEST(PrinterSettings, TakeTheOptionThenTheEnvironmentThenTheFirstParallelPrinter) {
-    const Environment none;
-    const Environment set{{{"VELMORA_PRINTER", "receipts.prn"}}};
-    const Environment empty{{{"VELMORA_PRINTER", ""}}};
-    EXPECT_EQ(printer_settings_from_environment(std::nullopt, none.lookup()).target, "/dev/lp0");
-    EXPECT_EQ(printer_settings_from_environment(std::nullopt, set.lookup()).target, "receipts.prn");
-    EXPECT_EQ(printer_settings_from_environment(std::nullopt, empty.lookup()).target, "/dev/lp0");
-    EXPECT_EQ(printer_settings_from_environment("|lp -o raw", set.lookup()).target, "|lp -o raw");
-    EXPECT_EQ(printer_settings_from_environment(std::nullopt, none.lookup()).timeout, 20s);
+PrinterSettings settings_of(const test::Values& environment, const test::Values& options = {}) {
+    const std::array keys{printer_key, printer_timeout_key};
+    return printer_settings_from(test::configured(keys, environment, options));
 }
 
-TEST(PrinterSettings, RefuseAnEmptyTargetOrCommand) {
-    const Environment none;
+TEST(PrinterSettings, TakeTheOptionThenTheEnvironmentThenTheFirstParallelPrinter) {
+    const test::Values none;
+    const test::Values set{{"VELMORA_PRINTER", "receipts.prn"}};
+    const test::Values empty{{"VELMORA_PRINTER", ""}};
+    EXPECT_EQ(settings_of(none).target, "/dev/lp0");
+    EXPECT_EQ(settings_of(set).target, "receipts.prn");
+    EXPECT_EQ(settings_of(empty).target, "/dev/lp0");
+    EXPECT_EQ(settings_of(set, {{"printer", "|lp -o raw"}}).target, "|lp -o raw");
+    EXPECT_EQ(settings_of(none).timeout, 20s);
+}
+
+TEST(PrinterSettings, RefuseAnEmptyTargetOrCommandNamingWhereItCameFrom) {
     for (const std::string bad : {"", "|", "|  "}) {
         SCOPED_TRACE("target \"" + bad + "\"");
-        EXPECT_THROW(printer_settings_from_environment(bad, none.lookup()), std::invalid_argument);
+        EXPECT_THROW(settings_of({}, {{"printer", bad}}), CommandLineError);
     }
-    const Environment bad_variable{{{"VELMORA_PRINTER", "|"}}};
-    EXPECT_THROW(printer_settings_from_environment(std::nullopt, bad_variable.lookup()),
-                 std::invalid_argument);
+    try {
+        settings_of({{"VELMORA_PRINTER", "|"}});
+        ADD_FAILURE() << "taken";
+    } catch (const CommandLineError& error) {
+        EXPECT_STREQ(error.what(),
+                     "VELMORA_PRINTER=\"|\": nach \"|\" fehlt der Druckbefehl, zum Beispiel "
+                     "\"|lp -o raw\"");
+    }
 }
 
 TEST(PrinterSettings, ReadTheTimeoutInSeconds) {
@@ -391,9 +392,7 @@ TEST(PrinterSettings, ReadTheTimeoutInSeconds) {
     } good[] = {{"5", 5s}, {"0.25", 250ms}, {"1.5", 1500ms}, {"86400", 86400s}, {"007", 7s}};
     for (const auto& c : good) {
         SCOPED_TRACE(c.text);
-        const Environment environment{{{"VELMORA_PRINTER_TIMEOUT", c.text}}};
-        EXPECT_EQ(printer_settings_from_environment(std::nullopt, environment.lookup()).timeout,
-                  c.timeout);
+        EXPECT_EQ(settings_of({{"VELMORA_PRINTER_TIMEOUT", c.text}}).timeout, c.timeout);
     }
 }
 
@@ -401,13 +400,13 @@ TEST(PrinterSettings, RefuseABadTimeoutInGerman) {
     for (const std::string bad : {"abc", "0", "0.0001", "-1", "1e3", "86401", "1.", ".5", " 5",
                                   "5s", "99999999999999999999"}) {
         SCOPED_TRACE(bad);
-        const Environment environment{{{"VELMORA_PRINTER_TIMEOUT", bad}}};
         try {
-            printer_settings_from_environment(std::nullopt, environment.lookup());
+            settings_of({{"VELMORA_PRINTER_TIMEOUT", bad}});
             ADD_FAILURE() << "taken";
-        } catch (const std::invalid_argument& error) {
+        } catch (const CommandLineError& error) {
             const std::string message = error.what();
-            EXPECT_NE(message.find("VELMORA_PRINTER_TIMEOUT"), std::string::npos) << message;
+            EXPECT_NE(message.find("VELMORA_PRINTER_TIMEOUT=\"" + bad + "\""), std::string::npos)
+                << message;
             EXPECT_NE(message.find("Sekunden"), std::string::npos) << message;
         }
     }
@@ -452,6 +451,38 @@ TEST(OwnFiles, AreRefusedAsATargetByAnyNameOrLink) {
     }
     EXPECT_EQ(folder.read("quittung.adr"), "01.03.2026    Otto Meier\r\n");
     EXPECT_FALSE(std::filesystem::exists(settings));
+}
+
+// A target that becomes one of the files after the start, by a hard link or
+// a link put in its place, is refused at the job; the next job, once it
+// is a printer's file again, prints.
+TEST(OwnFiles, AreRefusedAtEveryJob) {
+    TempFolder folder;
+    const auto list = folder.path() / "quittung.adr";
+    const std::string entry = "01.03.2026    Otto Meier\r\n";
+    folder.write("quittung.adr", entry);
+    const auto target = folder.path() / "later.prn";
+    const auto port = make_printer_port(PrinterSettings{target.string(), 20s, {list}});
+    const std::function<void()> own_ways[] = {
+        [&] { std::filesystem::create_hard_link(list, target); },
+        [&] { std::filesystem::create_symlink(list, target); },
+    };
+    for (const auto& make_it_the_list : own_ways) {
+        make_it_the_list();
+        try {
+            port->send("\x1B@receipt");
+            ADD_FAILURE() << "printed into the list";
+        } catch (const PrinterFailure& failure) {
+            const std::string message = failure.what();
+            EXPECT_NE(message.find("ist dieselbe Datei wie " + list.string()), std::string::npos)
+                << message;
+        }
+        port->end_job();
+        EXPECT_EQ(folder.read("quittung.adr"), entry);
+        std::filesystem::remove(target);
+    }
+    EXPECT_TRUE(print_job(*port, "receipt"));
+    EXPECT_EQ(folder.read("later.prn"), "receipt");
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "common/cp437.h"
+#include "common/program_main.h"
 #include "receipt/currency.h"
 #include "receipt/main_loop.h"
 #include "receipt/print_command.h"
 #include "tests/receipt/receipt_harness.h"
 #include "tests/support/cell_text.h"
+#include "tests/support/configured.h"
 
 namespace velmora {
 namespace {
@@ -22,14 +24,14 @@ constexpr Currency dinar{
 constexpr std::array with_dinar{currencies::euro, currencies::dm, dinar};
 
 TEST(AddedCurrency, IsChosenByItsCodeAndNamedInTheRefusal) {
-    const auto none = [](const char*) -> const char* { return nullptr; };
-    EXPECT_EQ(currency_from_environment("TND", none, with_dinar), dinar);
+    const std::array keys{currency_key};
+    EXPECT_EQ(currency_from(test::configured(keys, {}, {{"currency", "TND"}}), with_dinar), dinar);
     try {
-        currency_from_environment("USD", none, with_dinar);
+        currency_from(test::configured(keys, {}, {{"currency", "USD"}}), with_dinar);
         ADD_FAILURE() << "taken";
-    } catch (const std::invalid_argument& error) {
+    } catch (const CommandLineError& error) {
         EXPECT_STREQ(error.what(),
-                     "unbekannte Währung \"USD\" in --currency: erlaubt sind EUR, DM und TND");
+                     "--currency \"USD\": unbekannte Währung, erlaubt sind EUR, DM und TND");
     }
 }
 

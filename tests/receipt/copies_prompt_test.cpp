@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         toolkit.init_screen();
         // Something to see whether the box covers it and the rest is left.
-        toolkit.fill_area(1, 1, 25, 80, 0xB0, 0xF7);
+        toolkit.fill_area({1, 1, 25, 80}, 0xB0, 0xF7);
     }
 
     std::string read(std::initializer_list<Key> keys) {

@@ -2,11 +2,14 @@
 // either, and every other value is refused with a German message.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "common/program_main.h"
 #include "receipt/currency.h"
+#include "tests/support/configured.h"
 
 namespace velmora {
 namespace {
@@ -19,9 +22,12 @@ struct SettingCase {
 };
 
 Currency chosen(const std::optional<std::string>& option, const char* environment) {
-    return currency_from_environment(option, [environment](const char* name) -> const char* {
-        return std::string(name) == "VELMORA_CURRENCY" ? environment : nullptr;
-    });
+    const std::array keys{currency_key};
+    test::Values variables;
+    if (environment) variables["VELMORA_CURRENCY"] = environment;
+    test::Values options;
+    if (option) options["currency"] = *option;
+    return currency_from(test::configured(keys, variables, options));
 }
 
 TEST(CurrencySetting, TheOptionWinsOverTheEnvironmentAndDmIsTheDefault) {
@@ -50,19 +56,19 @@ struct RefusedCase {
 
 TEST(CurrencySetting, AnyOtherValueIsRefusedNamingWhereItCameFrom) {
     const RefusedCase cases[] = {
-        {"USD", nullptr, "unbekannte Währung \"USD\" in --currency: erlaubt sind EUR und DM"},
-        {"eur", "EUR", "unbekannte Währung \"eur\" in --currency: erlaubt sind EUR und DM"},
-        {"", nullptr, "unbekannte Währung \"\" in --currency: erlaubt sind EUR und DM"},
-        {"EUR ", nullptr, "unbekannte Währung \"EUR \" in --currency: erlaubt sind EUR und DM"},
+        {"USD", nullptr, "--currency \"USD\": unbekannte Währung, erlaubt sind EUR und DM"},
+        {"eur", "EUR", "--currency \"eur\": unbekannte Währung, erlaubt sind EUR und DM"},
+        {"", nullptr, "--currency \"\": unbekannte Währung, erlaubt sind EUR und DM"},
+        {"EUR ", nullptr, "--currency \"EUR \": unbekannte Währung, erlaubt sind EUR und DM"},
         {std::nullopt, "Euro",
-         "unbekannte Währung \"Euro\" in VELMORA_CURRENCY: erlaubt sind EUR und DM"},
+         "VELMORA_CURRENCY=\"Euro\": unbekannte Währung, erlaubt sind EUR und DM"},
     };
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.message);
         try {
             chosen(c.option, c.environment);
             ADD_FAILURE() << "taken";
-        } catch (const std::invalid_argument& error) {
+        } catch (const CommandLineError& error) {
             EXPECT_EQ(error.what(), c.message);
         }
     }

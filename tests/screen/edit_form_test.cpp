@@ -19,7 +19,7 @@ constexpr std::uint8_t edit_attr = 0x1F;
 class FormTest : public ScreenTest {
 protected:
     void SetUp() override {
-        toolkit.fill_area(1, 1, 25, 80, '.', 0x70);
+        toolkit.fill_area({1, 1, 25, 80}, '.', 0x70);
         toolkit.print_attr(5, 10, "     ", 0x7E);
         toolkit.print_attr(6, 10, "     ", 0x74);
         toolkit.print_attr(7, 10, "     ", 0x7E);

@@ -19,7 +19,7 @@ using Shot = ShotPresenter::Shot;
 // Two fields on a patterned ground.
 class HelpAndClicks : public ::testing::Test {
 protected:
-    void SetUp() override { toolkit.fill_area(1, 1, 25, 80, 0xB0, 0xF7); }
+    void SetUp() override { toolkit.fill_area({1, 1, 25, 80}, 0xB0, 0xF7); }
 
     void add_keys(std::string_view script) {
         for (const Key& key : key_script(script)) presenter.add_keys({key});

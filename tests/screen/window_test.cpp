@@ -17,7 +17,7 @@ class WindowTest : public ScreenTest {
 protected:
     void SetUp() override {
         toolkit.init_screen();
-        toolkit.fill_area(1, 1, 25, 80, background_ch, background_attr);
+        toolkit.fill_area({1, 1, 25, 80}, background_ch, background_attr);
     }
 
     // Every cell of the screen against `expected`.
@@ -55,7 +55,7 @@ Cell title_window_cell(int row, int col) {
 }
 
 TEST_F(WindowTest, SingleFrameWithShadowCellByCell) {
-    toolkit.open_window(2, 6, 3, 70, 0x7E, Frame::single_line, Shadow::right_and_below);
+    toolkit.open_window({2, 6, 3, 70}, {0x7E, Frame::single_line, Shadow::right_and_below});
     expect_screen(title_window_cell);
     EXPECT_EQ(toolkit.open_windows(), 1u);
 }
@@ -63,7 +63,7 @@ TEST_F(WindowTest, SingleFrameWithShadowCellByCell) {
 TEST_F(WindowTest, ShadowKeepsTheCharactersUnderIt) {
     toolkit.print_attr(5, 8, "abc", 0x1E);
     toolkit.print_attr(3, 76, "xy", 0x2A);
-    toolkit.open_window(2, 6, 3, 70, 0x7E, Frame::single_line, Shadow::right_and_below);
+    toolkit.open_window({2, 6, 3, 70}, {0x7E, Frame::single_line, Shadow::right_and_below});
     EXPECT_EQ(console.at(5, 8), (Cell{'a', 0x07}));
     EXPECT_EQ(console.at(5, 10), (Cell{'c', 0x07}));
     EXPECT_EQ(console.at(3, 76), (Cell{'x', 0x07}));
@@ -71,7 +71,7 @@ TEST_F(WindowTest, ShadowKeepsTheCharactersUnderIt) {
 }
 
 TEST_F(WindowTest, DoubleFrameCorners) {
-    toolkit.open_window(12, 6, 3, 40, 0xE4, Frame::double_line, Shadow::right_and_below);
+    toolkit.open_window({12, 6, 3, 40}, {0xE4, Frame::double_line, Shadow::right_and_below});
     EXPECT_EQ(console.at(12, 6), (Cell{0xC9, 0xE4}));   // ╔
     EXPECT_EQ(console.at(12, 7), (Cell{0xCD, 0xE4}));   // ═
     EXPECT_EQ(console.at(12, 45), (Cell{0xBB, 0xE4}));  // ╗
@@ -89,7 +89,7 @@ TEST_F(WindowTest, DoubleFrameCorners) {
 }
 
 TEST_F(WindowTest, WithoutShadowOnlyTheBoxChanges) {
-    toolkit.open_window(10, 20, 4, 10, 0x1F, Frame::single_line, Shadow::none);
+    toolkit.open_window({10, 20, 4, 10}, {0x1F, Frame::single_line, Shadow::none});
     expect_screen([](int row, int col) {
         if (row < 10 || row > 13 || col < 20 || col > 29) return background;
         if (row == 10 && col == 20) return Cell{0xDA, 0x1F};  // ┌
@@ -106,7 +106,7 @@ TEST_F(WindowTest, CloseRestoresBoxAndShadow) {
     toolkit.print_attr(3, 10, "under the window", 0x4E);
     toolkit.print_attr(5, 20, "under the shadow", 0x4E);
     const ScreenBuffer before = console.cells();
-    toolkit.open_window(2, 6, 3, 70, 0x7E, Frame::single_line, Shadow::right_and_below);
+    toolkit.open_window({2, 6, 3, 70}, {0x7E, Frame::single_line, Shadow::right_and_below});
     toolkit.print_attr(3, 9, "title", 0x74);
     toolkit.close_window();
     expect_screen_equals(before);
@@ -114,7 +114,7 @@ TEST_F(WindowTest, CloseRestoresBoxAndShadow) {
 }
 
 TEST_F(WindowTest, CloseLeavesCellsOutsideTheWindowAlone) {
-    toolkit.open_window(2, 6, 3, 70, 0x7E, Frame::single_line, Shadow::right_and_below);
+    toolkit.open_window({2, 6, 3, 70}, {0x7E, Frame::single_line, Shadow::right_and_below});
     // The corners beside the shadow are not covered by the window.
     toolkit.print_attr(2, 76, "ab", 0x1E);
     toolkit.print_attr(5, 6, "cd", 0x1E);
@@ -128,12 +128,12 @@ TEST_F(WindowTest, CloseLeavesCellsOutsideTheWindowAlone) {
 
 TEST_F(WindowTest, NestedWindowsCloseInTurn) {
     const ScreenBuffer empty = console.cells();
-    toolkit.open_window(2, 6, 3, 70, 0x7E, Frame::single_line, Shadow::right_and_below);
-    toolkit.open_window(7, 6, 16, 70, 0x7E, Frame::single_line, Shadow::right_and_below);
+    toolkit.open_window({2, 6, 3, 70}, {0x7E, Frame::single_line, Shadow::right_and_below});
+    toolkit.open_window({7, 6, 16, 70}, {0x7E, Frame::single_line, Shadow::right_and_below});
     toolkit.print_attr(8, 9, "Morvex", 0x7E);
     const ScreenBuffer two = console.cells();
     // Overlaps the form window and its shadow.
-    toolkit.open_window(20, 60, 5, 20, 0xE4, Frame::double_line, Shadow::right_and_below);
+    toolkit.open_window({20, 60, 5, 20}, {0xE4, Frame::double_line, Shadow::right_and_below});
     EXPECT_EQ(toolkit.open_windows(), 3u);
 
     toolkit.close_window();
@@ -153,8 +153,8 @@ TEST_F(WindowTest, CloseWithoutWindowChangesNothing) {
 }
 
 TEST_F(WindowTest, InitScreenEmptiesTheStack) {
-    toolkit.open_window(2, 6, 3, 70, 0x7E, Frame::single_line, Shadow::right_and_below);
-    toolkit.open_window(7, 6, 16, 70, 0x7E, Frame::single_line, Shadow::right_and_below);
+    toolkit.open_window({2, 6, 3, 70}, {0x7E, Frame::single_line, Shadow::right_and_below});
+    toolkit.open_window({7, 6, 16, 70}, {0x7E, Frame::single_line, Shadow::right_and_below});
     toolkit.init_screen();
     EXPECT_EQ(toolkit.open_windows(), 0u);
     const ScreenBuffer before = console.cells();
@@ -164,8 +164,8 @@ TEST_F(WindowTest, InitScreenEmptiesTheStack) {
 
 // Window n of the stack: one row high, its own column and attribute.
 void open_numbered_window(Toolkit& toolkit, int n) {
-    toolkit.open_window(1 + n % 20, 1 + n, 3, 4, static_cast<std::uint8_t>(0x10 + n),
-                        Frame::single_line, Shadow::none);
+    toolkit.open_window({1 + n % 20, 1 + n, 3, 4},
+                        {static_cast<std::uint8_t>(0x10 + n), Frame::single_line, Shadow::none});
 }
 
 TEST_F(WindowTest, FiftyWindowsAtMost) {
@@ -176,7 +176,7 @@ TEST_F(WindowTest, FiftyWindowsAtMost) {
     EXPECT_EQ(toolkit.open_windows(), 50u);
 
     // The 51st is not drawn and not kept.
-    toolkit.open_window(10, 30, 5, 20, 0x4F, Frame::double_line, Shadow::right_and_below);
+    toolkit.open_window({10, 30, 5, 20}, {0x4F, Frame::double_line, Shadow::right_and_below});
     EXPECT_EQ(toolkit.open_windows(), 50u);
     expect_screen_equals(fifty);
 
@@ -194,18 +194,18 @@ TEST_F(WindowTest, ClosingEverythingAfterTheLimitRestoresTheScreen) {
     const ScreenBuffer empty = console.cells();
     for (int n = 0; n < 50; ++n) open_numbered_window(toolkit, n);
     for (int n = 0; n < 3; ++n)
-        toolkit.open_window(10, 30, 5, 20, 0x4F, Frame::double_line, Shadow::right_and_below);
+        toolkit.open_window({10, 30, 5, 20}, {0x4F, Frame::double_line, Shadow::right_and_below});
     while (toolkit.open_windows() > 0) toolkit.close_window();
     expect_screen_equals(empty);
     // A window opened now is kept again.
-    toolkit.open_window(2, 6, 3, 70, 0x7E, Frame::single_line, Shadow::right_and_below);
+    toolkit.open_window({2, 6, 3, 70}, {0x7E, Frame::single_line, Shadow::right_and_below});
     EXPECT_EQ(toolkit.open_windows(), 1u);
     expect_screen(title_window_cell);
 }
 
 TEST_F(WindowTest, WindowAtTheScreenEdgeIsCutAndRestored) {
     const ScreenBuffer before = console.cells();
-    toolkit.open_window(23, 70, 5, 20, 0x1F, Frame::double_line, Shadow::right_and_below);
+    toolkit.open_window({23, 70, 5, 20}, {0x1F, Frame::double_line, Shadow::right_and_below});
     EXPECT_EQ(console.at(23, 70), (Cell{0xC9, 0x1F}));  // ╔
     EXPECT_EQ(console.at(23, 80), (Cell{0xCD, 0x1F}));
     EXPECT_EQ(console.at(25, 70), (Cell{0xBA, 0x1F}));
@@ -215,7 +215,8 @@ TEST_F(WindowTest, WindowAtTheScreenEdgeIsCutAndRestored) {
 
 TEST_F(WindowTest, FrameBoxDrawsWithoutSaving) {
     toolkit.print_attr(11, 22, "inside", 0x4E);
-    toolkit.frame_box(10, 20, 4, 12, 0x1F, Frame::double_line, Shadow::right_and_below, Fill::keep);
+    toolkit.frame_box({10, 20, 4, 12}, {0x1F, Frame::double_line, Shadow::right_and_below},
+                      Fill::keep);
     EXPECT_EQ(toolkit.open_windows(), 0u);
     EXPECT_EQ(console.at(10, 20), (Cell{0xC9, 0x1F}));
     EXPECT_EQ(console.at(13, 31), (Cell{0xBC, 0x1F}));
@@ -226,7 +227,7 @@ TEST_F(WindowTest, FrameBoxDrawsWithoutSaving) {
     EXPECT_EQ(console.at(11, 32), (Cell{background_ch, 0x07}));
     EXPECT_EQ(console.at(14, 22), (Cell{background_ch, 0x07}));
 
-    toolkit.frame_box(10, 20, 4, 12, 0x1F, Frame::single_line, Shadow::none, Fill::clear);
+    toolkit.frame_box({10, 20, 4, 12}, {0x1F, Frame::single_line, Shadow::none}, Fill::clear);
     EXPECT_EQ(console.at(10, 20), (Cell{0xDA, 0x1F}));
     EXPECT_EQ(console.at(11, 22), (Cell{' ', 0x1F}));
     EXPECT_EQ(console.at(11, 21), (Cell{' ', 0x1F}));
@@ -236,7 +237,7 @@ TEST_F(WindowTest, FrameBoxDrawsWithoutSaving) {
 }
 
 TEST_F(WindowTest, FillAreaCoversExactlyItsCells) {
-    toolkit.fill_area(3, 4, 2, 5, '*', 0x2E);
+    toolkit.fill_area({3, 4, 2, 5}, '*', 0x2E);
     expect_screen([](int row, int col) {
         const bool inside = row >= 3 && row <= 4 && col >= 4 && col <= 8;
         return inside ? Cell{'*', 0x2E} : background;
@@ -276,7 +277,7 @@ TEST_F(WindowTest, StatusLineSwitchesColoursAtEveryCaret) {
     };
     for (const StatusCase& c : cases) {
         SCOPED_TRACE(c.text);
-        toolkit.fill_area(25, 1, 1, 80, '#', 0x00);
+        toolkit.fill_area({25, 1, 1, 80}, '#', 0x00);
         toolkit.status_line(25, c.text, 0x4F, 0x1E);
         const auto attr = [](char which) -> std::uint8_t { return which == 'a' ? 0x4F : 0x1E; };
         for (int col = 1; col <= 8; ++col) {

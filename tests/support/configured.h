@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "common/configuration.h"
+
+namespace velmora::test {
+
+using Values = std::map<std::string, std::string, std::less<>>;
+
+// The configuration of these keys from an environment of its own and the
+// options given, without files.
+inline Configuration configured(std::span<const std::string_view> keys, const Values& environment,
+                                const Values& options = {}) {
+    const EnvironmentLookup lookup = [&environment](const char* name) -> const char* {
+        const auto found = environment.find(name);
+        return found == environment.end() ? nullptr : found->second.c_str();
+    };
+    return Configuration(keys, ConfigSources{{}, lookup, options});
+}
+
+}  // namespace velmora::test
