@@ -2,6 +2,7 @@
 
 #include "common/utf8.h"
 #include "escp/bit_image_drawing.h"
+#include "escp/png_density.h"
 
 #include <cairo-pdf.h>
 
@@ -283,7 +284,7 @@ std::string render_png(const Sheet& sheet, const PageGeometry& page, const Print
     cairo_surface_flush(surface.get());
     std::string png;
     check(cairo_surface_write_to_png_stream(surface.get(), append_to_string, &png));
-    return png;
+    return with_density(std::move(png), dots_per_inch);
 }
 
 std::string render_pdf(const std::vector<Sheet>& sheets, const PageGeometry& page,
