@@ -1,8 +1,8 @@
 #include "platform/terminal/terminal_caps.h"
 
 #include <cstddef>
-#include <cstdlib>
 
+#include "common/environment.h"
 #include "platform/terminal/curses_wide.h"
 // After curses: term.h defines macros named like every capability.
 #include <term.h>
@@ -71,7 +71,7 @@ TerminalCaps terminal_caps_from_terminfo() {
 }
 
 std::string_view terminal_name() {
-    const char* term = std::getenv("TERM");
+    const char* term = process_environment("TERM");
     return term == nullptr ? std::string_view() : term;
 }
 

@@ -5,7 +5,6 @@
 
 #include <clocale>
 #include <csignal>
-#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -13,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include "common/environment.h"
 #include "common/messages.h"
 #include "platform/terminal/curses_wide.h"
 #include "platform/terminal/paste_marking.h"
@@ -59,7 +59,7 @@ SCREEN* start_curses() {
     watch_resizes();
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
-        throw std::runtime_error(unknown_terminal_text(std::getenv("TERM")));
+        throw std::runtime_error(unknown_terminal_text(process_environment("TERM")));
     }
     set_term(screen);
     raw();
