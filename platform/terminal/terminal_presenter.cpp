@@ -5,7 +5,6 @@
 
 #include <clocale>
 #include <csignal>
-#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -13,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include "common/environment.h"
 #include "common/messages.h"
 #include "platform/terminal/curses_wide.h"
 #include "platform/terminal/paste_marking.h"
@@ -31,7 +31,7 @@ namespace {
 constexpr std::uint8_t ctrl_c = 3;
 
 std::string_view getenv_or_empty(const char* name) {
-    const char* value = std::getenv(name);
+    const char* value = process_environment(name);
     return value == nullptr ? std::string_view() : value;
 }
 
@@ -64,7 +64,7 @@ SCREEN* start_curses() {
     watch_resizes();
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
-        throw std::runtime_error(unknown_terminal_text(std::getenv("TERM")));
+        throw std::runtime_error(unknown_terminal_text(process_environment("TERM")));
     }
     set_term(screen);
     raw();
