@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include "common/cleanup_list.h"
+
 namespace velmora {
 
 // The folder a file lives in ("." for a bare name).
@@ -21,7 +23,9 @@ mode_t new_file_mode(mode_t wanted);
 
 // A new temporary file beside `file`, ".NAME." and six letters or digits,
 // open for reading and writing, for the file's new content. Removed on
-// every way out unless kept. FileError if the folder does not take it.
+// every way out unless kept, a signal that ends the program included (it
+// is on the clean-up list until kept or gone). FileError if the folder does
+// not take it.
 class SideFile {
 public:
     explicit SideFile(const std::filesystem::path& file);
@@ -47,6 +51,7 @@ private:
     std::string path_;
     int fd_ = -1;
     bool kept_ = false;
+    CleanupEntry removed_on_signal_;
 };
 
 // Whether `name` is one of our side files of the file whose side files

@@ -10,6 +10,7 @@
 #include "common/program_main.h"
 #include "listdel/command_tail.h"
 #include "listdel/list_tool.h"
+#include "platform/process/cleanup_on_signals.h"
 #include "platform/process/parent_death.h"
 #include "platform/terminal/color_mode.h"
 #include "platform/terminal/overlay_presenter.h"
@@ -64,6 +65,8 @@ void tell_start_problem(const velmora::Configuration& configuration) {
 
 int main(int argc, char** argv) {
     return velmora::program_main("zeilex", [argc, argv] {
+        // Also without a terminal: a signal takes a rewrite's side file along.
+        velmora::clean_up_on_ending_signals();
         const std::vector<std::string_view> arguments(argv + 1, argv + argc);
         const velmora::Configuration configuration(taken_keys, velmora::process_config_sources({}));
         // Only alone: with the launch token after it, "--help" is a file name like any other.

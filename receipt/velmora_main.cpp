@@ -19,6 +19,7 @@
 #include "escp/pdf_printer_port.h"
 #include "platform/printer/own_files.h"
 #include "platform/printer/printer_settings.h"
+#include "platform/process/cleanup_on_signals.h"
 #include "platform/terminal/color_mode.h"
 #include "platform/terminal/terminal_presenter.h"
 #include "receipt/currency.h"
@@ -236,6 +237,7 @@ int answer(const Options& options, const velmora::Configuration& configuration) 
 }
 
 int run(int argc, char** argv) {
+    velmora::clean_up_on_ending_signals();
     const Options options = read_options(argc, argv);
     const velmora::Configuration configuration(taken_keys,
                                                velmora::process_config_sources(options.settings));

@@ -15,11 +15,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/cleanup_list.h"
 #include "common/program_main.h"
 #include "platform/printer/own_files.h"
 #include "platform/printer/printer_port_factory.h"
 #include "platform/printer/printer_settings.h"
-#include "platform/process/child_groups.h"
 #include "tests/support/configured.h"
 #include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
@@ -274,7 +274,7 @@ TEST(CommandTarget, EndingTheChildGroupsEndsTheRunningCommand) {
         if (sleeper == 0) ::usleep(5000);
     }
     ASSERT_GT(sleeper, 0);
-    end_child_groups();
+    run_cleanup_list();
     try {
         port->end_job();
         ADD_FAILURE() << "the command finished its job";
