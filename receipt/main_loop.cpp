@@ -45,6 +45,19 @@ std::vector<ClickArea> menu_click_areas() {
     return areas;
 }
 
+// What the shop's books set on the form: no VAT for a small business (its
+// rate 0, not to be typed) and the number printed last, in the frame.
+void show_books(ReceiptState& state, ReceiptContext& context) {
+    if (context.books.small_business) {
+        state.field(vat_rate) = " 0";
+        state.form[vat_rate - 1].locked = true;
+    }
+    if (!state.last_number.empty()) {
+        context.toolkit.print_attr(main_screen::last_number.row, main_screen::last_number.col,
+                                   " Letzte Nr. " + state.last_number + " ", palette::label);
+    }
+}
+
 }  // namespace
 
 void build_main_screen(ReceiptState& state, ReceiptContext& context) {
@@ -65,6 +78,7 @@ void build_main_screen(ReceiptState& state, ReceiptContext& context) {
     // the letterhead first.
     state.current_field = file_exists(context.settings_file) ? amount_text : issuer_line1;
     load_settings(state, context);
+    show_books(state, context);
 }
 
 FormOptions receipt_form_options(ReceiptContext& context) {

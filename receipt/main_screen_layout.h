@@ -76,6 +76,9 @@ inline constexpr std::array<FieldPlace, field_count> fields{{
     {20, 37, "@@.@@.@@@@"},
 }};
 
+// The number printed last, in the form window's bottom frame.
+inline constexpr Place last_number{form_window.row + form_window.height - 1, 9};
+
 // --- What the print command shows on the form -----------------------------
 
 inline constexpr Place net_amount{13, 53};

@@ -29,6 +29,22 @@ void wait_key(Console& console, const std::function<void()>& draw_window) {
 
 }  // namespace
 
+std::vector<std::string> wrapped_lines(const std::string& utf8_text) {
+    // Enough for a folder's path; the window stays on the screen.
+    constexpr std::size_t most_lines = 6;
+    std::string rest = utf8_to_cp437(utf8_text);
+    std::vector<std::string> lines;
+    while (rest.size() > main_screen::message_text_width && lines.size() + 1 < most_lines) {
+        const std::size_t blank = rest.rfind(' ', main_screen::message_text_width);
+        const std::size_t end =
+            blank == std::string::npos || blank == 0 ? main_screen::message_text_width : blank;
+        lines.push_back(cp437_to_utf8(rest.substr(0, end)));
+        rest.erase(0, rest[end] == ' ' ? end + 1 : end);
+    }
+    lines.push_back(cp437_to_utf8(rest));
+    return lines;
+}
+
 void show_message(Toolkit& toolkit, const MessageLook& look, std::string_view first,
                   std::string_view second) {
     show_message(toolkit, look, {std::string(first), std::string(second)});

@@ -31,6 +31,10 @@ void show_message(Toolkit& toolkit, const MessageLook& look, std::string_view fi
 // The same with any number of lines, the window as high as they need.
 void show_message(Toolkit& toolkit, const MessageLook& look, const std::vector<std::string>& lines);
 
+// A long text (UTF-8), a cause naming a folder, say, over as many message
+// lines as it needs (at most six), broken at blanks where it can be.
+std::vector<std::string> wrapped_lines(const std::string& utf8_text);
+
 // One window for each recovery file left alone since the last call: its
 // owner may not write the file it was to complete, so it is not used.
 void show_untrusted_recovery_files(Toolkit& toolkit);

@@ -17,6 +17,8 @@ struct ReceiptState {
 
     Amounts amounts;
     std::string amount_words;
+    // The number of the receipt printed last, shown on the form.
+    std::string last_number;
 
     std::string& field(Field f) { return form[static_cast<std::size_t>(f - 1)].value; }
     const std::string& field(Field f) const { return form[static_cast<std::size_t>(f - 1)].value; }

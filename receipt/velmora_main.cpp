@@ -21,6 +21,7 @@
 #include "platform/printer/printer_settings.h"
 #include "platform/terminal/color_mode.h"
 #include "platform/terminal/terminal_presenter.h"
+#include "receipt/book_settings.h"
 #include "receipt/currency.h"
 #include "receipt/main_loop.h"
 
@@ -106,8 +107,10 @@ void print_help(const velmora::Currency& currency) {
 }
 
 // The keys velmora takes from the configuration.
-constexpr std::array taken_keys{velmora::printer_key, velmora::printer_timeout_key,
-                                velmora::currency_key, velmora::archive_key, velmora::colors_key};
+constexpr std::array taken_keys{
+    velmora::printer_key,       velmora::printer_timeout_key, velmora::currency_key,
+    velmora::archive_key,       velmora::colors_key,          velmora::numbering_key,
+    velmora::series_prefix_key, velmora::small_business_key,  velmora::tax_number_key};
 
 struct Options {
     // By the name of their key: {"printer", "|lp"}.
@@ -169,6 +172,7 @@ struct StartSettings {
     std::optional<std::filesystem::path> archive_folder;
     velmora::PrinterSettings printer;
     velmora::ColorMode colors;
+    velmora::BookSettings books;
 };
 
 void refuse_faulty_folder(const velmora::Configuration& configuration, std::string_view key,
@@ -184,11 +188,13 @@ void refuse_faulty_folder(const velmora::Configuration& configuration, std::stri
 StartSettings start_settings(const velmora::Configuration& configuration) {
     StartSettings start{
         velmora::currency_from(configuration), velmora::archive_folder_from(configuration),
-        velmora::printer_settings_from(configuration), velmora::color_mode_from(configuration)};
+        velmora::printer_settings_from(configuration), velmora::color_mode_from(configuration),
+        velmora::book_settings_from(configuration)};
     try {
         // Printing into the settings or the payer list would destroy them.
         velmora::refuse_own_files_as_target(
-            start.printer.target, {velmora::settings_file_name, velmora::payer_list_file_name});
+            start.printer.target, {velmora::settings_file_name, velmora::payer_list_file_name,
+                                   velmora::journal_file_name});
     } catch (const std::invalid_argument& error) {
         configuration.refuse(velmora::printer_key, error.what());
     }
@@ -261,6 +267,7 @@ int run(int argc, char** argv) {
         velmora::PrinterPort& printer = archive ? *archive : *port;
         velmora::ReceiptContext context{toolkit, printer, layout};
         context.currency = start.currency;
+        context.books = start.books;
         if (archive) context.archive = &*archive;
         velmora::ReceiptState state;
         velmora::run_receipt_program(state, context);

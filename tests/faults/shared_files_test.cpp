@@ -142,7 +142,13 @@ TEST_F(SharedGroupFolder, AnotherMemberPrintsAndDeletesAndTheFilesStayAsTheyWere
         EXPECT_EQ(status.st_nlink, 1u);
         EXPECT_EQ(status.st_ino, inodes[name]);
     }
-    EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"quittung.adr", "quittung.dat"}));
+    // The journal clerk 2 began takes the payer list's group and mode, so
+    // that clerk 1 may append to it too.
+    const struct stat journal = status_of(dir / "quittung.jnl");
+    EXPECT_EQ(journal.st_gid, users.shop());
+    EXPECT_EQ(journal.st_mode & 07777, 0664u);
+    EXPECT_EQ(folder_names(dir),
+              (std::vector<std::string>{"quittung.adr", "quittung.dat", "quittung.jnl"}));
 }
 
 // Clerk 2's deletion is killed after its new content was sealed: clerk 1
