@@ -3,6 +3,7 @@
 #include "common/cp437.h"
 #include "common/file_exists.h"
 #include "receipt/calendar_date.h"
+#include "receipt/cancellation.h"
 #include "receipt/entry_form.h"
 #include "receipt/form_help.h"
 #include "receipt/list_command.h"
@@ -46,15 +47,22 @@ std::vector<ClickArea> menu_click_areas() {
 }
 
 // What the shop's books set on the form: no VAT for a small business (its
-// rate 0, not to be typed) and the number printed last, in the frame.
+// rate 0, not to be typed), and in the frame the receipt a cancellation
+// cancels or else the number printed last.
 void show_books(ReceiptState& state, ReceiptContext& context) {
     if (context.books.small_business) {
         state.field(vat_rate) = " 0";
         state.form[vat_rate - 1].locked = true;
     }
-    if (!state.last_number.empty()) {
-        context.toolkit.print_attr(main_screen::last_number.row, main_screen::last_number.col,
-                                   " Letzte Nr. " + state.last_number + " ", palette::label);
+    std::string note;
+    if (context.cancelled) {
+        note = " STORNO zu Nr. " + context.cancelled->get("number") + " ";
+    } else if (!state.last_number.empty()) {
+        note = " Letzte Nr. " + state.last_number + " ";
+    }
+    if (!note.empty()) {
+        context.toolkit.print_attr(main_screen::books_note.row, main_screen::books_note.col, note,
+                                   palette::label);
     }
 }
 
@@ -79,6 +87,7 @@ void build_main_screen(ReceiptState& state, ReceiptContext& context) {
     state.current_field = file_exists(context.settings_file) ? amount_text : issuer_line1;
     load_settings(state, context);
     show_books(state, context);
+    if (context.cancelled) fill_cancellation_form(state, *context.cancelled, context.currency);
 }
 
 FormOptions receipt_form_options(ReceiptContext& context) {

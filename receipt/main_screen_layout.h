@@ -76,8 +76,9 @@ inline constexpr std::array<FieldPlace, field_count> fields{{
     {20, 37, "@@.@@.@@@@"},
 }};
 
-// The number printed last, in the form window's bottom frame.
-inline constexpr Place last_number{form_window.row + form_window.height - 1, 9};
+// The number printed last, or the one a cancellation cancels, in the form
+// window's bottom frame.
+inline constexpr Place books_note{form_window.row + form_window.height - 1, 9};
 
 // --- What the print command shows on the form -----------------------------
 

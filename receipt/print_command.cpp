@@ -9,6 +9,7 @@
 #include "receipt/amounts.h"
 #include "receipt/amounts_shown.h"
 #include "receipt/archive_copy.h"
+#include "receipt/cancellation.h"
 #include "receipt/copies_prompt.h"
 #include "receipt/escp_encoder.h"
 #include "receipt/message_window.h"
@@ -47,7 +48,7 @@ void print_receipts(const ReceiptState& state, ReceiptContext& context, const Pa
     Console& console = context.toolkit.console();
     while (copies.printed < copies.asked) {
         print_one_receipt(state, context.layout, channel, marks);
-        if (context.cancelled_number.empty()) save_settings(state, context);
+        if (!context.cancelled) save_settings(state, context);
         ++copies.printed;
         // Also after the last copy: an Esc meant for the print must not end the program.
         if (stop_asked(console)) break;
@@ -125,6 +126,12 @@ void journal_outcome(ReceiptContext& context, const JournaledReceipt& receipt,
     }
 }
 
+// More than a small-amount invoice may be (§ 33 UStDV): 250 euros.
+bool beyond_small_amount(const Money& gross) {
+    constexpr std::int64_t small_amount_cents = 25000;
+    return gross.currency.code == currencies::euro.code && gross.minor_units > small_amount_cents;
+}
+
 // A cancellation prints its amounts and words as negative.
 void cancel_amounts(ReceiptState& state) {
     for (Money* money : {&state.amounts.gross, &state.amounts.net, &state.amounts.vat}) {
@@ -138,7 +145,7 @@ void cancel_amounts(ReceiptState& state) {
 
 void print_command(ReceiptState& state, ReceiptContext& context) {
     work_out_amounts(state, context.currency);
-    if (!context.cancelled_number.empty()) cancel_amounts(state);
+    if (context.cancelled) cancel_amounts(state);
     show_amounts(context.toolkit.console(), state.amounts, state.amount_words,
                  context.books.small_business ? VatShown::no : VatShown::yes);
     PrintedCopies copies{copy_count(read_copies_input(context.toolkit)), 0};
@@ -177,6 +184,7 @@ void print_command(ReceiptState& state, ReceiptContext& context) {
     if (journaled) {
         journal_outcome(context, *journaled, copies, archive.kept, "");
         if (!journaled->number.empty()) state.last_number = journaled->number;
+        if (context.cancelled && copies.printed > 0) end_cancellation(state, context);
     }
     if (archive.missing) show_missing_archive_copy(context.toolkit, *archive.missing);
     if (copies.printed < copies.asked) {
@@ -184,6 +192,12 @@ void print_command(ReceiptState& state, ReceiptContext& context) {
                      std::to_string(copies.printed) + " von " + std::to_string(copies.asked) +
                          " Quittungen gedruckt.",
                      "Der Druck wurde mit Esc angehalten.");
+    }
+    if (copies.printed > 0 && beyond_small_amount(state.amounts.gross) &&
+        context.books.tax_number.empty()) {
+        show_message(context.toolkit, form_look,
+                     "Über 250 EUR ist eine Quittung keine Kleinbetragsrechnung:",
+                     "eine Rechnung braucht die Steuernummer (tax-number).");
     }
 }
 

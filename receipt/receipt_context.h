@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "journal/journal_file.h"
+#include "journal/record.h"
 #include "platform/printer/job_archive.h"
 #include "platform/printer/printer_port.h"
 #include "receipt/book_settings.h"
@@ -37,8 +39,8 @@ struct ReceiptContext {
     // each receipt.
     std::filesystem::path journal_file = journal_file_name;
     BookSettings books{};
-    // The number of the receipt the form cancels; empty for a receipt.
-    std::string cancelled_number{};
+    // The receipt the form cancels; none for an ordinary receipt.
+    std::optional<Record> cancelled{};
 };
 
 }  // namespace velmora

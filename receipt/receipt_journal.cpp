@@ -44,10 +44,9 @@ std::string trimmed(std::string_view text) {
 
 Record receipt_record(const ReceiptState& state, const ReceiptContext& context, std::string number,
                       std::time_t now) {
-    const bool cancelling = !context.cancelled_number.empty();
-    Record r(cancelling ? RecordKind::cancellation : RecordKind::receipt);
+    Record r(context.cancelled ? RecordKind::cancellation : RecordKind::receipt);
     r.set("number", std::move(number));
-    if (cancelling) r.set("cancels", context.cancelled_number);
+    if (context.cancelled) r.set("cancels", context.cancelled->get("number"));
     r.set("time", time_text(now));
     r.set("user", login_name());
     const Amounts& amounts = state.amounts;
@@ -125,7 +124,7 @@ void journal_void(const ReceiptContext& context, const JournaledReceipt& receipt
 
 PaperMarks paper_marks(const ReceiptContext& context, const JournaledReceipt& receipt) {
     return {receipt.number, receipt.hash.substr(0, 16), context.books.tax_number,
-            context.books.small_business, !context.cancelled_number.empty()};
+            context.books.small_business, context.cancelled.has_value()};
 }
 
 }  // namespace velmora
