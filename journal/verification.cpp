@@ -160,8 +160,8 @@ private:
     std::vector<std::optional<Record>> records_;
     std::unordered_map<std::string, std::size_t> line_of_hash_;
     std::map<std::string, SeriesState> series_;
-    std::map<std::string, std::size_t> pending_;  // receipt's number or hash, its line
-    std::set<std::string> cancellable_;           // numbered receipts not cancelled
+    std::map<std::string, std::size_t> pending_;     // receipt's number or hash, its line
+    std::set<std::string> cancellable_;              // numbered receipts not cancelled
     std::map<std::string, std::string> cancelling_;  // a cancellation's number, the original's
     Verification result_;
 };

@@ -13,8 +13,7 @@ namespace velmora {
 namespace {
 
 // The fields a cancellation takes over unchanged.
-constexpr Field locked_fields[] = {issuer_line1, issuer_line2, issuer_line3, amount_text,
-                                   vat_rate};
+constexpr Field locked_fields[] = {issuer_line1, issuer_line2, issuer_line3, amount_text, vat_rate};
 
 [[noreturn]] void refuse(std::string_view number, const std::string& why) {
     throw CommandLineError("--cancel " + std::string(number) + ": " + why);
@@ -43,8 +42,7 @@ Record cancellable_receipt(const std::filesystem::path& journal, std::string_vie
     for (const Booking& booking : bookings) {
         const Record& record = booking.record;
         if (record.get("number") == number) found = &booking;
-        const bool voided =
-            booking.outcome && booking.outcome->kind() == RecordKind::void_print;
+        const bool voided = booking.outcome && booking.outcome->kind() == RecordKind::void_print;
         if (record.kind() == RecordKind::cancellation && record.get("cancels") == number &&
             !voided) {
             cancelled = true;
@@ -70,8 +68,7 @@ Currency currency_of(const Record& original) {
     return *found;
 }
 
-void fill_cancellation_form(ReceiptState& state, const Record& original,
-                            const Currency& currency) {
+void fill_cancellation_form(ReceiptState& state, const Record& original, const Currency& currency) {
     state.field(issuer_line1) = form_text(original.get("letterhead1"));
     state.field(issuer_line2) = form_text(original.get("letterhead2"));
     state.field(issuer_line3) = form_text(original.get("letterhead3"));

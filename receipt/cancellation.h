@@ -23,8 +23,7 @@ Currency currency_of(const Record& original);
 
 // The form of the cancellation: the original's texts, its letterhead,
 // amount and rate locked, and "Storno zu NUMBER v. DATE" as the purpose.
-void fill_cancellation_form(ReceiptState& state, const Record& original,
-                            const Currency& currency);
+void fill_cancellation_form(ReceiptState& state, const Record& original, const Currency& currency);
 
 // After the cancellation is printed the form is an ordinary one again,
 // without the cancelled receipt's amount, payer and purpose.

@@ -196,8 +196,8 @@ void print_command(ReceiptState& state, ReceiptContext& context) {
     if (copies.printed > 0 && beyond_small_amount(state.amounts.gross) &&
         context.books.tax_number.empty()) {
         show_message(context.toolkit, form_look,
-                     "Über 250 EUR ist eine Quittung keine Kleinbetragsrechnung:",
-                     "eine Rechnung braucht die Steuernummer (tax-number).");
+                     "Über 250 EUR ist dies keine Kleinbetragsrechnung;",
+                     "eine Rechnung nennt die Steuernummer (tax-number).");
     }
 }
 

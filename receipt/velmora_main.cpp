@@ -270,8 +270,8 @@ int run(int argc, char** argv) {
     // A cancellation is of a receipt in the journal, in its currency.
     std::optional<velmora::Record> cancelled;
     if (options.cancel) {
-        cancelled = velmora::cancellable_receipt(velmora::journal_file_name, *options.cancel,
-                                                 start.books);
+        cancelled =
+            velmora::cancellable_receipt(velmora::journal_file_name, *options.cancel, start.books);
         start.currency = velmora::currency_of(*cancelled);
     }
     std::unique_ptr<velmora::PrinterPort> port;

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "common/cp437.h"
+#include "receipt/main_loop.h"
 #include "receipt/print_command.h"
 #include "tests/receipt/printed_receipt_fixture.h"
+#include "tests/receipt/receipt_harness.h"
+#include "tests/support/cell_text.h"
 #include "tests/support/recording_printer.h"
 
 namespace velmora {
@@ -92,7 +95,8 @@ TEST(BookMarks, TheTaxNumberStandsBelowTheLetterheadAsTheLetterheadIsPrinted) {
 
 TEST(BookMarks, ASmallBusinessPrintsTheNoteWithTheGermanSectionSignInsteadOfNetAndVat) {
     // ä and ß in code page 437; the § is "@" in the printer's German set.
-    const std::string note = "                Gem\x84\xE1 " + std::string("\x1BR\x02@\x1BR\x00", 7) +
+    const std::string note = "                Gem\x84\xE1 " +
+                             std::string("\x1BR\x02@\x1BR\x00", 7) +
                              " 19 UStG wird keine Umsatzsteuer berechnet.\r\n";
     PaperMarks marks;
     marks.small_business = true;
@@ -103,6 +107,35 @@ TEST(BookMarks, ASmallBusinessPrintsTheNoteWithTheGermanSectionSignInsteadOfNetA
         expected[7] = note;
         expected[8] = "\r\n";
         EXPECT_EQ(printed(layout, marks), joined(expected));
+    }
+}
+
+// More than 250 euros is no small-amount invoice: without a tax number the
+// form says so after the print, once; with one, or at 250 euros, it does not.
+TEST(BookMarks, AReceiptOfMoreThan250EurosWithoutATaxNumberIsToldOnce) {
+    struct Case {
+        const char* amount;
+        const char* tax_number;
+        bool told;
+    };
+    for (const Case& c : {Case{"  250.01", "", true}, Case{"  250.00", "", false},
+                          Case{"99999.99", "12/345/67890", false}}) {
+        SCOPED_TRACE(c.amount);
+        test::ReceiptHarness h;
+        h.context.currency = currencies::euro;
+        h.context.books.tax_number = c.tax_number;
+        build_main_screen(h.state, h.context);
+        h.state.field(amount_text) = c.amount;
+        h.presenter.add_text("1");
+        h.presenter.add_keys({Key::character(keys::enter)});
+        h.presenter.add_wait();
+        if (c.told) h.presenter.add_keys({Key::character('x')});
+        print_command(h.state, h.context);
+        EXPECT_EQ(h.presenter.keys_left(), 0u);
+        const std::string shown =
+            cp437_to_utf8(test::text_at(h.presenter.last_presented(), 12, 13, 56));
+        EXPECT_EQ(shown.starts_with("Über 250 EUR ist dies keine Kleinbetragsrechnung;"), c.told)
+            << shown;
     }
 }
 
