@@ -8,7 +8,7 @@
 set(velmora_library_layers
   "common"
   "platform/console"
-  "platform/process"
+  "platform/process   common"
   "platform/terminal  platform/console platform/process common"
   "platform/printer   platform/process common"
   "screen             platform/console common"

@@ -10,7 +10,15 @@ namespace {
 
 constexpr std::string_view file_name = "velmora.conf";
 
-std::string in_quotes(std::string_view value) { return "\"" + std::string(value) + "\""; }
+// Built up in place: gcc 12 warns falsely (-Wrestrict) on "\"" + std::string(value) + "\"" at -O2.
+std::string in_quotes(std::string_view value) {
+    std::string quoted;
+    quoted.reserve(value.size() + 2);
+    quoted += '"';
+    quoted += value;
+    quoted += '"';
+    return quoted;
+}
 
 std::optional<std::filesystem::path> user_config_folder(const EnvironmentLookup& environment) {
     const char* config_home = environment("XDG_CONFIG_HOME");

@@ -36,13 +36,14 @@ std::set<std::string> attribute_names(int fd) {
     return names;
 }
 
-// The attribute's value, or false where it cannot be read.
-bool value_of(int fd, const std::string& name, std::vector<char>& value) {
+}  // namespace
+
+bool attribute_value(int fd, const char* name, std::string& value) {
     for (;;) {
-        const ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
+        const ssize_t size = ::fgetxattr(fd, name, nullptr, 0);
         if (size < 0) return false;
         value.resize(static_cast<std::size_t>(size));
-        const ssize_t got = ::fgetxattr(fd, name.c_str(), value.data(), value.size());
+        const ssize_t got = ::fgetxattr(fd, name, value.data(), value.size());
         if (got >= 0) {
             value.resize(static_cast<std::size_t>(got));
             return true;
@@ -51,14 +52,13 @@ bool value_of(int fd, const std::string& name, std::vector<char>& value) {
     }
 }
 
-}  // namespace
-
 void copy_extended_attributes(int from, int to) {
-    const std::set<std::string> wanted = attribute_names(from);
+    std::set<std::string> wanted = attribute_names(from);
+    wanted.erase(recovery_mark);
     if (!wanted.contains(access_acl)) ::fremovexattr(to, access_acl);
-    std::vector<char> value;
+    std::string value;
     for (const std::string& name : wanted) {
-        if (value_of(from, name, value)) {
+        if (attribute_value(from, name.c_str(), value)) {
             ::fsetxattr(to, name.c_str(), value.data(), value.size(), 0);
         }
     }

@@ -1,6 +1,17 @@
 #pragma once
 
+#include <string>
+
 namespace velmora {
+
+// The mark an in-place rewrite of a file with more than one name leaves on
+// the file itself while its recovery file exists: that file's path, so
+// that it is found through every name. It belongs to the file it is on and
+// is never copied.
+inline constexpr const char* recovery_mark = "user.velmora.recovery";
+
+// The attribute's value, or false where it cannot be read.
+bool attribute_value(int fd, const char* name, std::string& value);
 
 // Gives the file open on `to` every extended attribute of the file open on
 // `from`, the access ACL (system.posix_acl_access) among them; an access

@@ -12,8 +12,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include "common/extended_attributes.h"
 #include "common/file_descriptor.h"
 #include "common/file_error.h"
 #include "common/messages.h"
@@ -125,6 +127,20 @@ void leave_alone(const fs::path& recovery, const struct stat& status) {
     }
 }
 
+// Marks the file with the path of its recovery file, flushed; a file that
+// takes no mark is not written over in place, and the message says why.
+void mark_recovery(const fs::path& file, int file_fd, const fs::path& recovery) {
+    const std::string path = recovery.string();
+    if (::fsetxattr(file_fd, recovery_mark, path.data(), path.size(), 0) != 0) {
+        throw FileError(file, "hat mehrere Namen und nimmt keine Markierung an (" +
+                                  errno_text(errno) +
+                                  "); an Ort und Stelle wird sie nicht neu geschrieben, "
+                                  "weil eine Unterbrechung sie sonst über einen anderen Namen "
+                                  "halb geschrieben zeigen könnte");
+    }
+    if (!sync_file(file_fd)) throw_write_error(file, errno);
+}
+
 // One recovery file found beside the file; false when its copy waits for
 // a descriptor open for writing.
 bool finish_from(const fs::path& recovery, const fs::path& file, int file_fd,
@@ -160,10 +176,15 @@ bool finish_from(const fs::path& recovery, const fs::path& file, int file_fd,
 
 void rewrite_in_place(const fs::path& file, int file_fd, SideFile& content) {
     struct stat status;
+    if (::fstat(file_fd, &status) != 0) throw_write_error(file, errno);
+    const bool more_names = status.st_nlink > 1;
     if (::fstat(content.fd(), &status) != 0) throw_write_error(file, errno);
     const off_t length = status.st_size;
     const std::optional<std::uint64_t> sum = checksum_of(content.fd(), length);
     const std::string recovery = content.path() + std::string(recovery_suffix);
+    // Through its other names, in other folders, the recovery file is found
+    // by the mark, set before it can be found beside this name.
+    if (more_names) mark_recovery(file, file_fd, fs::absolute(recovery));
     if (!sum ||
         !write_all_at(content.fd(), seal_of(static_cast<std::uint64_t>(length), *sum), length) ||
         !sync_file(content.fd()) || !content.rename_to(recovery)) {
@@ -172,6 +193,7 @@ void rewrite_in_place(const fs::path& file, int file_fd, SideFile& content) {
     // A failure from here on leaves the recovery file for the next program.
     if (!copy_over(content.fd(), file_fd, length)) throw_write_error(file, errno);
     remove_recovery(recovery, file);
+    if (more_names) ::fremovexattr(file_fd, recovery_mark);
 }
 
 std::vector<UntrustedRecovery> untrusted_recovery_files_found() {
@@ -182,6 +204,19 @@ bool finish_interrupted_rewrite(const fs::path& name, int file_fd, bool writable
     const fs::path file = link_target(name);
     struct stat file_status;
     if (::fstat(file_fd, &file_status) != 0) throw_read_error(file, errno);
+    std::string marked;
+    if (attribute_value(file_fd, recovery_mark, marked)) {
+        const fs::path recovery = marked;
+        const std::string found = recovery.filename().string();
+        if (found.starts_with('.') && found.ends_with(recovery_suffix) &&
+            !finish_from(recovery, file, file_fd, file_status, writable)) {
+            return false;
+        }
+        // Used, or never sealed: the mark has done its work.
+        if (writable && !fs::exists(fs::symlink_status(recovery))) {
+            ::fremovexattr(file_fd, recovery_mark);
+        }
+    }
     const std::string prefix = side_file_prefix(file);
     std::error_code error;
     for (fs::directory_iterator it(folder_of(file), error), end; !error && it != end;

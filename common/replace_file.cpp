@@ -18,13 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-mode_t new_file_mode() {
-    // The umask can only be read by setting it; our programs are single-threaded.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0644 & ~mask;
-}
-
 // Gives the new file the old one's owner and group, or at least its group;
 // false when not even the group can be kept.
 bool take_owner_and_group(int fd, const struct stat& old) {
@@ -106,7 +99,7 @@ void replace_file(const fs::path& link_or_file, const std::function<bool(int fd)
             const fs::path file = link_target(link_or_file);
             remove_leftover_side_files(file);
             SideFile side(file);
-            write_content_to(file, side, new_file_mode(), write_content);
+            write_content_to(file, side, new_file_mode(0644), write_content);
             if (side.rename_to(file)) return;
             // Made by another program meanwhile: that file is replaced.
             if (errno != EEXIST) throw_write_error(file, errno);

@@ -11,7 +11,6 @@
 
 #include "common/file_descriptor.h"
 #include "common/file_error.h"
-#include "common/recorded_side_file.h"
 #include "common/trusted_links.h"
 
 namespace velmora {
@@ -39,6 +38,13 @@ fs::path link_target(const fs::path& link_or_file) {
     return file;
 }
 
+mode_t new_file_mode(mode_t wanted) {
+    // The umask can only be read by setting it; our programs are single-threaded.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return wanted & ~mask;
+}
+
 // Appended: GCC 12 warns falsely (-Wrestrict) on "." + name at -O3.
 std::string side_file_prefix(const fs::path& file) {
     std::string prefix(1, '.');
@@ -51,7 +57,7 @@ SideFile::SideFile(const fs::path& file)
     : path_((folder_of(file) / (side_file_prefix(file) + std::string(random_letters))).string()),
       fd_(::mkostemp(path_.data(), O_CLOEXEC)) {
     if (fd_ >= 0) {
-        record_side_file(path_.c_str());
+        removed_on_signal_ = CleanupEntry::remove_file(path_.c_str());
         return;
     }
     if (errno == EACCES || errno == EPERM || errno == EROFS) throw_folder_error(file, errno);
@@ -62,7 +68,7 @@ bool SideFile::rename_to(const fs::path& to) {
     if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
         return false;
     }
-    forget_side_file();
+    removed_on_signal_.leave();
     kept_ = true;
     sync_folder_of(to);
     return true;
@@ -81,14 +87,14 @@ bool SideFile::exchange_with(const fs::path& to, const struct stat& expected) {
         return false;
     }
     ::unlink(path_.c_str());
-    forget_side_file();
+    removed_on_signal_.leave();
     kept_ = true;
     sync_folder_of(to);
     return true;
 }
 
 SideFile::~SideFile() {
-    forget_side_file();
+    removed_on_signal_.leave();
     if (!kept_) ::unlink(path_.c_str());
     ::close(fd_);
 }

@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include "common/cleanup_list.h"
+
 namespace velmora {
 
 // The folder a file lives in ("." for a bare name).
@@ -15,9 +17,15 @@ std::filesystem::path folder_of(const std::filesystem::path& file);
 // may not be (follow_trusted_links).
 std::filesystem::path link_target(const std::filesystem::path& link_or_file);
 
+// The mode a new file made with `wanted` gets under the umask; side files
+// are made private and given it when whole.
+mode_t new_file_mode(mode_t wanted);
+
 // A new temporary file beside `file`, ".NAME." and six letters or digits,
 // open for reading and writing, for the file's new content. Removed on
-// every way out unless kept. FileError if the folder does not take it.
+// every way out unless kept, a signal that ends the program included (it
+// is on the clean-up list until kept or gone). FileError if the folder does
+// not take it.
 class SideFile {
 public:
     explicit SideFile(const std::filesystem::path& file);
@@ -43,6 +51,7 @@ private:
     std::string path_;
     int fd_ = -1;
     bool kept_ = false;
+    CleanupEntry removed_on_signal_;
 };
 
 // Whether `name` is one of our side files of the file whose side files

@@ -11,6 +11,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -115,20 +116,38 @@ bool write_text_lines(int fd, const std::function<bool(std::string_view& line)>&
     return write_all(fd, block);
 }
 
-std::string read_text_lines(const fs::path& file, std::size_t count) {
+std::vector<std::string> read_text_lines(const fs::path& file,
+                                         const std::vector<std::size_t>& widths) {
+    if (widths.empty()) return {};
     try {
         const FileDescriptor fd = open_locked_file(file, O_RDONLY, 0, FileAccess::read);
-        std::string bytes;
-        std::size_t line_ends = 0;
+        std::vector<std::string> lines;
+        std::string line;
+        bool in_line = false;   // bytes of a line read since the last CR
+        bool after_cr = false;  // an LF next is the CR's
         const bool read = read_blocks(fd.get(), [&](std::string_view block) {
-            const std::size_t end = block.find(eof_byte);
-            block = block.substr(0, end);
-            bytes += block;
-            line_ends += static_cast<std::size_t>(std::count(block.begin(), block.end(), '\r'));
-            return end == std::string_view::npos && line_ends < count;
+            const std::size_t eof = block.find(eof_byte);
+            block = block.substr(0, eof);
+            while (!block.empty()) {
+                if (after_cr && block.front() == '\n') block.remove_prefix(1);
+                after_cr = false;
+                const std::size_t cr = block.find('\r');
+                const std::string_view part = block.substr(0, cr);
+                line += part.substr(0, widths[lines.size()] - line.size());
+                in_line = in_line || !part.empty();
+                if (cr == std::string_view::npos) break;
+                lines.push_back(std::exchange(line, {}));
+                in_line = false;
+                after_cr = true;
+                if (lines.size() == widths.size()) return false;
+                block.remove_prefix(cr + 1);
+            }
+            return eof == std::string_view::npos;
         });
         if (!read) throw_read_error(file, errno);
-        return bytes;
+        // Bytes after the last CR form a last line.
+        if (in_line && lines.size() < widths.size()) lines.push_back(std::move(line));
+        return lines;
     } catch (const std::bad_alloc&) {
         throw_out_of_memory(file);
     }

@@ -27,11 +27,14 @@ private:
     std::string_view rest_;
 };
 
-// Enough of a regular file's bytes for its first `count` lines: reading
-// stops after the count-th line end or at a Ctrl-Z, so what lies behind
-// them is never read. Read under the file's lock (open_locked_file). FileError if it cannot be
-// opened or read, is no regular file or does not fit in memory.
-std::string read_text_lines(const std::filesystem::path& file, std::size_t count);
+// The first lines of a regular file, one for each width, each cut to its
+// width: reading stops after the last of them or at a Ctrl-Z, and nothing
+// of a line beyond its width is kept, so that a huge file costs no
+// memory. Fewer lines where the file has fewer. Read under the file's lock
+// (open_locked_file). FileError if it cannot be opened or read or is no
+// regular file.
+std::vector<std::string> read_text_lines(const std::filesystem::path& file,
+                                         const std::vector<std::size_t>& widths);
 
 // Replaces the file with these lines, each followed by CR LF, as
 // replace_file does: the old file's owner, group and permissions are kept

@@ -16,6 +16,7 @@ namespace {
 
 // Where the dots of a run lie: their size and the offset of their grid.
 struct DotGrid {
+    Ink ink = black_ink;
     int column_width = 0;  // units
     int row_height = 0;    // feed units
     int x_phase = 0;
@@ -25,7 +26,8 @@ struct DotGrid {
 
 DotGrid grid_of(const BitImage& image) {
     const int row_height = feed_units_per_inch / image.rows_per_inch;
-    return {image.column_width, row_height, image.x % image.column_width, image.y % row_height};
+    return {image.ink, image.column_width, row_height, image.x % image.column_width,
+            image.y % row_height};
 }
 
 // A1 pixels are packed into 32-bit words in the machine's byte order.
@@ -99,6 +101,10 @@ void draw_grid(cairo_t* cr, const DotGrid& grid, const std::vector<const BitImag
     cairo_scale(cr, grid.column_width * points_per_unit, feed_points(grid.row_height));
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask.get());
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    // Inks print over one another as on paper: each takes away its light.
+    const InkColour colour = colour_of(grid.ink);
+    cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
+    if (grid.ink != black_ink) cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
     cairo_mask(cr, pattern);
     cairo_pattern_destroy(pattern);
     cairo_restore(cr);

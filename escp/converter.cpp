@@ -5,6 +5,7 @@
 #include "common/replace_file.h"
 #include "escp/escp_layout.h"
 #include "escp/printer_font.h"
+#include "escp/printer_language.h"
 #include "escp/render.h"
 
 #include <fcntl.h>
@@ -25,7 +26,10 @@ public:
     }
 
     void read_into(EscpInterpreter& interpreter) {
-        const bool read = read_blocks(fd_.get(), [&interpreter](std::string_view block) {
+        bool first = true;
+        const bool read = read_blocks(fd_.get(), [&](std::string_view block) {
+            if (first) refuse_foreign(block);
+            first = false;
             interpreter.feed(block);
             return true;
         });
@@ -44,6 +48,14 @@ public:
     }
 
 private:
+    // A printout for another printer language would be drawn as noise.
+    void refuse_foreign(std::string_view start) const {
+        if (const auto language = foreign_printer_language(start)) {
+            throw NotEscp(file_.string() + ": kein ESC/P-Ausdruck, dem Anfang nach " + *language +
+                          "; nichts gezeichnet.");
+        }
+    }
+
     std::filesystem::path file_;
     FileDescriptor fd_;
 };

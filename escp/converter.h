@@ -4,6 +4,7 @@
 #include "escp/converter_options.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,16 @@ public:
     using CommandLineError::CommandLineError;
 };
 
+// A printer file for another printer language than ESC/P.
+class NotEscp : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Renders the printer file options.input into options.output. FileError
 // for a file that cannot be read or written, InputIsOutput before anything
-// is written over the input, std::runtime_error when the font is missing or
+// is written over the input, NotEscp before anything is written for a
+// printout of another language, std::runtime_error when the font is missing or
 // drawing fails.
 Conversion convert_printout(const ConverterOptions& options);
 

@@ -1,13 +1,17 @@
 #include "escp/dated_pdf_file.h"
 
 #include "common/file_descriptor.h"
+#include "common/file_error.h"
 #include "common/messages.h"
+#include "common/side_file.h"
+#include "common/trusted_links.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 
 namespace velmora {
@@ -43,9 +47,14 @@ std::string dated_pdf_file_name(std::time_t when, std::string_view label, int nu
 }
 
 std::optional<std::string> pdf_folder_fault(const std::filesystem::path& folder) {
-    struct stat place {};
-    if (::stat(folder.c_str(), &place) != 0) return errno_text(errno);
-    if (!S_ISDIR(place.st_mode)) return "ist kein Ordner";
+    std::optional<struct stat> place;
+    try {
+        place = follow_trusted_links(folder);
+    } catch (const FileError& refused) {
+        return refused.what();
+    }
+    if (!place) return errno_text(errno);
+    if (!S_ISDIR(place->st_mode)) return "ist kein Ordner";
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
         return "Ordner kann nicht beschrieben werden (" + errno_text(errno) + ")";
     }
@@ -56,19 +65,22 @@ std::filesystem::path write_dated_pdf_file(const std::filesystem::path& folder, 
                                            std::string_view pdf, std::string_view label) {
     const std::filesystem::path first = folder / dated_pdf_file_name(when, label, 1);
     if (const auto fault = pdf_folder_fault(folder)) fail(folder, first, *fault);
-
-    for (int number = 1; number <= most_files_per_second; ++number) {
-        const std::filesystem::path file = folder / dated_pdf_file_name(when, label, number);
-        FileDescriptor fd(open_file(file, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0666));
-        if (fd.get() < 0 && errno == EEXIST) continue;
-        if (fd.get() < 0) fail(folder, file, errno_text(errno));
-
-        if (!write_all(fd.get(), pdf) || !sync_file(fd.get()) || !fd.close()) {
-            const int error = errno;
-            ::unlink(file.c_str());  // ours, made a moment ago: no half receipt stays
-            fail(folder, file, errno_text(error));
+    try {
+        // Written whole under a name of its own, removed on every way out,
+        // then given the first free name: a kill leaves no half receipt
+        // under a receipt's name, and nothing is ever replaced.
+        SideFile side(first);
+        if (!write_all(side.fd(), pdf) || ::fchmod(side.fd(), new_file_mode(0666)) != 0 ||
+            !sync_file(side.fd())) {
+            fail(folder, first, errno_text(errno));
         }
-        return file;
+        for (int number = 1; number <= most_files_per_second; ++number) {
+            const std::filesystem::path file = folder / dated_pdf_file_name(when, label, number);
+            if (side.rename_to(file)) return file;
+            if (errno != EEXIST) fail(folder, file, errno_text(errno));
+        }
+    } catch (const FileError& error) {
+        fail(folder, first, error.what());
     }
     fail(folder, first, "kein freier Dateiname mehr in dieser Sekunde");
 }

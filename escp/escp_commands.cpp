@@ -166,6 +166,39 @@ void relative_position(PrintHead& head, Parameters p) {
     head.move_by((steps < 0x8000 ? steps : steps - 0x10000) * (units_per_inch / 120));
 }
 
+// ESC r n: the ink of what follows, black to green; others change nothing.
+void select_ink(PrintHead& head, Parameters p) {
+    if (p[0] <= 6) head.type.ink = p[0];
+}
+
+// ESC . c v h m nL nH: m rows of n dots, v/3600 inch apart down and
+// h/3600 across, in the ink of ESC r.
+std::optional<RasterCommand> escp2_raster(const PrintHead& head, Parameters p) {
+    const long dots = p[4] + 256L * p[5];
+    RasterCommand raster;
+    raster.format = {p[0], 1, (dots + 7) / 8, p[3], head.type.ink};
+    raster.rows_per_inch = p[1] > 0 ? 3600 / p[1] : 0;
+    raster.dots_per_inch = p[2] > 0 ? 3600 / p[2] : 0;
+    raster.width = dots * p[2] * units_per_inch / 3600;
+    return raster;
+}
+
+// ESC i r c b nL nH mL mH: m rows of n bytes in ink r, compressed (c 1)
+// or not, with b bits a dot, at the spacing of ESC ( D. The 9-pin printers'
+// ESC i n is one parameter: its next two bytes are no compression and dot size.
+int inkjet_raster_parameters(Parameters p) { return p[1] <= 1 && (p[2] == 1 || p[2] == 2) ? 4 : 0; }
+std::optional<RasterCommand> inkjet_raster(const PrintHead& head, Parameters p) {
+    if (inkjet_raster_parameters(p) == 0) return std::nullopt;
+    const RasterResolution& resolution = head.raster_resolution;
+    RasterCommand raster;
+    raster.format = {p[1], p[2], p[3] + 256L * p[4], p[5] + 256L * p[6], p[0]};
+    raster.rows_per_inch = static_cast<int>(resolution.base / resolution.down);
+    raster.dots_per_inch = static_cast<int>(resolution.base / resolution.across);
+    const long dots = raster.format.bytes_per_row * 8 / p[2];
+    raster.width = dots * resolution.across * units_per_inch / resolution.base;
+    return raster;
+}
+
 constexpr ControlCode control_codes[] = {
     {0x08, [](PrintHead& head) { head.backspace(); }},                 // BS
     {0x09, [](PrintHead& head) { head.tab(); }},                       // HT
@@ -267,21 +300,22 @@ constexpr EscCommand esc_commands[] = {
     {'x', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // quality
     {'k', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // typeface
     {'s', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // half speed
-    {'i', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // immediate print
+    {'i', 3, inkjet_raster_parameters, nullptr, Tail::raster, nullptr, nullptr, false,
+     inkjet_raster},  // or ESC i n of the 9-pin printers: immediate print
     {'I', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // control codes
     {'m', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // as characters
     {'%', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // user-defined set
     {':', 3, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // copy ROM to RAM
     {'&', 3, nullptr, nullptr, Tail::data, user_character_bytes, nullptr, read_past},
-    {'a', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // justification
-    {'q', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // outline, shadow
-    {'r', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // colour
-    {'p', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // proportional
-    {'h', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // enlarged
-    {'e', 2, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // tab increment
-    {'f', 2, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},    // skip
-    {0x19, 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},   // ESC EM: paper bin
-    {'.', 6, nullptr, nullptr, Tail::raster, nullptr, nullptr, read_past},  // raster graphics
+    {'a', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // justification
+    {'q', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // outline, shadow
+    {'r', 1, nullptr, select_ink},
+    {'p', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},   // proportional
+    {'h', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},   // enlarged
+    {'e', 2, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},   // tab increment
+    {'f', 2, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},   // skip
+    {0x19, 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // ESC EM: paper bin
+    {'.', 6, nullptr, nullptr, Tail::raster, nullptr, nullptr, false, escp2_raster},
 };
 
 // FS 3 n: line spacing n/360 inch.

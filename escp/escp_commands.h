@@ -1,10 +1,12 @@
 #pragma once
 
 #include "escp/print_head.h"
+#include "escp/raster_decoder.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 namespace velmora {
@@ -22,7 +24,15 @@ enum class Tail : std::uint8_t {
     none,
     data,    // data_bytes(parameters) bytes
     list,    // values up to a NUL
-    raster,  // ESC . : raster graphics, whose length depends on their compression
+    raster,  // ESC . and ESC i: raster graphics, whose length depends on their compression
+};
+
+// A raster command: how its data comes and where its dots go.
+struct RasterCommand {
+    RasterFormat format;
+    int dots_per_inch = 0;  // across
+    int rows_per_inch = 0;
+    long width = 0;  // units the print position moves on by
 };
 
 // An ESC command: the byte after ESC, the parameter bytes it reads, what
@@ -40,6 +50,10 @@ struct EscCommand {
     void (*apply_data)(PrintHead& head, Parameters parameters, std::string_view data) = nullptr;
     // Read but not rendered: named in the summary of ignored commands.
     bool ignored = false;
+    // Tail::raster: the raster its parameters announce; nothing when they
+    // are another command's of the same name (ESC i n of the 9-pin
+    // printers), whose parameters after the first are then read again.
+    std::optional<RasterCommand> (*raster)(const PrintHead& head, Parameters parameters) = nullptr;
 };
 
 // ESC ( c nL nH and its nL + 256 nH bytes: what it does with them.

@@ -2,7 +2,7 @@
 
 #include "escp/escp_commands.h"
 #include "escp/print_head.h"
-#include "escp/raster_reader.h"
+#include "escp/raster_decoder.h"
 
 #include <algorithm>
 #include <array>
@@ -47,8 +47,11 @@ std::string counted_name(std::uint8_t command) {
     return "ESC ( " + letter(command) + " (0x1B 0x28 " + hex(command) + ")";
 }
 
-// The longest parameters of a command: ESC . c v h m nL nH.
-constexpr std::size_t most_parameters = 6;
+// The longest parameters of a command: ESC i r c b nL nH mL mH.
+constexpr std::size_t most_parameters = 7;
+
+constexpr std::uint8_t start_of_header = 0x01;  // ESC SOH: job language follows
+constexpr std::uint8_t remote_mode = 'R';       // ESC ( R
 
 }  // namespace
 
@@ -91,7 +94,20 @@ private:
         pins_shown_ = hint == PinHint::twenty_four ? twenty_four_pins : nine_pins;
     }
 
-    enum class State { text, escape, parameters, list, counted_code, counted_size, data, raster };
+    enum class State {
+        text,
+        escape,
+        parameters,
+        list,
+        counted_code,
+        counted_size,
+        data,
+        raster,
+        remote,
+        job_language,
+        job_language_line,
+        universal_exit,
+    };
 
     void take(std::uint8_t byte) {
         switch (state_) {
@@ -101,6 +117,14 @@ private:
             case State::list: return list_value(byte);
             case State::counted_code: return begin_counted(byte);
             case State::counted_size: return counted_size(byte);
+            case State::remote: return remote(byte);
+            case State::job_language: return job_language(byte);
+            case State::job_language_line:
+                if (byte == '\n') state_ = State::job_language;
+                return;
+            case State::universal_exit:
+                if (byte == 'X') state_ = State::job_language;
+                return;
             case State::data:
             case State::raster: break;
         }
@@ -122,6 +146,10 @@ private:
     void begin_command(std::uint8_t byte) {
         if (prefix_ == esc && byte == counted_command) {
             state_ = State::counted_code;
+            return;
+        }
+        if (prefix_ == esc && byte == start_of_header) {
+            state_ = State::job_language;
             return;
         }
         command_ = prefix_ == esc ? find_esc_command(byte) : find_fs_command(byte);
@@ -150,6 +178,11 @@ private:
     }
 
     void parameters_read() {
+        if (prefix_ == esc && command_->code == '%' && parameters_[0] == '-') {
+            // ESC % -12345X: the universal exit of a job language.
+            state_ = State::universal_exit;
+            return;
+        }
         if (prefix_ == esc) hint(esc_command_hint(command_->code, parameters_.data()));
         if (prefix_ == fs) hint(PinHint::twenty_four);
         if (command_->apply) command_->apply(head_, parameters_.data());
@@ -159,16 +192,29 @@ private:
             case Tail::none: state_ = State::text; return;
             case Tail::list: state_ = State::list; return;
             case Tail::data: return expect_data(command_->data_bytes(head_, parameters_.data()));
-            case Tail::raster:
-                raster_.emplace(parameters_.data());
-                state_ = raster_->done() ? State::text : State::raster;
-                return;
+            case Tail::raster: return begin_raster();
         }
     }
 
-    // Lists end with NUL; every other byte is one of their values.
+    void begin_raster() {
+        raster_command_ = command_->raster(head_, parameters_.data());
+        if (!raster_command_) {
+            // Another command of the same name, of fewer parameters.
+            ++ignored_[escape_name(command_->code, prefix_)];
+            state_ = State::text;
+            const int read = parameter_count_;
+            const auto again = parameters_;
+            for (int i = 1; i < read; ++i) take(again[static_cast<std::size_t>(i)]);
+            return;
+        }
+        raster_.emplace(raster_command_->format);
+        state_ = State::raster;
+        if (raster_->done()) raster_read();
+    }
+
+    // Lists end with NUL, or at a value not greater than the one before.
     void list_value(std::uint8_t byte) {
-        if (byte != 0) {
+        if (byte != 0 && (data_.empty() || byte > static_cast<std::uint8_t>(data_.back()))) {
             if (data_.size() < longest_list) data_ += static_cast<char>(byte);
             return;
         }
@@ -196,17 +242,57 @@ private:
         }
         counted_ = nullptr;
         data_.clear();
-        state_ = State::text;
+        state_ = after_data_;
+        after_data_ = State::text;
     }
 
     std::size_t take_raster(std::string_view bytes) {
         const std::size_t taken = raster_->take(bytes);
-        if (raster_->done()) {
-            head_.pass_width(raster_->width() * units_per_inch / 3600);
-            raster_.reset();
-            state_ = State::text;
-        }
+        if (raster_->done()) raster_read();
         return taken;
+    }
+
+    // The dots go down from the print position, which moves across by their
+    // width; the TIFF commands' moves down take the paper with them.
+    void raster_read() {
+        const RasterCommand& command = *raster_command_;
+        head_.print_raster(raster_->dots(), command.dots_per_inch, command.rows_per_inch);
+        head_.pass_width(command.width);
+        if (raster_->rows_moved() > 0 && command.rows_per_inch > 0) {
+            head_.feed(static_cast<int>(std::min<long>(
+                raster_->rows_moved() * feed_units_per_inch / command.rows_per_inch, 1L << 24)));
+        }
+        raster_.reset();
+        state_ = State::text;
+    }
+
+    // ESC ( R nL nH 0 REMOTE1: commands of two letters, a count and that
+    // many bytes, up to ESC NUL NUL NUL; none of them reaches the paper.
+    void remote(std::uint8_t byte) {
+        remote_header_ += static_cast<char>(byte);
+        if (remote_header_.size() < 4) return;
+        if (remote_header_ == std::string_view("\x1B\0\0\0", 4)) {
+            remote_header_.clear();
+            state_ = State::text;
+            return;
+        }
+        const long count = static_cast<std::uint8_t>(remote_header_[2]) +
+                           256L * static_cast<std::uint8_t>(remote_header_[3]);
+        remote_header_.clear();
+        static constexpr CountedCommand read_past{};
+        counted_ = &read_past;
+        after_data_ = State::remote;
+        expect_data(count);
+    }
+
+    // The lines of a job language (@EJL, @PJL) before ESC/P goes on.
+    void job_language(std::uint8_t byte) {
+        if (byte == '@') {
+            state_ = State::job_language_line;
+        } else if (byte != '\r' && byte != '\n') {
+            state_ = State::text;
+            take(byte);
+        }
     }
 
     // ESC ( c nL nH: the count says how many bytes follow.
@@ -221,7 +307,11 @@ private:
         parameters_[parameter_count_++] = byte;
         if (parameter_count_ < 2) return;
         const CountedCommand* found = find_counted_command(counted_code_);
-        if (!found) ++ignored_[counted_name(counted_code_)];
+        if (counted_code_ == remote_mode) {
+            after_data_ = State::remote;
+        } else if (!found) {
+            ++ignored_[counted_name(counted_code_)];
+        }
         static constexpr CountedCommand read_past{};
         counted_ = found ? found : &read_past;
         data_.clear();
@@ -250,7 +340,10 @@ private:
     bool extended_ = false;
     long data_left_ = 0;
     std::string data_;
-    std::optional<RasterReader> raster_;
+    std::optional<RasterCommand> raster_command_;
+    std::optional<RasterDecoder> raster_;
+    State after_data_ = State::text;
+    std::string remote_header_;
     std::map<std::string, int> ignored_;
     std::optional<PinModel> pins_shown_;
 };

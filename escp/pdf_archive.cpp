@@ -46,18 +46,18 @@ std::string file_name_label(std::string_view cp437_text) {
 }
 
 PdfArchive::PdfArchive(PrinterPort& printer, std::filesystem::path folder, Clock clock)
-    : printer_(printer), folder_(std::move(folder)), clock_(std::move(clock)) {}
+    : PrinterPortWrapper(printer), folder_(std::move(folder)), clock_(std::move(clock)) {}
 
 void PdfArchive::send(std::string_view bytes) {
     if (!in_job_) job_.clear();
     in_job_ = true;
     job_.append(bytes);
-    printer_.send(bytes);
+    PrinterPortWrapper::send(bytes);
 }
 
 void PdfArchive::end_job() {
     in_job_ = false;
-    printer_.end_job();
+    PrinterPortWrapper::end_job();
 }
 
 std::optional<std::filesystem::path> PdfArchive::keep_last_job(std::string_view label) {

@@ -3,7 +3,7 @@
 #include "common/configuration.h"
 #include "escp/printout_pdf.h"
 #include "platform/printer/job_archive.h"
-#include "platform/printer/printer_port.h"
+#include "platform/printer/printer_port_wrapper.h"
 
 #include <ctime>
 #include <filesystem>
@@ -31,7 +31,7 @@ std::string file_name_label(std::string_view cp437_text);
 // as the "pdf:FOLDER" target renders it, into the archive folder:
 // "quittung-2026-03-07-101500-Erika-Mustermann.pdf" after the clock and
 // the label, never over an existing file.
-class PdfArchive : public PrinterPort, public JobArchive {
+class PdfArchive : public PrinterPortWrapper, public JobArchive {
 public:
     using Clock = std::function<std::time_t()>;
 
@@ -44,7 +44,6 @@ public:
     std::optional<std::filesystem::path> keep_last_job(std::string_view label) override;
 
 private:
-    PrinterPort& printer_;
     std::filesystem::path folder_;
     Clock clock_;
     PrintoutPdf printout_;

@@ -1,6 +1,7 @@
 #include "escp/print_head.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 namespace velmora {
@@ -55,7 +56,7 @@ void PrintHead::print(std::uint8_t byte) {
     if (type.underline) style |= style_underline;
     if (type.double_height) style |= style_double_height;
     style |= type.script;
-    sheet_.glyphs.push_back({printed.character, y, x_, width, style});
+    sheet_.glyphs.push_back({printed.character, y, x_, width, style, type.ink});
     x_ += width;
     if (type.extra_space > 0) x_ += (width / pitch_width()) * type.extra_space;
 }
@@ -110,7 +111,7 @@ int PrintHead::place(int height) {
         end_page();
     }
     const int span = sheet_span(page_, sheet_.form_length);
-    while (form_y_ - sheet_top_ + std::min(height, span) > span) {
+    while (span < sheet_.form_length && form_y_ - sheet_top_ + std::min(height, span) > span) {
         hand_on_sheet();
         sheet_.top = 0;
         sheet_top_ = std::min(sheet_top_ + span, form_y_);
@@ -178,7 +179,8 @@ void PrintHead::move_by(int units) {
 
 void PrintHead::print_image(const ImageDensity& density, std::string_view data) {
     BitImage image{
-        0, x_, units_per_inch / density.dots_per_inch, density.rows, density.rows_per_inch, {}};
+        0,  x_,      units_per_inch / density.dots_per_inch, density.rows, density.rows_per_inch,
+        {}, type.ink};
     const int columns = static_cast<int>(data.size()) / image.bytes_per_column();
     const int room = std::max(0, (right_margin_ - x_) / image.column_width);
     const auto printed =
@@ -190,7 +192,7 @@ void PrintHead::print_image(const ImageDensity& density, std::string_view data) 
     std::vector<BitImage>& images = sheet_.images;
     if (!images.empty()) {
         BitImage& last = images.back();
-        if (last.y == image.y && last.column_width == image.column_width &&
+        if (last.y == image.y && last.ink == image.ink && last.column_width == image.column_width &&
             last.rows == image.rows && last.rows_per_inch == image.rows_per_inch &&
             last.x + last.column_count() * last.column_width == image.x) {
             last.columns.insert(last.columns.end(), data.begin(), data.begin() + printed);
@@ -199,6 +201,72 @@ void PrintHead::print_image(const ImageDensity& density, std::string_view data) 
     }
     image.columns.assign(data.begin(), data.begin() + printed);
     images.push_back(std::move(image));
+}
+
+namespace {
+
+// How many dots of a raster go into one dot of the sheet, whose grid is
+// 1/720 inch across and 1/2160 down: 1 but for the finest densities.
+int dots_a_cell(int dots_per_inch, int units) {
+    int merged = 1;
+    while (merged < 16 && (units * merged) % dots_per_inch != 0) ++merged;
+    return merged;
+}
+
+// The rows of one ink as bit-image columns, `across` and `down` of its
+// dots to one of the image; no more than `columns` columns.
+BitImage columns_of(const RasterRows& rows, int across, int down, int columns) {
+    BitImage image;
+    image.rows = static_cast<int>((rows.size() + down - 1) / down);
+    const int bytes = image.bytes_per_column();
+    long widest = 0;  // dots up to the last one printed
+    for (const std::string& row : rows) {
+        for (auto i = static_cast<long>(row.size()); i > 0; --i) {
+            const auto byte = static_cast<std::uint8_t>(row[static_cast<std::size_t>(i - 1)]);
+            if (byte == 0) continue;
+            widest = std::max(widest, i * 8 - std::countr_zero(byte));
+            break;
+        }
+    }
+    const int width = std::min(columns, static_cast<int>((widest + across - 1) / across));
+    image.columns.assign(static_cast<std::size_t>(std::max(0, width) * bytes), 0);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::string& row = rows[r];
+        const int to_row = static_cast<int>(r) / down;
+        const auto bit = static_cast<std::uint8_t>(0x80 >> (to_row % 8));
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            const auto byte = static_cast<std::uint8_t>(row[i]);
+            if (byte == 0) continue;
+            for (int b = 0; b < 8; ++b) {
+                if (!(byte & (0x80 >> b))) continue;
+                const int column = (static_cast<int>(i) * 8 + b) / across;
+                if (column >= width) break;
+                image.columns[static_cast<std::size_t>(column * bytes + to_row / 8)] |= bit;
+            }
+        }
+    }
+    return image;
+}
+
+}  // namespace
+
+void PrintHead::print_raster(const RasterColours& colours, int dots_per_inch, int rows_per_inch) {
+    if (dots_per_inch <= 0 || rows_per_inch <= 0) return;
+    const int across = dots_a_cell(dots_per_inch, units_per_inch);
+    const int down = dots_a_cell(rows_per_inch, feed_units_per_inch);
+    const int column_width = std::max(1, units_per_inch * across / dots_per_inch);
+    const int row_height = std::max(1, feed_units_per_inch * down / rows_per_inch);
+    const int room = std::max(0, (right_margin_ - x_) / column_width);
+    for (const auto& [ink, rows] : colours) {
+        BitImage image = columns_of(rows, across, down, room);
+        if (image.columns.empty()) continue;
+        image.x = x_;
+        image.column_width = column_width;
+        image.rows_per_inch = feed_units_per_inch / row_height;
+        image.ink = ink;
+        image.y = place_image(image.rows * row_height);
+        sheet_.images.push_back(std::move(image));
+    }
 }
 
 void PrintHead::pass_image(int columns, int dots_per_inch) {
@@ -261,6 +329,8 @@ void PrintHead::reset() {
     image_modes = default_image_modes;
     vertical_unit = default_esc2_unit;
     page_unit = default_esc2_unit;
+    horizontal_unit = Esc2Unit{units_per_inch, 360};
+    raster_resolution = RasterResolution{};
     line_spacing_ = line_pitch;
     left_margin_ = 0;
     right_margin_ = line_units;

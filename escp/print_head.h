@@ -3,6 +3,7 @@
 #include "escp/character_tables.h"
 #include "escp/page_format.h"
 #include "escp/pin_model.h"
+#include "escp/raster_decoder.h"
 #include "escp/sheet.h"
 
 #include <algorithm>
@@ -29,14 +30,16 @@ struct TypeSettings {
     std::uint8_t script = 0;  // style_superscript, style_subscript or 0
     int extra_space = 0;      // ESC SP: units after every character
     int fixed_width = 0;      // ESC X, ESC c: the width of every character; 0: by pitch
+    Ink ink = black_ink;      // ESC r
 };
 
-// An ESC/P2 unit of ESC ( U: value * times / per feed units.
+// An ESC/P2 unit of ESC ( U: value * times / per feed units, or units
+// across.
 struct Esc2Unit {
     long times = 1;
     long per = 1;
-    // Kept within 2^24 feed units (about 7,700 inches) either way.
-    int feed_units(long value) const {
+    // Kept within 2^24 units (about 7,700 inches down) either way.
+    int scaled(long value) const {
         return static_cast<int>(std::clamp(value * times / per, -(1L << 24), 1L << 24));
     }
 };
@@ -47,6 +50,13 @@ struct ImageDensity {
     int dots_per_inch = 0;  // across
     int rows = 0;           // dots a column
     int rows_per_inch = 0;
+};
+
+// ESC ( D: the spacing of ESC i's dots, across and down, in 1/base inch.
+struct RasterResolution {
+    long base = 360;
+    long down = 1;
+    long across = 1;
 };
 
 inline constexpr std::array<std::uint8_t, 4> default_image_modes = {0, 1, 2, 3};
@@ -66,6 +76,9 @@ public:
     // ESC ( U: for vertical positions and for the page length.
     Esc2Unit vertical_unit = default_esc2_unit;
     Esc2Unit page_unit = default_esc2_unit;
+    // ESC ( U for ESC ( $, in units across.
+    Esc2Unit horizontal_unit = {units_per_inch, 360};
+    RasterResolution raster_resolution;
 
     void print(std::uint8_t byte);
     void carriage_return();
@@ -91,6 +104,10 @@ public:
     // A bit image whose dots are not drawn: the print position moves over it.
     void pass_image(int columns, int dots_per_inch);
     void pass_width(long units);
+    // Raster rows at the print position in the current ink, rows_per_inch
+    // down and dots_per_inch across; what would pass the right margin is not
+    // printed.
+    void print_raster(const RasterColours& colours, int dots_per_inch, int rows_per_inch);
 
     void set_line_spacing(int units) { line_spacing_ = units; }
     int line_spacing() const { return line_spacing_; }

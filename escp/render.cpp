@@ -2,6 +2,7 @@
 
 #include "common/utf8.h"
 #include "escp/bit_image_drawing.h"
+#include "escp/png_density.h"
 
 #include <cairo-pdf.h>
 
@@ -65,6 +66,7 @@ VerticalFit vertical_fit(const PrinterFont& font) {
 struct Piece {
     char32_t character = 0;
     std::uint8_t style = style_plain;
+    Ink ink = black_ink;
     int y = 0;
     int x = 0;      // units
     int width = 0;  // units
@@ -77,13 +79,14 @@ std::vector<Piece> pieces_of(const std::vector<PlacedGlyph>& glyphs) {
         if (!pieces.empty() && joins_neighbours(glyph.character)) {
             Piece& last = pieces.back();
             if (last.character == glyph.character && last.style == glyph.style &&
-                last.y == glyph.y && last.x + last.width == glyph.x) {
+                last.ink == glyph.ink && last.y == glyph.y && last.x + last.width == glyph.x) {
                 last.width += glyph.width;
                 ++last.count;
                 continue;
             }
         }
-        pieces.push_back({glyph.character, glyph.style, glyph.y, glyph.x, glyph.width, 1});
+        pieces.push_back(
+            {glyph.character, glyph.style, glyph.ink, glyph.y, glyph.x, glyph.width, 1});
     }
     return pieces;
 }
@@ -140,13 +143,20 @@ GlyphForm glyph_form(const PrinterFont& font, const Piece& piece, const Vertical
 
 struct Run {
     GlyphForm form;
+    Ink ink = black_ink;
     int y = 0;
     std::string text;
     std::vector<cairo_glyph_t> glyphs;
     std::vector<cairo_text_cluster_t> clusters;
 };
 
+void set_ink(cairo_t* cr, Ink ink) {
+    const InkColour colour = colour_of(ink);
+    cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
+}
+
 void draw_run(cairo_t* cr, const Run& run, const PrinterFont& font, const VerticalFit& fit) {
+    set_ink(cr, run.ink);
     cairo_set_font_face(cr, font.face(run.form.bold));
     cairo_matrix_t matrix;
     const double size = fit.size * run.form.y_scale;
@@ -161,14 +171,22 @@ void draw_run(cairo_t* cr, const Run& run, const PrinterFont& font, const Vertic
 
 double line_top(const SheetOrigin& origin, int y) { return origin.top + feed_points(y); }
 
+// Underlines of one ink are one path, so neighbours join without a seam.
 void draw_underlines(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs, const SheetOrigin& origin,
                      const VerticalFit& fit) {
+    Ink ink = black_ink;
     for (const PlacedGlyph& glyph : glyphs) {
         if (!(glyph.style & style_underline)) continue;
+        if (glyph.ink != ink) {
+            set_ink(cr, ink);
+            cairo_fill(cr);
+            ink = glyph.ink;
+        }
         cairo_rectangle(cr, origin.left + glyph.x * points_per_unit,
                         line_top(origin, glyph.y) + fit.baseline + underline_below_baseline,
                         glyph.width * points_per_unit, underline_thickness);
     }
+    set_ink(cr, ink);
     cairo_fill(cr);
 }
 
@@ -188,11 +206,12 @@ void draw_sheet(cairo_t* cr, const Sheet& sheet, const PageGeometry& page,
     Run run;
     for (const Piece& piece : pieces_of(sheet.glyphs)) {
         const GlyphForm form = glyph_form(font, piece, fit);
-        if (!run.glyphs.empty() && (form != run.form || piece.y != run.y)) {
+        if (!run.glyphs.empty() && (form != run.form || piece.ink != run.ink || piece.y != run.y)) {
             draw_run(cr, run, font, fit);
             run = Run{};
         }
         run.form = form;
+        run.ink = piece.ink;
         run.y = piece.y;
         const std::size_t text_start = run.text.size();
         for (int i = 0; i < piece.count; ++i) append_utf8(run.text, piece.character);
@@ -265,7 +284,7 @@ std::string render_png(const Sheet& sheet, const PageGeometry& page, const Print
     cairo_surface_flush(surface.get());
     std::string png;
     check(cairo_surface_write_to_png_stream(surface.get(), append_to_string, &png));
-    return png;
+    return with_density(std::move(png), dots_per_inch);
 }
 
 std::string render_pdf(const std::vector<Sheet>& sheets, const PageGeometry& page,

@@ -28,26 +28,46 @@ enum GlyphStyle : std::uint8_t {
     style_subscript = 32,     // two thirds high, at its foot
 };
 
+// The inks of the colour printers, as ESC r and the raster commands name
+// them: magenta 1, cyan 2, yellow 4, and their mixtures up to 6; 0 is black.
+// 0x10 added: the light ink of that colour.
+using Ink = std::uint8_t;
+inline constexpr Ink black_ink = 0;
+
+// An ink's colour on white paper.
+struct InkColour {
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+};
+constexpr InkColour colour_of(Ink ink) {
+    const double through = (ink & 0x10) ? 0.5 : 0;  // a light ink lets half the light through
+    if ((ink & 7) == 0) return {through, through, through};
+    return {(ink & 2) ? through : 1, (ink & 1) ? through : 1, (ink & 4) ? through : 1};
+}
+
 // One printed character in its cell, as the character table gave it.
 struct PlacedGlyph {
     char32_t character = 0;
-    int y = 0;      // top of its line, in feed units from the top of the form
+    int y = 0;      // top of its line, in feed units from the top of the sheet
     int x = 0;      // left edge of the cell, in units from the start of the line
     int width = 0;  // the cell's width in units
     std::uint8_t style = style_plain;
+    Ink ink = black_ink;
 
     bool operator==(const PlacedGlyph&) const = default;
 };
 
-// Bit-image columns printed side by side at one density: black dots.
+// Bit-image columns printed side by side at one density: dots of one ink.
 struct BitImage {
-    int y = 0;             // the top row of dots, in feed units from the top of the form
+    int y = 0;             // the top row of dots, in feed units from the top of the sheet
     int x = 0;             // left edge of the first column, in units from the start of the line
     int column_width = 0;  // units from one column to the next
     int rows = 0;          // dots a column: 8, 9, 24 or 48
     int rows_per_inch = 0;
     // (rows + 7) / 8 bytes a column; the top dot is the high bit of the first.
     std::vector<std::uint8_t> columns;
+    Ink ink = black_ink;
 
     int bytes_per_column() const { return (rows + 7) / 8; }
     int column_count() const { return static_cast<int>(columns.size()) / bytes_per_column(); }

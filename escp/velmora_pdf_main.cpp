@@ -2,6 +2,7 @@
 #include "common/program_main.h"
 #include "escp/converter.h"
 #include "escp/converter_options.h"
+#include "platform/process/cleanup_on_signals.h"
 
 #include <iostream>
 
@@ -9,6 +10,8 @@ namespace {
 
 int convert(const std::vector<std::string>& arguments) {
     using namespace velmora;
+    // A signal that ends the conversion takes its half-written output along.
+    clean_up_on_ending_signals();
     const ConverterOptions options = parse_converter_options(arguments);
     // No key of its own yet: the files are read for what is wrong with them.
     const Configuration configuration({}, process_config_sources({}));

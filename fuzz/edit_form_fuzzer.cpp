@@ -38,13 +38,14 @@ constexpr std::uint8_t scan_keys[] = {
 constexpr Field settings_fields[] = {issuer_line1, issuer_line2, issuer_line3, receipt_title,
                                      place};
 
-struct Input {
+// The settings texts and the keys one fuzz input stands for.
+struct FuzzCase {
     std::vector<std::pair<Field, std::string>> settings;
     std::vector<Key> keys;
 };
 
-Input parse(const std::uint8_t* data, std::size_t size) {
-    Input input;
+FuzzCase parse(const std::uint8_t* data, std::size_t size) {
+    FuzzCase input;
     std::size_t at = 0;
     const std::uint8_t given = size > 0 ? data[at++] : 0;
     for (int i = 0; i < 5; ++i) {
@@ -100,7 +101,7 @@ bool mask_allows(char mask, char shown, bool had_small_letters) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const Input input = parse(data, size);
+    const FuzzCase input = parse(data, size);
 
     MemoryPresenter presenter;
     Console console(presenter);

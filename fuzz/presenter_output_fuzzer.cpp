@@ -99,6 +99,10 @@ struct Setup {
     bool utf8;
     int rows;
     int cols;
+    // Blank cells the writer was told nothing is known of are left as the
+    // terminal has them, as asked (the overlay's draw unless blank after
+    // forget): what they show is not the writer's to promise.
+    bool blanks_unknown;
 };
 
 void check_screen(const harness::VtermScreen& emulated, const ScreenBuffer& cells,
@@ -106,6 +110,7 @@ void check_screen(const harness::VtermScreen& emulated, const ScreenBuffer& cell
     for (int row = 1; row <= screen_rows; ++row) {
         for (int col = 1; col <= screen_cols; ++col) {
             const Cell& cell = cells.at(row, col);
+            if (setup.blanks_unknown && cell == Cell{}) continue;
             const bool hidden = cell_colors(cell.attr, setup.palette).hidden;
             const std::uint8_t shown = hidden ? ' ' : cell.ch;
             char32_t expected = cp437_to_unicode(shown);
@@ -144,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Setup setup{choose_palette((flags & 4) ? ColorMode::ansi : ColorMode::vga,
                                      caps.has_colors(), caps.colors),
                       (flags & 16) == 0, (flags & 8) ? 30 : screen_rows,
-                      (flags & 8) ? 100 : screen_cols};
+                      (flags & 8) ? 100 : screen_cols, (flags & 32) != 0 && (flags & 64) != 0};
     const auto unknown =
         (flags & 32) ? TerminalWriter::Unknown::draw_unless_blank : TerminalWriter::Unknown::draw;
 

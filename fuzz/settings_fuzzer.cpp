@@ -1,6 +1,6 @@
 // The text line reader and the settings file on any bytes: the reader gives
 // exactly the lines the file holds; load_settings either fills the five
-// fields with the first five lines or fails with a FileError, and what
+// fields with the first five lines, each cut to its field, or fails with a FileError, and what
 // save_settings writes loads back the same.
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include "common/file_error.h"
 #include "common/text_line_file.h"
 #include "fuzz/fuzz_support.h"
+#include "receipt/main_screen_layout.h"
 #include "receipt/settings.h"
 #include "tests/support/console/memory_presenter.h"
 #include "tests/support/temp_folder.h"
@@ -72,7 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(test::read_bytes(context.settings_file) == bytes, "loading writes nothing");
     if (!loaded) return 0;
     for (std::size_t i = 0; i < 5; ++i) {
-        check(state.field(settings_fields[i]) == expected[i], "line i goes into its field");
+        const std::size_t width = main_screen::fields[settings_fields[i] - 1].mask.size();
+        check(state.field(settings_fields[i]) == expected[i].substr(0, width),
+              "of line i what its field shows goes into the field");
     }
 
     // What is saved is five lines that read back as the same texts.

@@ -55,7 +55,9 @@ void create_journal(const std::filesystem::path& journal, const std::filesystem:
     }
     if (const auto access = access_like(model, journal)) {
         // A group the user is not in stays the folder's: no reason to stop.
-        if (access->group != static_cast<gid_t>(-1)) (void)::fchown(fd.get(), -1, access->group);
+        if (access->group != static_cast<gid_t>(-1) &&
+            ::fchown(fd.get(), static_cast<uid_t>(-1), access->group) != 0) {
+        }
         if (::fchmod(fd.get(), access->mode) != 0) throw_write_error(journal, errno);
     }
 }
@@ -162,7 +164,9 @@ std::string JournalWriter::append(Record record) {
     if (!write_all(fd_.get(), line)) {
         const int error = errno;
         // Nothing half-written stays behind to break the chain.
-        (void)::ftruncate(fd_.get(), static_cast<off_t>(content_.size()));
+        if (::ftruncate(fd_.get(), static_cast<off_t>(content_.size())) != 0) {
+            // The write's own error is the one to report.
+        }
         throw_write_error(journal_, error);
     }
     if (!sync_file(fd_.get())) throw_write_error(journal_, errno);

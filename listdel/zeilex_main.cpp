@@ -10,6 +10,8 @@
 #include "common/program_main.h"
 #include "listdel/command_tail.h"
 #include "listdel/list_tool.h"
+#include "platform/process/cleanup_on_signals.h"
+#include "platform/process/parent_death.h"
 #include "platform/terminal/color_mode.h"
 #include "platform/terminal/overlay_presenter.h"
 #include "platform/terminal/terminal_presenter.h"
@@ -63,6 +65,8 @@ void tell_start_problem(const velmora::Configuration& configuration) {
 
 int main(int argc, char** argv) {
     return velmora::program_main("zeilex", [argc, argv] {
+        // Also without a terminal: a signal takes a rewrite's side file along.
+        velmora::clean_up_on_ending_signals();
         const std::vector<std::string_view> arguments(argv + 1, argv + argc);
         const velmora::Configuration configuration(taken_keys, velmora::process_config_sources({}));
         // Only alone: with the launch token after it, "--help" is a file name like any other.
@@ -80,6 +84,8 @@ int main(int argc, char** argv) {
             velmora::list_file_name(velmora::command_tail(arguments));
         const velmora::ColorMode colors = configured_colors(configuration);
         if (file) {
+            // velmora waits for it; killed, it leaves the terminal to it.
+            velmora::hang_up_when_parent_dies();
             velmora::TerminalPresenter presenter(colors);
             velmora::Console console(presenter);
             velmora::edit_list(console, *file);

@@ -3,10 +3,11 @@
 #include <utility>
 #include <vector>
 
+#include "receipt/main_screen_layout.h"
 #include "receipt/message_window.h"
 
 namespace velmora {
-ArchiveCopy keep_archive_copy(const ReceiptState& state, ReceiptContext& context,
+ArchiveCopy keep_archive_copy(const ReceiptState& state, const ReceiptContext& context,
                               const std::string& number) {
     if (context.archive == nullptr) return {};
     const std::string label =
@@ -21,7 +22,11 @@ ArchiveCopy keep_archive_copy(const ReceiptState& state, ReceiptContext& context
 void show_missing_archive_copy(Toolkit& toolkit, const MissingArchiveCopy& missing) {
     std::vector<std::string> lines{"Die Archivkopie dieser Quittung fehlt:",
                                    missing.file.filename().string()};
-    for (std::string& line : wrapped_lines(missing.cause)) lines.push_back(std::move(line));
+    // A cause names a folder, which may be long: it goes on over more lines.
+    for (std::string& line :
+         wrapped(missing.cause, main_screen::message_text_width, main_screen::message_cause_lines)) {
+        lines.push_back(std::move(line));
+    }
     lines.push_back("Die Quittung ist gedruckt und in der Liste eingetragen.");
     show_message(toolkit, error_look, lines);
 }

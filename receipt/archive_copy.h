@@ -23,7 +23,7 @@ struct ArchiveCopy {
 
 // With an archive set: the PDF copy of the print job the printer has just
 // taken, named by the receipt's number (when it has one) and the payer.
-ArchiveCopy keep_archive_copy(const ReceiptState& state, ReceiptContext& context,
+ArchiveCopy keep_archive_copy(const ReceiptState& state, const ReceiptContext& context,
                               const std::string& number);
 
 // The window that says the copy is missing, so nobody believes it is there.

@@ -32,15 +32,18 @@ int days_in_month(int month, int year) {
 
 }  // namespace
 
-bool date_exists(std::string_view text) {
-    if (text.size() != 10 || text[2] != '.' || text[5] != '.') return false;
+std::optional<DateFault> date_fault(std::string_view text) {
+    if (text.size() != 10 || text[2] != '.' || text[5] != '.') return DateFault::no_such_day;
     const std::optional<int> day = digits_at(text, 0, 2);
     const std::optional<int> month = digits_at(text, 3, 2);
     const std::optional<int> year = digits_at(text, 6, 4);
-    if (!day || !month || !year) return false;
+    if (!day || !month || !year) return DateFault::no_such_day;
+    if (*month < 1 || *month > 12 || *day < 1 || *day > days_in_month(*month, *year)) {
+        return DateFault::no_such_day;
+    }
     // A year typed with one or three digits is filled with zeros: 0995.
-    return *year >= earliest_year && *month >= 1 && *month <= 12 && *day >= 1 &&
-           *day <= days_in_month(*month, *year);
+    if (*year < earliest_year) return DateFault::before_1900;
+    return std::nullopt;
 }
 
 }  // namespace velmora

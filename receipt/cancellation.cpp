@@ -83,8 +83,8 @@ void fill_cancellation_form(ReceiptState& state, const Record& original, const C
     state.current_field = payer;
 }
 
-void end_cancellation(ReceiptState& state, ReceiptContext& context) {
-    context.cancelled.reset();
+void end_cancellation(ReceiptState& state) {
+    state.cancelled.reset();
     for (const Field field : locked_fields) state.form[field - 1].locked = false;
     for (const Field field : {amount_text, payer, purpose}) state.field(field).clear();
 }

@@ -6,7 +6,6 @@
 #include "journal/record.h"
 #include "receipt/book_settings.h"
 #include "receipt/currency.h"
-#include "receipt/receipt_context.h"
 #include "receipt/receipt_state.h"
 
 namespace velmora {
@@ -27,6 +26,6 @@ void fill_cancellation_form(ReceiptState& state, const Record& original, const C
 
 // After the cancellation is printed the form is an ordinary one again,
 // without the cancelled receipt's amount, payer and purpose.
-void end_cancellation(ReceiptState& state, ReceiptContext& context);
+void end_cancellation(ReceiptState& state);
 
 }  // namespace velmora

@@ -17,26 +17,30 @@ struct Currency {
     // The form's labels of the net, VAT and gross amounts; the rate field
     // stands in the VAT label, its two places ending before the "%".
     std::array<std::string_view, 3> form_labels;
-    std::string_view amount_suffix;     // after an amount on paper and in the payer list
-    std::string_view default_vat_rate;  // as the rate field holds it
-    std::string_view words_suffix;      // after the amount in words
-    int minor_digits = 2;               // decimals of the amount, 0 to most_minor_digits
+    std::string_view amount_suffix;      // after an amount on paper and in the payer list
+    std::string_view default_vat_rate;   // as the rate field holds it
+    std::string_view words_suffix = "";  // after the amount in words
+    int minor_digits = 2;                // decimals of the amount, 0 to most_minor_digits
 
     bool operator==(const Currency&) const = default;
 };
 
+// Every currency the program knows, in the order the help and the messages
+// list them: code, name, the form's labels, the suffix, the starting rate.
+// The words of an amount name no currency; both have two minor digits.
+// clang-format off
+inline constexpr std::array known_currencies{
+    Currency{"EUR", "Euro", {"EUR Netto", "EUR   % MwSt", "EUR BRUTTO"}, " EUR", "19"},
+    Currency{"DM",  "DM",   {"DM Netto",  "DM   % MwSt",  "DM BRUTTO"},  " DM",  "15"},
+};
+// clang-format on
+
 namespace currencies {
 
-// The words of an amount name no currency.
-inline constexpr Currency euro{
-    "EUR", "Euro", {"EUR Netto", "EUR   % MwSt", "EUR BRUTTO"}, " EUR", "19", "", 2};
-inline constexpr Currency dm{"DM", "DM", {"DM Netto", "DM   % MwSt", "DM BRUTTO"}, " DM", "15",
-                             "",   2};
+inline constexpr const Currency& euro = known_currencies[0];
+inline constexpr const Currency& dm = known_currencies[1];
 
 }  // namespace currencies
-
-// In the order the help and the messages list them.
-inline constexpr std::array known_currencies{currencies::euro, currencies::dm};
 
 // The currency without a setting: the program's own.
 inline constexpr const Currency& default_currency = currencies::dm;

@@ -23,7 +23,7 @@ void show_tool_message(Toolkit& toolkit, std::string_view first, std::string_vie
 
 }  // namespace
 
-void run_list_tool(ReceiptContext& context) {
+void run_list_tool(const ReceiptContext& context) {
     if (!file_exists(context.payer_list_file)) {
         return;
     }

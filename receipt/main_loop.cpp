@@ -19,11 +19,14 @@ namespace {
 constexpr std::string_view title_line = "   VELMORA ■ Morvex-SOFTWARE  ■  41733 LINDHAFEN/W.";
 constexpr std::string_view menu_line = "       <F3> DRUCKEN  ■  <F4> LISTE  ■  <ESC> ENDE ";
 
-// A receipt must not carry a day that never was; the user corrects it in
-// the date field, where nothing typed is lost.
-void refuse_date(ReceiptState& state, Toolkit& toolkit) {
-    const std::string& date = state.field(receipt_date);
-    show_message(toolkit, form_look, "Das Datum " + cp437_to_utf8(date) + " gibt es nicht.", "");
+// A receipt must not carry a day that never was, nor one before 1900; the
+// user corrects it in the date field, where nothing typed is lost.
+void refuse_date(ReceiptState& state, Toolkit& toolkit, DateFault fault) {
+    const std::string date = cp437_to_utf8(state.field(receipt_date));
+    show_message(toolkit, form_look,
+                 "Das Datum " + date +
+                     (fault == DateFault::before_1900 ? " liegt vor 1900." : " gibt es nicht."),
+                 "");
     state.current_field = receipt_date;
 }
 
@@ -49,14 +52,14 @@ std::vector<ClickArea> menu_click_areas() {
 // What the shop's books set on the form: no VAT for a small business (its
 // rate 0, not to be typed), and in the frame the receipt a cancellation
 // cancels or else the number printed last.
-void show_books(ReceiptState& state, ReceiptContext& context) {
+void show_books(ReceiptState& state, const ReceiptContext& context) {
     if (context.books.small_business) {
         state.field(vat_rate) = " 0";
         state.form[vat_rate - 1].locked = true;
     }
     std::string note;
-    if (context.cancelled) {
-        note = " STORNO zu Nr. " + context.cancelled->get("number") + " ";
+    if (state.cancelled) {
+        note = " STORNO zu Nr. " + state.cancelled->get("number") + " ";
     } else if (!state.last_number.empty()) {
         note = " Letzte Nr. " + state.last_number + " ";
     }
@@ -68,7 +71,7 @@ void show_books(ReceiptState& state, ReceiptContext& context) {
 
 }  // namespace
 
-void build_main_screen(ReceiptState& state, ReceiptContext& context) {
+void build_main_screen(ReceiptState& state, const ReceiptContext& context) {
     Toolkit& toolkit = context.toolkit;
     while (toolkit.open_windows() > 0) toolkit.close_window();
 
@@ -87,10 +90,10 @@ void build_main_screen(ReceiptState& state, ReceiptContext& context) {
     state.current_field = file_exists(context.settings_file) ? amount_text : issuer_line1;
     load_settings(state, context);
     show_books(state, context);
-    if (context.cancelled) fill_cancellation_form(state, *context.cancelled, context.currency);
+    if (state.cancelled) fill_cancellation_form(state, *state.cancelled, context.currency);
 }
 
-FormOptions receipt_form_options(ReceiptContext& context) {
+FormOptions receipt_form_options(const ReceiptContext& context) {
     Console& console = context.toolkit.console();
     return {.edit_attr = palette::editing,
             .exit_keys = {Key::scan(keys::f3), Key::scan(keys::f4)},
@@ -99,7 +102,7 @@ FormOptions receipt_form_options(ReceiptContext& context) {
             .cursor_hook = [&console](bool on) { console.show_cursor(on); }};
 }
 
-Command command_loop(ReceiptState& state, ReceiptContext& context) {
+Command command_loop(ReceiptState& state, const ReceiptContext& context) {
     Toolkit& toolkit = context.toolkit;
     const FormOptions options = receipt_form_options(context);
     for (;;) {
@@ -107,12 +110,13 @@ Command command_loop(ReceiptState& state, ReceiptContext& context) {
         state.current_field = end.field;
         if (end.key == Key::character(keys::esc)) return Command::end;
         if (end.key == Key::scan(keys::f4)) return Command::list;
-        if (date_exists(state.field(receipt_date))) return Command::print;
-        refuse_date(state, toolkit);
+        const std::optional<DateFault> fault = date_fault(state.field(receipt_date));
+        if (!fault) return Command::print;
+        refuse_date(state, toolkit, *fault);
     }
 }
 
-void end_program(ReceiptContext& context) {
+void end_program(const ReceiptContext& context) {
     Toolkit& toolkit = context.toolkit;
     toolkit.close_window();
     toolkit.close_window();
@@ -123,16 +127,23 @@ void end_program(ReceiptContext& context) {
     console.flush();
 }
 
-void run_receipt_program(ReceiptState& state, ReceiptContext& context) {
+std::string run_receipt_program(ReceiptState& state, const ReceiptContext& context) {
     Toolkit& toolkit = context.toolkit;
     toolkit.init_screen();
+    std::string last_printer_failure;
     for (;;) {
         build_main_screen(state, context);
         show_untrusted_recovery_files(toolkit);
         switch (command_loop(state, context)) {
-            case Command::print: print_command(state, context); break;
+            case Command::print: {
+                PrintResult result = print_command(state, context);
+                if (!result.printer_failure.empty()) {
+                    last_printer_failure = std::move(result.printer_failure);
+                }
+                break;
+            }
             case Command::list: run_list_tool(context); break;
-            case Command::end: end_program(context); return;
+            case Command::end: end_program(context); return last_printer_failure;
         }
     }
 }

@@ -100,11 +100,17 @@ inline constexpr Place copies_input{21, 62};
 // A message window; the characters a message line shows, the rest is cut off.
 inline constexpr Place message_window{11, 10};
 inline constexpr std::size_t message_text_width = 56;
+// A cause that names a folder goes on over so many lines at most, so that
+// the window stays on the screen.
+inline constexpr std::size_t message_cause_lines = 6;
 inline constexpr int message_text_indent = 3;
 
 inline constexpr Rect printer_error_window{12, 6, 3, 40};
 inline constexpr Place printer_error_text{13, 9};
-// The cause of the failure, below the window and its shadow.
-inline constexpr Place printer_error_cause{16, 6};
+// The cause of the failure, inside the window below its text: the window
+// grows by its lines and widens for them as far as the form window.
+inline constexpr Place printer_error_cause{14, 9};
+inline constexpr int printer_error_widest = form_window.width;
+inline constexpr std::size_t printer_error_cause_lines = 6;
 
 }  // namespace velmora::main_screen

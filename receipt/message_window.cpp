@@ -1,5 +1,6 @@
 #include "receipt/message_window.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "common/cp437.h"
@@ -28,22 +29,6 @@ void wait_key(Console& console, const std::function<void()>& draw_window) {
 }
 
 }  // namespace
-
-std::vector<std::string> wrapped_lines(const std::string& utf8_text) {
-    // Enough for a folder's path; the window stays on the screen.
-    constexpr std::size_t most_lines = 6;
-    std::string rest = utf8_to_cp437(utf8_text);
-    std::vector<std::string> lines;
-    while (rest.size() > main_screen::message_text_width && lines.size() + 1 < most_lines) {
-        const std::size_t blank = rest.rfind(' ', main_screen::message_text_width);
-        const std::size_t end =
-            blank == std::string::npos || blank == 0 ? main_screen::message_text_width : blank;
-        lines.push_back(cp437_to_utf8(rest.substr(0, end)));
-        rest.erase(0, rest[end] == ' ' ? end + 1 : end);
-    }
-    lines.push_back(cp437_to_utf8(rest));
-    return lines;
-}
 
 void show_message(Toolkit& toolkit, const MessageLook& look, std::string_view first,
                   std::string_view second) {
@@ -75,23 +60,45 @@ void show_untrusted_recovery_files(Toolkit& toolkit) {
     }
 }
 
-void show_printer_error(ReceiptContext& context) {
-    Toolkit& toolkit = context.toolkit;
+void show_printer_error(Toolkit& toolkit, std::string_view failure) {
+    using main_screen::printer_error_cause;
+    const Rect& box = main_screen::printer_error_window;
+    // As far from the right frame as the text is from the left one.
+    const int indent = printer_error_cause.col - box.col;
+    std::vector<std::string> cause;
+    if (!failure.empty()) {
+        cause = wrapped(failure,
+                        static_cast<std::size_t>(main_screen::printer_error_widest - 2 * indent),
+                        main_screen::printer_error_cause_lines);
+    }
+    int width = box.width;
+    for (const std::string& line : cause) {
+        width = std::max(width, static_cast<int>(utf8_to_cp437(line).size()) + 2 * indent);
+    }
     wait_key(toolkit.console(), [&] {
-        toolkit.open_window(main_screen::printer_error_window, error_look.window);
+        toolkit.open_window({box.row, box.col, box.height + static_cast<int>(cause.size()), width},
+                            error_look.window);
         toolkit.print_keep(main_screen::printer_error_text.row, main_screen::printer_error_text.col,
                            printer_error_text);
-        // The cause below the window and its shadow, in the window's colours;
-        // the rebuild after the key draws over it.
-        if (!context.last_printer_failure.empty()) {
-            const std::string cause = ' ' + utf8_to_cp437(context.last_printer_failure) + ' ';
-            const main_screen::Place at = main_screen::printer_error_cause;
-            toolkit.print_attr(at.row, at.col,
-                               std::string_view(cause).substr(
-                                   0, static_cast<std::size_t>(screen_cols - at.col + 1)),
-                               error_look.window.attr);
+        for (std::size_t i = 0; i < cause.size(); ++i) {
+            toolkit.print_keep(printer_error_cause.row + static_cast<int>(i),
+                               printer_error_cause.col, utf8_to_cp437(cause[i]));
         }
     });
+}
+
+std::vector<std::string> wrapped(std::string_view utf8_text, std::size_t width,
+                                 std::size_t most_lines) {
+    std::string rest = utf8_to_cp437(utf8_text);
+    std::vector<std::string> lines;
+    while (rest.size() > width && lines.size() + 1 < most_lines) {
+        const std::size_t blank = rest.rfind(' ', width);
+        const std::size_t end = blank == std::string::npos || blank == 0 ? width : blank;
+        lines.push_back(cp437_to_utf8(rest.substr(0, end)));
+        rest.erase(0, rest[end] == ' ' ? end + 1 : end);
+    }
+    lines.push_back(cp437_to_utf8(rest));
+    return lines;
 }
 
 }  // namespace velmora

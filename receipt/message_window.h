@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "receipt/palette.h"
-#include "receipt/receipt_context.h"
 #include "screen/toolkit.h"
 
 namespace velmora {
@@ -31,16 +30,17 @@ void show_message(Toolkit& toolkit, const MessageLook& look, std::string_view fi
 // The same with any number of lines, the window as high as they need.
 void show_message(Toolkit& toolkit, const MessageLook& look, const std::vector<std::string>& lines);
 
-// A long text (UTF-8), a cause naming a folder, say, over as many message
-// lines as it needs (at most six), broken at blanks where it can be.
-std::vector<std::string> wrapped_lines(const std::string& utf8_text);
-
 // One window for each recovery file left alone since the last call: its
 // owner may not write the file it was to complete, so it is not used.
 void show_untrusted_recovery_files(Toolkit& toolkit);
 
-// The printer-error window, the cause of the failure below it, and a key;
-// the caller then rebuilds the main screen.
-void show_printer_error(ReceiptContext& context);
+// The printer-error window with the cause of the failure (UTF-8) in it,
+// and a key; the caller then rebuilds the main screen.
+void show_printer_error(Toolkit& toolkit, std::string_view failure);
+
+// A text (UTF-8) in lines of at most `width` characters, broken at blanks
+// where it can be; the last of `most_lines` keeps the rest.
+std::vector<std::string> wrapped(std::string_view utf8_text, std::size_t width,
+                                 std::size_t most_lines);
 
 }  // namespace velmora

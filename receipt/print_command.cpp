@@ -12,6 +12,7 @@
 #include "receipt/cancellation.h"
 #include "receipt/copies_prompt.h"
 #include "receipt/escp_encoder.h"
+#include "receipt/main_screen_layout.h"
 #include "receipt/message_window.h"
 #include "receipt/payer_list.h"
 #include "receipt/printout.h"
@@ -42,13 +43,13 @@ struct PrintedCopies {
 // print stops after the copy being sent; other keys typed then are
 // dropped. PrinterFailure abandons the rest; FileError when the settings
 // cannot be saved. `copies` counts the copies printed as they go.
-void print_receipts(const ReceiptState& state, ReceiptContext& context, const PaperMarks& marks,
-                    PrintedCopies& copies) {
+void print_receipts(const ReceiptState& state, const ReceiptContext& context,
+                    const PaperMarks& marks, PrintedCopies& copies) {
     PrinterChannel channel(context.printer);
     Console& console = context.toolkit.console();
     while (copies.printed < copies.asked) {
         print_one_receipt(state, context.layout, channel, marks);
-        if (!context.cancelled) save_settings(state, context);
+        if (!state.cancelled) save_settings(state, context);
         ++copies.printed;
         // Also after the last copy: an Esc meant for the print must not end the program.
         if (stop_asked(console)) break;
@@ -81,20 +82,18 @@ private:
     PrinterPort& printer_;
 };
 
-// The copies and the closing line as one printer job; false when the
-// printer failed.
-bool print_job(const ReceiptState& state, ReceiptContext& context, const PaperMarks& marks,
-               PrintedCopies& copies) {
+// The copies and the closing line as one printer job; how it ended.
+PrintResult print_job(const ReceiptState& state, const ReceiptContext& context,
+                      const PaperMarks& marks, PrintedCopies& copies) {
     const EscStopsPrinterWaits esc_stops(context.printer, context.toolkit.console());
     try {
         print_receipts(state, context, marks, copies);
         // Only a job the port has finished is printed.
         context.printer.end_job();
-        return true;
+        return {};
     } catch (const PrinterFailure& failure) {
-        context.last_printer_failure = failure.what();
         close_failed_job(context.printer);
-        return false;
+        return PrintResult{failure.what()};
     } catch (...) {
         close_failed_job(context.printer);
         throw;
@@ -104,14 +103,17 @@ bool print_job(const ReceiptState& state, ReceiptContext& context, const PaperMa
 // A journal that cannot be written: the window names it and the cause.
 void show_journal_failure(Toolkit& toolkit, const FileError& error, std::string_view consequence) {
     std::vector<std::string> lines{"Das Journal kann nicht geschrieben werden:"};
-    for (std::string& line : wrapped_lines(error.what())) lines.push_back(std::move(line));
+    for (std::string& line :
+         wrapped(error.what(), main_screen::message_text_width, main_screen::message_cause_lines)) {
+        lines.push_back(std::move(line));
+    }
     lines.emplace_back(consequence);
     show_message(toolkit, error_look, lines);
 }
 
 // What became of the print, in the journal: its copies, or void when none
 // went out.
-void journal_outcome(ReceiptContext& context, const JournaledReceipt& receipt,
+void journal_outcome(const ReceiptContext& context, const JournaledReceipt& receipt,
                      const PrintedCopies& copies,
                      const std::optional<std::filesystem::path>& archive, std::string_view cause) {
     try {
@@ -143,9 +145,9 @@ void cancel_amounts(ReceiptState& state) {
 
 }  // namespace
 
-void print_command(ReceiptState& state, ReceiptContext& context) {
+PrintResult print_command(ReceiptState& state, const ReceiptContext& context) {
     work_out_amounts(state, context.currency);
-    if (context.cancelled) cancel_amounts(state);
+    if (state.cancelled) cancel_amounts(state);
     show_amounts(context.toolkit.console(), state.amounts, state.amount_words,
                  context.books.small_business ? VatShown::no : VatShown::yes);
     PrintedCopies copies{copy_count(read_copies_input(context.toolkit)), 0};
@@ -157,24 +159,23 @@ void print_command(ReceiptState& state, ReceiptContext& context) {
             journaled = journal_receipt(state, context);
         } catch (const FileError& error) {
             show_journal_failure(context.toolkit, error, "Es wurde nichts gedruckt.");
-            return;
+            return {};
         }
     }
-    const PaperMarks marks = journaled ? paper_marks(context, *journaled) : PaperMarks{};
-    bool printed = false;
+    const PaperMarks marks = journaled ? paper_marks(state, context, *journaled) : PaperMarks{};
+    PrintResult printed;
     try {
         printed = print_job(state, context, marks, copies);
     } catch (const std::exception& error) {
         if (journaled) journal_outcome(context, *journaled, copies, std::nullopt, error.what());
         throw;
     }
-    if (!printed) {
+    if (!printed.printer_failure.empty()) {
         if (journaled) {
-            journal_outcome(context, *journaled, copies, std::nullopt,
-                            context.last_printer_failure);
+            journal_outcome(context, *journaled, copies, std::nullopt, printed.printer_failure);
         }
-        show_printer_error(context);
-        return;
+        show_printer_error(context.toolkit, printed.printer_failure);
+        return printed;
     }
     // The copy for the books comes before the entry; when it is missing the
     // entry is still written, and only then the window says so.
@@ -184,7 +185,7 @@ void print_command(ReceiptState& state, ReceiptContext& context) {
     if (journaled) {
         journal_outcome(context, *journaled, copies, archive.kept, "");
         if (!journaled->number.empty()) state.last_number = journaled->number;
-        if (context.cancelled && copies.printed > 0) end_cancellation(state, context);
+        if (state.cancelled && copies.printed > 0) end_cancellation(state);
     }
     if (archive.missing) show_missing_archive_copy(context.toolkit, *archive.missing);
     if (copies.printed < copies.asked) {
@@ -199,6 +200,7 @@ void print_command(ReceiptState& state, ReceiptContext& context) {
                      "Über 250 EUR ist dies keine Kleinbetragsrechnung;",
                      "eine Rechnung nennt die Steuernummer (tax-number).");
     }
+    return {};
 }
 
 void work_out_amounts(ReceiptState& state, const Currency& currency) {

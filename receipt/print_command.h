@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "receipt/currency.h"
 #include "receipt/layout.h"
 #include "receipt/printer_channel.h"
@@ -9,11 +11,18 @@
 
 namespace velmora {
 
+// How a print command ended.
+struct PrintResult {
+    // Why the printer failed, as the printer-error window shows it; empty
+    // when the printer took the job.
+    std::string printer_failure;
+};
+
 // F3: amounts and words on the form, the copies prompt, the printout, the
 // payer-list entry. A printer failure abandons the rest and shows the
 // printer-error window; so does Esc while the printer takes nothing. The
 // caller rebuilds the main screen afterwards.
-void print_command(ReceiptState& state, ReceiptContext& context);
+PrintResult print_command(ReceiptState& state, const ReceiptContext& context);
 
 // The amounts and their words from one reading of the form, in the
 // currency, kept in the state.

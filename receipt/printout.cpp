@@ -3,9 +3,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "common/capitals.h"
 #include "common/cp437.h"
+#include "receipt/money.h"
 
 namespace velmora {
 namespace {
@@ -15,6 +17,7 @@ constexpr std::size_t rule_indent = 8;
 constexpr std::size_t rule_columns = 61;
 constexpr std::size_t letterhead_indent_b = 8;
 constexpr std::size_t head_rule_columns = 23;
+constexpr std::size_t title_gap_a = 6;    // between the letterhead and the title
 constexpr std::size_t total_indent = 47;  // the rules above and below the gross amount
 constexpr std::size_t total_rule_columns = 11;
 
@@ -46,7 +49,7 @@ StyledLine head_rule_line(Layout layout, const std::string& issuer) {
 StyledLine title_line(Layout layout, const std::string& issuer, const std::string& title) {
     if (layout == Layout::b) return {run({blanks(letterhead_indent_b), issuer, title})};
     return {run({blanks(text_indent)}), run({issuer}, condensed_style),
-            Run{{blanks(6), title}, plain_style, true}};
+            Run{{blanks(title_gap_a), title}, plain_style, true}};
 }
 
 // A label over what it names: condensed in layout A, normal in B.

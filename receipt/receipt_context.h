@@ -2,11 +2,9 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "journal/journal_file.h"
-#include "journal/record.h"
 #include "platform/printer/job_archive.h"
 #include "platform/printer/printer_port.h"
 #include "receipt/book_settings.h"
@@ -20,7 +18,8 @@ namespace velmora {
 inline const std::filesystem::path settings_file_name = "quittung.dat";
 inline const std::filesystem::path payer_list_file_name = "quittung.adr";
 
-// What the receipt program's operations work with besides its state.
+// What the receipt program's operations work with besides its state; they
+// read it and give their results back.
 struct ReceiptContext {
     Toolkit& toolkit;
     PrinterPort& printer;
@@ -29,9 +28,6 @@ struct ReceiptContext {
     std::filesystem::path payer_list_file = payer_list_file_name;
     // Today's date as DD.MM.YYYY; the system clock unless a test sets it.
     std::function<std::string()> today_text = system_today_text;
-    // Why the last print command failed: shown below the printer-error
-    // window, and told again after the screen is gone.
-    std::string last_printer_failure{};
     Currency currency = default_currency;
     // Where each print command leaves a copy for the books; none when null.
     JobArchive* archive = nullptr;
@@ -39,8 +35,6 @@ struct ReceiptContext {
     // each receipt.
     std::filesystem::path journal_file = journal_file_name;
     BookSettings books{};
-    // The receipt the form cancels; none for an ordinary receipt.
-    std::optional<Record> cancelled{};
 };
 
 }  // namespace velmora

@@ -44,9 +44,9 @@ std::string trimmed(std::string_view text) {
 
 Record receipt_record(const ReceiptState& state, const ReceiptContext& context, std::string number,
                       std::time_t now) {
-    Record r(context.cancelled ? RecordKind::cancellation : RecordKind::receipt);
+    Record r(state.cancelled ? RecordKind::cancellation : RecordKind::receipt);
     r.set("number", std::move(number));
-    if (context.cancelled) r.set("cancels", context.cancelled->get("number"));
+    if (state.cancelled) r.set("cancels", state.cancelled->get("number"));
     r.set("time", time_text(now));
     r.set("user", login_name());
     const Amounts& amounts = state.amounts;
@@ -122,9 +122,10 @@ void journal_void(const ReceiptContext& context, const JournaledReceipt& receipt
     append_outcome(context, std::move(r));
 }
 
-PaperMarks paper_marks(const ReceiptContext& context, const JournaledReceipt& receipt) {
+PaperMarks paper_marks(const ReceiptState& state, const ReceiptContext& context,
+                       const JournaledReceipt& receipt) {
     return {receipt.number, receipt.hash.substr(0, 16), context.books.tax_number,
-            context.books.small_business, context.cancelled.has_value()};
+            context.books.small_business, state.cancelled.has_value()};
 }
 
 }  // namespace velmora

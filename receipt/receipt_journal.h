@@ -24,8 +24,8 @@ struct JournaledReceipt {
 
 // Opens and locks the journal, takes the folder's next number when it
 // numbers (under the same lock), and writes the receipt's record with all
-// it prints; the lock goes before any paper is used. A cancellation when
-// the context cancels a receipt. FileError when the journal cannot be
+// it prints; the lock goes before any paper is used. A cancellation while
+// the form cancels a receipt. FileError when the journal cannot be
 // written: nothing is to be printed then.
 JournaledReceipt journal_receipt(const ReceiptState& state, const ReceiptContext& context);
 
@@ -37,7 +37,8 @@ void journal_void(const ReceiptContext& context, const JournaledReceipt& receipt
                   std::string_view cause);
 
 // What the paper carries of the books.
-PaperMarks paper_marks(const ReceiptContext& context, const JournaledReceipt& receipt);
+PaperMarks paper_marks(const ReceiptState& state, const ReceiptContext& context,
+                       const JournaledReceipt& receipt);
 
 // An amount as the journal writes it: "484.79", "-484.79".
 std::string decimal_text(const Money& money);

@@ -3,11 +3,13 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/file_error.h"
 #include "common/file_exists.h"
 #include "common/text_line_file.h"
+#include "receipt/main_screen_layout.h"
 
 namespace velmora {
 namespace {
@@ -25,15 +27,17 @@ void load_settings(ReceiptState& state, const ReceiptContext& context) {
         write_text_line_file(context.settings_file,
                              {default_settings.begin(), default_settings.end()});
     }
-    const std::string bytes = read_text_lines(context.settings_file, settings_fields.size());
-    TextLineCursor cursor(bytes);
+    // Of each line what its field can show, as editing it would cut it.
+    std::vector<std::size_t> widths;
+    for (const Field f : settings_fields) widths.push_back(main_screen::fields[f - 1].mask.size());
+    std::vector<std::string> lines = read_text_lines(context.settings_file, widths);
+    if (lines.size() < settings_fields.size()) {
+        throw FileError(context.settings_file,
+                        "Zeile " + std::to_string(lines.size() + 1) +
+                            " fehlt, die Einstellungsdatei braucht fünf Zeilen");
+    }
     for (std::size_t i = 0; i < settings_fields.size(); ++i) {
-        if (cursor.at_end()) {
-            throw FileError(context.settings_file,
-                            "Zeile " + std::to_string(i + 1) +
-                                " fehlt, die Einstellungsdatei braucht fünf Zeilen");
-        }
-        state.field(settings_fields[i]) = cursor.next_line();
+        state.field(settings_fields[i]) = std::move(lines[i]);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "escp/pdf_printer_port.h"
 #include "platform/printer/own_files.h"
 #include "platform/printer/printer_settings.h"
+#include "platform/process/cleanup_on_signals.h"
 #include "platform/terminal/color_mode.h"
 #include "platform/terminal/terminal_presenter.h"
 #include "receipt/book_settings.h"
@@ -207,11 +208,11 @@ StartSettings start_settings(const velmora::Configuration& configuration) {
         velmora::currency_from(configuration), velmora::archive_folder_from(configuration),
         velmora::printer_settings_from(configuration), velmora::color_mode_from(configuration),
         velmora::book_settings_from(configuration)};
+    // Printing into the settings, the payer list or the journal would destroy them.
+    start.printer.own_files = {velmora::settings_file_name, velmora::payer_list_file_name,
+                               velmora::journal_file_name};
     try {
-        // Printing into the settings or the payer list would destroy them.
-        velmora::refuse_own_files_as_target(
-            start.printer.target, {velmora::settings_file_name, velmora::payer_list_file_name,
-                                   velmora::journal_file_name});
+        velmora::refuse_own_files_as_target(start.printer.target, start.printer.own_files);
     } catch (const std::invalid_argument& error) {
         configuration.refuse(velmora::printer_key, error.what());
     }
@@ -259,6 +260,7 @@ int answer(const Options& options, const velmora::Configuration& configuration) 
 }
 
 int run(int argc, char** argv) {
+    velmora::clean_up_on_ending_signals();
     const Options options = read_options(argc, argv);
     const velmora::Configuration configuration(taken_keys,
                                                velmora::process_config_sources(options.settings));
@@ -292,11 +294,10 @@ int run(int argc, char** argv) {
         velmora::ReceiptContext context{toolkit, printer, layout};
         context.currency = start.currency;
         context.books = start.books;
-        context.cancelled = cancelled;
         if (archive) context.archive = &*archive;
         velmora::ReceiptState state;
-        velmora::run_receipt_program(state, context);
-        printer_failure = context.last_printer_failure;
+        state.cancelled = cancelled;
+        printer_failure = velmora::run_receipt_program(state, context);
     }
     if (!printer_failure.empty()) {
         std::cerr << program_name << ": zuletzt scheiterte der Druck: " << printer_failure << '\n';

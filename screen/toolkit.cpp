@@ -1,5 +1,7 @@
 #include "screen/toolkit.h"
 
+#include "common/cp437.h"
+
 namespace velmora {
 namespace {
 
@@ -9,11 +11,17 @@ struct FrameGlyphs {
     std::uint8_t top_left, horizontal, top_right, vertical, bottom_left, bottom_right;
 };
 
-constexpr FrameGlyphs single_frame_glyphs{0xDA, 0xC4, 0xBF, 0xB3, 0xC0, 0xD9};  // ┌─┐│└┘
-constexpr FrameGlyphs double_frame_glyphs{0xC9, 0xCD, 0xBB, 0xBA, 0xC8, 0xBC};  // ╔═╗║╚╝
+// From the six glyphs in that order, as the screen's code page has them.
+FrameGlyphs glyphs_of(std::string_view utf8) {
+    const std::string cp437 = utf8_to_cp437(utf8);
+    const auto at = [&cp437](std::size_t i) { return static_cast<std::uint8_t>(cp437.at(i)); };
+    return {at(0), at(1), at(2), at(3), at(4), at(5)};
+}
 
 const FrameGlyphs& frame_glyphs(Frame frame) {
-    return frame == Frame::double_line ? double_frame_glyphs : single_frame_glyphs;
+    static const FrameGlyphs single = glyphs_of("┌─┐│└┘");
+    static const FrameGlyphs double_line = glyphs_of("╔═╗║╚╝");
+    return frame == Frame::double_line ? double_line : single;
 }
 
 // The shadow falls on the two columns right of the box, one row lower, and

@@ -1,8 +1,8 @@
 #include "platform/printer/command_job.h"
 
+#include "common/cleanup_list.h"
 #include "common/file_descriptor.h"
 #include "platform/printer/timed_write.h"
-#include "platform/process/child_groups.h"
 #include "platform/process/spawn_settings.h"
 
 #include <fcntl.h>
@@ -78,7 +78,8 @@ public:
         } catch (const std::system_error& error) {
             fail_to_start(target_, error.code().value());
         }
-        end_group_with_program(child_);
+        // Not to outlive a program that a signal ends.
+        group_killed_on_signal_ = CleanupEntry::kill_group(child_);
     }
 
     ~CommandJob() override {
@@ -128,7 +129,7 @@ private:
         } while (waited < 0 && errno == EINTR);
         if (waited == 0 && ended.si_pid == 0) return std::nullopt;
         // Not yet reaped, so its id cannot name another group yet.
-        let_group_outlive_program(child_);
+        group_killed_on_signal_.leave();
         int status = status_lost;
         if (waited == 0) {
             while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
@@ -142,6 +143,7 @@ private:
     JobWait wait_;
     std::unique_ptr<FileDescriptor> input_;
     pid_t child_ = -1;
+    CleanupEntry group_killed_on_signal_;
 };
 
 }  // namespace

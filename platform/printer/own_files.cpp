@@ -8,6 +8,7 @@
 
 #include "common/file_descriptor.h"
 #include "common/messages.h"
+#include "common/trusted_links.h"
 #include "platform/printer/printer_target.h"
 
 namespace velmora {
@@ -27,6 +28,7 @@ bool same_file(const fs::path& resolved_target, const fs::path& own) {
 
 void refuse_own_files_as_target(const std::string& target, const std::vector<fs::path>& own_files) {
     if (target.starts_with('|')) return;
+    follow_trusted_links(target);
     // A target that cannot be resolved fails when a job starts, saying why.
     const std::optional<fs::path> resolved = resolve_printer_path(target);
     if (!resolved) return;
@@ -35,11 +37,20 @@ void refuse_own_files_as_target(const std::string& target, const std::vector<fs:
     if (::stat(resolved->c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return;
     for (const fs::path& own : own_files) {
         if (same_file(*resolved, own)) {
-            throw std::invalid_argument(printer_target_text(
-                target,
-                " ist dieselbe Datei wie " + own.string() + "; dorthin wird nicht gedruckt."));
+            throw std::invalid_argument(printer_target_text(target, " " + own_file_refusal(own)));
         }
     }
+}
+
+std::optional<fs::path> own_file_opened(int fd, const std::vector<fs::path>& own_files) {
+    for (const fs::path& own : own_files) {
+        if (is_file_named(fd, own)) return own;
+    }
+    return std::nullopt;
+}
+
+std::string own_file_refusal(const fs::path& own) {
+    return "ist dieselbe Datei wie " + own.string() + "; dorthin wird nicht gedruckt.";
 }
 
 }  // namespace velmora

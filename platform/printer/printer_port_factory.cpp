@@ -1,5 +1,7 @@
 #include "platform/printer/printer_port_factory.h"
 
+#include "common/file_error.h"
+#include "common/trusted_links.h"
 #include "platform/printer/command_job.h"
 #include "platform/printer/device_job.h"
 #include "platform/printer/file_job.h"
@@ -19,6 +21,11 @@ std::unique_ptr<PrinterJob> start_job(const PrinterSettings& settings, const Job
     const std::string& target = settings.target;
     if (target.starts_with('|')) return start_command_job(target, wait);
 
+    try {
+        follow_trusted_links(target);
+    } catch (const FileError& refused) {
+        fail_printer(target, refused.what());
+    }
     // Decided on where the path leads, so that no link makes a file under /dev.
     const std::optional<std::filesystem::path> resolved = resolve_printer_path(target);
     if (!resolved) fail_printer(target, printer_cause(errno));
@@ -28,14 +35,14 @@ std::unique_ptr<PrinterJob> start_job(const PrinterSettings& settings, const Job
         if (S_ISCHR(existing.st_mode) || S_ISFIFO(existing.st_mode)) {
             return start_device_job(target, path, wait);
         }
-        return start_file_job(target, path, false, wait);
+        return start_file_job(target, path, false, wait, settings.own_files);
     }
     const int missing = errno;
     // A device that is not there (printer switched off, unplugged, mistyped)
     // must not turn into a file under /dev.
     const bool under_dev = lies_under_dev(*resolved);
     if (missing == ENOENT && under_dev) fail_printer(target, "Gerät nicht vorhanden");
-    return start_file_job(target, path, !under_dev, wait);
+    return start_file_job(target, path, !under_dev, wait, settings.own_files);
 }
 
 class Port : public PrinterPort {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/configuration.h"
 
@@ -13,6 +15,8 @@ struct PrinterSettings {
     // How long the target may take no byte (and a print command may take
     // to finish after its last byte) before the job fails.
     std::chrono::milliseconds timeout = std::chrono::seconds(20);
+    // The program's own files, which a file target must not be at any job.
+    std::vector<std::filesystem::path> own_files{};
 };
 
 // The keys the settings are read from.

@@ -10,9 +10,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "common/recorded_side_file.h"
-#include "platform/process/child_groups.h"
-#include "platform/process/ending_signals.h"
+#include "common/cleanup_list.h"
+#include "platform/process/cleanup_on_signals.h"
 #include "platform/terminal/tty_write.h"
 
 namespace velmora {
@@ -20,21 +19,19 @@ namespace velmora {
 namespace {
 
 // The hand-back, the process's one, in the order it is set up: each part
-// is written before the handlers that read it are installed, and taken
-// down in the reverse order by finish_terminal_restore().
+// is written before the signal handling that reads it can reach it, and
+// taken down in the reverse order by finish_terminal_restore().
 struct HandBack {
-    // 1. prepare_terminal_restore(): the terminal, its modes and how the
-    //    ending signals were handled.
-    const sigset_t ending = ending_signals();
+    // 1. prepare_terminal_restore(): the terminal and its modes.
     int fd = -1;
     bool have_saved_modes = false;
     termios saved_modes{};
-    SavedSignalActions earlier_actions;
 
-    // 2. arm_terminal_restore(): what leaving writes, then our handlers.
+    // 2. arm_terminal_restore(): what leaving writes, then the hand-back
+    //    on the clean-up list.
     std::array<char, 512> leave_bytes{};
     std::size_t leave_length = 0;
-    bool handlers_installed = false;
+    CleanupEntry on_the_list;
     // Whether the terminal is ours to hand back; disarmed and rearmed while
     // curses leaves and takes it back itself.
     std::atomic<bool> armed{false};
@@ -57,32 +54,12 @@ void restore_modes() noexcept {
     }
 }
 
-extern "C" void on_ending_signal(int signal_number, siginfo_t* info, void*) {
-    int saved_errno = errno;
-    remove_recorded_side_file();
-    end_child_groups();
+// What a signal that ends the program does for the terminal.
+void hand_back_on_signal() noexcept {
     restore_terminal();
     // Handed over to another program that has ended since: its modes may
     // be left behind.
     restore_modes();
-    if (from_a_fault(signal_number, *info)) {
-        // The faulting instruction runs again on return and meets the
-        // earlier handling: a sanitizer's report, or the default end.
-        hand_back.earlier_actions.give_back(signal_number);
-        errno = saved_errno;
-        return;
-    }
-    // The default action goes back only now: with SA_RESETHAND a second
-    // signal arriving as this one is delivered (a signal to the whole group
-    // that velmora also passes on to zeilex) could end the program before
-    // the terminal is handed back. The ending signals stay blocked until
-    // this handler returns; then the one raised here ends the program.
-    struct sigaction default_action {};
-    default_action.sa_handler = SIG_DFL;
-    sigemptyset(&default_action.sa_mask);
-    ::sigaction(signal_number, &default_action, nullptr);
-    ::raise(signal_number);
-    errno = saved_errno;
 }
 
 extern "C" void on_stop_signal(int signal_number) {
@@ -96,28 +73,19 @@ extern "C" void on_stop_signal(int signal_number) {
     errno = saved_errno;
 }
 
-void install_handlers() {
-    struct sigaction action {};
-    action.sa_sigaction = on_ending_signal;
-    action.sa_mask = hand_back.ending;
-    action.sa_flags = SA_SIGINFO;
-    hand_back.earlier_actions.install_unless_ignored(hand_back.ending, action);
-    hand_back.handlers_installed = true;
-}
-
 }  // namespace
 
 void prepare_terminal_restore(int fd) {
     hand_back.fd = fd;
     hand_back.have_saved_modes = ::tcgetattr(fd, &hand_back.saved_modes) == 0;
-    hand_back.earlier_actions.save(hand_back.ending);
+    clean_up_on_ending_signals();
 }
 
 void arm_terminal_restore(std::string_view leave_sequence) {
     hand_back.leave_length = std::min(leave_sequence.size(), hand_back.leave_bytes.size());
     std::memcpy(hand_back.leave_bytes.data(), leave_sequence.data(), hand_back.leave_length);
     hand_back.armed = true;
-    install_handlers();
+    hand_back.on_the_list = CleanupEntry::call(hand_back_on_signal);
 }
 
 bool terminal_restore_armed() noexcept { return hand_back.armed; }
@@ -155,10 +123,7 @@ void finish_terminal_restore() noexcept {
         ::sigaction(SIGTSTP, &hand_back.curses_stop_action, nullptr);
         hand_back.stop_taken_over = false;
     }
-    if (hand_back.handlers_installed) {
-        hand_back.earlier_actions.restore(hand_back.ending);
-        hand_back.handlers_installed = false;
-    }
+    hand_back.on_the_list.leave();
 }
 
 void restore_terminal() noexcept {

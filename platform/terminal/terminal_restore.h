@@ -11,19 +11,17 @@ void restore_terminal() noexcept;
 // The hand-back that restore_terminal() does, in steps for the presenter,
 // called in this order: prepare, arm, take over the stop signal; disarm
 // and rearm around curses leaving; finish. There is one terminal, so this
-// state is the process's own. A signal that ends the program also removes
-// the temporary file of a rewrite in progress.
+// state is the process's own.
 
-// Before curses starts: remembers the terminal modes of fd and how the
-// signals that end the program (see ending_signals()) were handled.
+// Before curses starts: remembers the terminal modes of fd, and has every
+// signal that ends the program run the clean-up list
+// (clean_up_on_ending_signals()).
 void prepare_terminal_restore(int fd);
 
 // Once curses has set the terminal up: restore_terminal() now writes
 // leave_sequence (attributes, cursor, keypad, mouse and alternate screen
-// back to normal) and the saved modes; every signal that ends the program
-// does so, and ends a running print command's process group, before it
-// ends the program. A signal the program ignored stays ignored; a fault
-// of the program's own goes on to the handling it had before.
+// back to normal) and the saved modes, and the hand-back joins the
+// clean-up list, so every signal that ends the program does it.
 void arm_terminal_restore(std::string_view leave_sequence);
 
 // Whether the terminal is still ours to hand back.
@@ -44,7 +42,7 @@ void take_over_stop_signal(std::string_view before_stop);
 // How often the program was stopped and continued so far.
 unsigned times_continued() noexcept;
 
-// The presenter is gone: disarms and puts the earlier signal handling back.
+// The presenter is gone: disarms, and the hand-back leaves the clean-up list.
 void finish_terminal_restore() noexcept;
 
 }  // namespace velmora

@@ -14,13 +14,14 @@
 #include "common/config_file.h"
 #include "common/configuration.h"
 #include "common/program_main.h"
+#include "tests/support/configured.h"
 #include "tests/support/temp_folder.h"
 
 namespace velmora {
 namespace {
 
 using test::TempFolder;
-using Values = std::map<std::string, std::string, std::less<>>;
+using test::Values;
 
 constexpr std::array<std::string_view, 2> keys{"printer", "currency"};
 
@@ -39,11 +40,7 @@ struct Sources {
         for (std::size_t i = 0; i < contents.size(); ++i) {
             if (!contents[i].empty()) test::write_bytes(files[i].path, contents[i]);
         }
-        const EnvironmentLookup lookup = [&environment](const char* name) -> const char* {
-            const auto found = environment.find(name);
-            return found == environment.end() ? nullptr : found->second.c_str();
-        };
-        return Configuration(keys, ConfigSources{files, lookup, options});
+        return Configuration(keys, ConfigSources{files, test::lookup_in(environment), options});
     }
 };
 
@@ -180,13 +177,8 @@ TEST(ConfigFileNames, TheSystemsTheUsersAndTheWorkingFolders) {
     };
     for (const Place& c : cases) {
         SCOPED_TRACE(c.name);
-        const Values& environment = c.environment;
         std::vector<std::string> files;
-        for (const ConfigFileName& file :
-             config_file_names([&environment](const char* name) -> const char* {
-                 const auto found = environment.find(name);
-                 return found == environment.end() ? nullptr : found->second.c_str();
-             })) {
+        for (const ConfigFileName& file : config_file_names(test::lookup_in(c.environment))) {
             files.push_back(file.path.string());
         }
         EXPECT_EQ(files, c.files);

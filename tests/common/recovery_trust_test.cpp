@@ -25,6 +25,12 @@ using test::MachineUsers;
 constexpr const char* old_list = "alt\r\n";
 constexpr const char* new_list = "neu\r\n";
 
+// The list's first line, read as the programs read it.
+std::string first_line(const fs::path& list) {
+    const std::vector<std::string> lines = read_text_lines(list, {80});
+    return lines.empty() ? "" : lines[0];
+}
+
 // Whose the recovery file is, what else the list allows, and whether it
 // is used.
 struct TrustCase {
@@ -85,23 +91,23 @@ protected:
 TEST_P(RecoveryTrust, IsUsedOnlyFromSomeoneWhoMayWriteTheList) {
     const std::string sealed = test::sealed_recovery(new_list);
     seal(sealed);
-    const std::string read = read_text_lines(list, 5);
+    const std::string read = first_line(list);
     const std::vector<UntrustedRecovery> named = untrusted_recovery_files_found();
     if (GetParam().used) {
-        EXPECT_EQ(read, new_list);
+        EXPECT_EQ(read, "neu");
         EXPECT_EQ(test::read_bytes(list), new_list);
         EXPECT_FALSE(fs::exists(recovery));
         EXPECT_TRUE(named.empty());
         return;
     }
-    EXPECT_EQ(read, old_list);
+    EXPECT_EQ(read, "alt");
     EXPECT_EQ(test::read_bytes(list), old_list);
     EXPECT_EQ(test::read_bytes(recovery), sealed) << "left alone";
     ASSERT_EQ(named.size(), 1u);
     EXPECT_EQ(named[0].file, recovery);
     EXPECT_EQ(named[0].owner, user_name(GetParam().owner(users)));
     // Named once: a second read goes on without a word.
-    EXPECT_EQ(read_text_lines(list, 5), old_list);
+    EXPECT_EQ(first_line(list), "alt");
     EXPECT_TRUE(untrusted_recovery_files_found().empty());
 }
 
@@ -113,7 +119,7 @@ TEST_P(DamagedRecovery, IsNeverUsedWhenItsContentIsNotWhatWasSealed) {
     std::string damaged = test::sealed_recovery(new_list);
     damaged[1] = 'X';
     seal(damaged);
-    EXPECT_EQ(read_text_lines(list, 5), old_list);
+    EXPECT_EQ(first_line(list), "alt");
     EXPECT_EQ(test::read_bytes(list), old_list);
 }
 

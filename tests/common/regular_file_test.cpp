@@ -1,5 +1,6 @@
 // Files that are no regular files, as settings or list: a message naming
 // them, at once, never a wait for a FIFO's writer or a device.
+#include "common/file_descriptor.h"
 #include "common/file_error.h"
 #include "common/text_line_file.h"
 #include "tests/support/special_files.h"
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -39,7 +41,7 @@ TEST_P(NotARegularFile, IsAMessageForEveryUse) {
     const fs::path file = folder / "quittung.dat";
     GetParam().make(file);
     const std::function<void()> uses[] = {
-        [&file] { read_text_lines(file, 5); },
+        [&file] { read_text_lines(file, {80}); },
         [&file] { write_text_line_file(file, {"a"}); },
         [&file] { append_text_line(file, "a"); },
     };
@@ -69,9 +71,8 @@ TEST(ReadTextLines, StopsAfterTheLinesAskedFor) {
     const std::string five = "1\r\n2\r\n3\r\n4\r\n5\r\n";
     test::write_bytes(file, five + "x");
     fs::resize_file(file, std::uintmax_t{1} << 30);
-    const std::string bytes = read_text_lines(file, 5);
-    EXPECT_EQ(bytes.substr(0, five.size()), five);
-    EXPECT_LE(bytes.size(), 65536u);
+    EXPECT_EQ(read_text_lines(file, std::vector<std::size_t>(5, 80)),
+              (std::vector<std::string>{"1", "2", "3", "4", "5"}));
 }
 
 TEST(ReadTextLines, StopsAtACtrlZ) {
@@ -80,7 +81,23 @@ TEST(ReadTextLines, StopsAtACtrlZ) {
     test::write_bytes(file,
                       "1\r\n2\x1A"
                       "danach");
-    EXPECT_EQ(read_text_lines(file, 5), "1\r\n2");
+    EXPECT_EQ(read_text_lines(file, std::vector<std::size_t>(5, 80)),
+              (std::vector<std::string>{"1", "2"}));
+}
+
+// Each line is cut to its width; the lines are those a reader of the file
+// sees: an LF after a CR belongs to it, a lone LF is a byte of the line,
+// bytes after the last CR are a last line.
+TEST(ReadTextLines, KeepsOfEachLineOnlyItsWidth) {
+    const test::TempFolder folder;
+    const fs::path file = folder / "quittung.dat";
+    test::write_bytes(file, "abcdef\r\n\nxy\r\r\n12345");
+    EXPECT_EQ(read_text_lines(file, {3, 5, 4, 2, 9}),
+              (std::vector<std::string>{"abc", "\nxy", "", "12"}));
+    // Cut in the middle of a block boundary as well as at its start.
+    test::write_bytes(
+        file, std::string(block_size - 1, 'a') + "\r\n" + std::string(block_size + 5, 'b') + "\rc");
+    EXPECT_EQ(read_text_lines(file, {2, 3, 1}), (std::vector<std::string>{"aa", "bbb", "c"}));
 }
 
 }  // namespace

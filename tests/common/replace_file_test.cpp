@@ -149,7 +149,7 @@ TEST_F(ReplaceFile, AnUnfinishedRecoveryFileGoesAtTheNextOpen) {
     test::write_bytes(settings, "alt\r\n");
     const fs::path recovery = file(".quittung.dat.Ab12Cd.recovery");
     test::write_bytes(recovery, "neu, abgebro");
-    EXPECT_EQ(read_text_lines(settings, 5), "alt\r\n");
+    EXPECT_EQ(read_text_lines(settings, {5}), std::vector<std::string>{"alt"});
     EXPECT_FALSE(fs::exists(recovery));
     EXPECT_EQ(test::read_bytes(settings), "alt\r\n");
 }

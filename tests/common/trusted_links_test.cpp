@@ -96,7 +96,7 @@ TEST_P(FollowedLink, IsFollowedOnlyToItsOwnersFiles) {
     const fs::path name = dir / "name";
     const std::function<void()> uses[] = {
         [&name] { follow_trusted_links(name); },
-        [&name] { read_text_lines(name, 5); },
+        [&name] { read_text_lines(name, {5}); },
         [&name] { write_text_line_file(name, {"a"}); },
         [&name] { append_text_line(name, "a"); },
     };

@@ -118,18 +118,19 @@ TEST(Print, AFailingPrinterShowsTheErrorWindowAndLeavesThePayerListAlone) {
     ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) {
         return v.text(13, 9, 31) == "      ACHTUNG FEHLER! DRUCKER??";
     })) << s.screen().dump();
-    EXPECT_EQ(s.screen().text(12, 6, 40), "╔══════════════════════════════════════╗");
-    EXPECT_EQ(s.screen().text(14, 6, 40), "╚══════════════════════════════════════╝");
-    EXPECT_EQ(s.screen().text(13, 6, 1), "║");
-    EXPECT_EQ(s.screen().text(13, 45, 1), "║");
-    for (int col : {6, 9, 15, 45}) {
+    // The window as wide as its cause needs, the cause inside it.
+    const std::string cause = "Drucker /dev/full: kein Papier oder kein Platz mehr";
+    std::string across;
+    for (std::size_t i = 0; i < cause.size() + 4; ++i) across += "═";
+    EXPECT_EQ(s.screen().text(12, 6, 57), "╔" + across + "╗");
+    EXPECT_EQ(s.screen().text(15, 6, 57), "╚" + across + "╝");
+    EXPECT_EQ(s.screen().text(14, 6, 57), "║  " + cause + "  ║");
+    for (int col : {6, 9, 15, 62}) {
         SCOPED_TRACE(col);
         EXPECT_EQ(pc_attribute(s.screen(), 13, col), 0xE4);
+        EXPECT_EQ(pc_attribute(s.screen(), 14, col), 0xE4);
     }
-    EXPECT_EQ(pc_attribute(s.screen(), 15, 10), 0x07) << "shadow below the window";
-    // The cause, below the window where the user sees it.
-    EXPECT_EQ(s.screen().text(16, 6, 53), " Drucker /dev/full: kein Papier oder kein Platz mehr ");
-    EXPECT_EQ(pc_attribute(s.screen(), 16, 7), 0xE4);
+    EXPECT_EQ(pc_attribute(s.screen(), 16, 10), 0x07) << "shadow below the window";
     EXPECT_EQ(dir.read("quittung.adr"), payer_list);
     EXPECT_EQ(dir.read("quittung.dat"), settings);
 

@@ -138,6 +138,29 @@ TEST(VelmoraPdf, ListsTheControlBytesItIgnored) {
               "ESC x (0x1B 0x78) 1-mal\n");
 }
 
+TEST(VelmoraPdf, RefusesAPrintoutOfAnotherLanguage) {
+    for (const auto& [printout, language] :
+         {std::pair{"%!PS-Adobe-3.0\n/Courier findfont\n", "PostScript"},
+          {"\x1B*rbC\x1B*t360R\x1B|B8M", "die Bänder eines Seitendruckers (ESC | B)"}}) {
+        for (const char* output : {"r.pdf", "r.png"}) {
+            SCOPED_TRACE(std::string(language) + ", " + output);
+            const test::TempFolder temp_folder;
+            const std::filesystem::path& folder = temp_folder.path();
+            test::write_bytes(folder / "r.prn", printout);
+            const ProgramRun run =
+                velmora_pdf((folder / "r.prn").string() + " " + (folder / output).string());
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.output, "velmora-pdf: " + (folder / "r.prn").string() +
+                                      ": kein ESC/P-Ausdruck, dem Anfang nach " + language +
+                                      "; nichts gezeichnet.\n");
+            // The printout alone: no output, no temporary file.
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                                    std::filesystem::directory_iterator()),
+                      1);
+        }
+    }
+}
+
 TEST(VelmoraPdf, AMissingInputFailsAndWritesNothing) {
     const test::TempFolder temp_folder;
     const std::filesystem::path& folder = temp_folder.path();

@@ -153,6 +153,14 @@ const CommandCase command_cases[] = {
     {"ESC D from the left margin",
      esc("l\x02") + esc("D") + bytes({3, 0}) + "\tA",
      {{'A', 0, 5 * n, n}}},
+    {"ESC D: a value not greater than the one before ends the list",
+     esc("D") + bytes({10, 5}) + "\tA",
+     {{'A', 0, 10 * n, n}}},
+    {"ESC B: likewise",
+     esc("B") + bytes({2, 2}) +
+         "\x0B"
+         "A",
+     {{'A', 2 * line, 0, n}}},
     {"ESC D NUL: no stops, HT does nothing",
      esc("D") + bytes({0}) + "A\tB",
      {{'A', 0, 0, n}, {'B', 0, n, n}}},
@@ -234,7 +242,7 @@ const CommandCase command_cases[] = {
          esc(bytes({'c', 0x0A, 0x0F})) + esc(bytes({'e', 0, 0x0C})) + esc(bytes({'f', 1, 0x0A})) +
          esc(bytes({'&', 0, 'A', 'B'})) + std::string(24, '\x0C') + "C",
      {{'A', 0, 0, n}, {'B', 0, n, n}, {'C', 0, 2 * n, n}}},
-    {"ESC D, ESC B, ESC b: every byte up to NUL is a value",
+    {"ESC D, ESC B, ESC b: a control byte in a list is a value",
      esc("D") + bytes({0x0C, 0x1B, 0x0A, 0}) + esc("B") + bytes({0x0C, 0x0D, 0}) + esc("b") +
          bytes({0, 0x0F, 0}) + "A",
      {{'A', 0, 0, n}}},

@@ -67,6 +67,100 @@ TEST(BitImages, ASheetWithOnlyAnImageIsPrinted) {
     EXPECT_EQ(layout.pages[0].images.size(), 1u);
 }
 
+// Raster graphics: the dots as they are decoded, at their densities.
+TEST(Raster, RunLengthRowsAreDotsOfTheirDensity) {
+    const EscpLayout layout = lay_out_escp(
+        esc(bytes({'.', 1, 10, 10, 2, 16, 0})) + bytes({0x01, 0xF0, 0x0F, 0xFF, 0xAA}), a4);
+    const BitImage& image = layout.pages.at(0).images.at(0);
+    EXPECT_EQ(image.column_width, 2);  // 1/360 inch
+    EXPECT_EQ(image.rows_per_inch, 360);
+    EXPECT_EQ(image.rows, 2);
+    EXPECT_EQ(image.column_count(), 16);
+    EXPECT_TRUE(image.dot(0, 0));
+    EXPECT_FALSE(image.dot(4, 0));
+    EXPECT_TRUE(image.dot(12, 0));
+    EXPECT_TRUE(image.dot(8, 1));
+    EXPECT_FALSE(image.dot(9, 1));
+}
+
+TEST(Raster, TiffCommandsMoveAcrossAndDownInTheirInks) {
+    // Compression 2: XFER of run-length data, MOVX in bytes, COLR, MOVY.
+    const EscpLayout layout = lay_out_escp(
+        esc(bytes({'.', 2, 10, 10, 1, 0, 0})) +
+            bytes({0x22, 0x00, 0x80, 0x42, 0x22, 0x00, 0x01, 0x61, 0x82, 0x22, 0x00, 0xC0, 0xE3}) +
+            "A",
+        a4);
+    const std::vector<BitImage>& images = layout.pages.at(0).images;
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0].ink, black_ink);
+    EXPECT_TRUE(images[0].dot(0, 0));
+    EXPECT_TRUE(images[0].dot(31, 0));  // 2 bytes on from the end of the first
+    EXPECT_FALSE(images[0].dot(30, 0));
+    EXPECT_EQ(images[1].ink, 2);  // cyan
+    EXPECT_EQ(images[1].rows, 2);
+    EXPECT_TRUE(images[1].dot(0, 1));
+    EXPECT_EQ(images[1].y, images[0].y);
+    // The paper moved down by the row of the MOVY.
+    EXPECT_EQ(layout.pages[0].glyphs.at(0).y, 6);
+}
+
+TEST(Raster, CompressionThreeSendsTheChangesFromRowToRow) {
+    // Row 0: 0x80; MOVY 1: row 1 the same; 0x40 over its first byte; MOVY
+    // 3: row 2 so, rows 3 and 4 white; row 5 as it stands, 0x01 added.
+    const EscpLayout layout = lay_out_escp(
+        esc(bytes({'.', 3, 10, 10, 1, 0, 0})) + bytes({0x22, 0x00, 0x80, 0x61, 0x61, 0x22, 0x00,
+                                                       0x40, 0x63, 0x43, 0x22, 0x00, 0x01, 0xE3}),
+        a4);
+    const BitImage& image = layout.pages.at(0).images.at(0);
+    EXPECT_EQ(image.rows, 6);
+    const std::vector<bool> first{true, true, false, false, false, false};
+    const std::vector<bool> second{false, false, true, false, false, true};
+    for (int row = 0; row < 6; ++row) {
+        EXPECT_EQ(image.dot(0, row), first[static_cast<std::size_t>(row)]) << row;
+        EXPECT_EQ(image.dot(1, row), second[static_cast<std::size_t>(row)]) << row;
+    }
+    EXPECT_TRUE(image.dot(31, 5));
+}
+
+TEST(Raster, InkjetRowsTakeTheirDotSizesAndTheResolutionOfEscD) {
+    const EscpLayout layout =
+        lay_out_escp(esc(bytes({'(', 'D', 4, 0, 0x40, 0x38, 80, 40})) +
+                         esc(bytes({'i', 2, 0, 2, 1, 0, 1, 0})) + bytes({0b11000001}),
+                     a4);
+    const BitImage& image = layout.pages.at(0).images.at(0);
+    EXPECT_EQ(image.ink, 2);
+    EXPECT_EQ(image.column_width, 2);  // 40/14400 inch
+    EXPECT_EQ(image.rows_per_inch, 180);
+    EXPECT_EQ(image.column_count(), 4);
+    EXPECT_TRUE(image.dot(0, 0));
+    EXPECT_FALSE(image.dot(1, 0));
+    EXPECT_TRUE(image.dot(3, 0));
+}
+
+TEST(Raster, TheNinePinEscIKeepsTheTextBehindIt) {
+    const EscpLayout layout = lay_out_escp(esc("i\x01") + "AB", a4);
+    EXPECT_EQ(layout.pages.at(0).glyphs, (Glyphs{{'A', 0, 0, n}, {'B', 0, n, n}}));
+}
+
+TEST(Raster, EscRGivesTextAndImagesTheirInk) {
+    const EscpLayout layout =
+        lay_out_escp(esc("r\x02") + "A" + esc("r\x01") + esc(bytes({'K', 1, 0, 0xFF})), a4);
+    EXPECT_EQ(layout.pages.at(0).glyphs.at(0).ink, 2);
+    EXPECT_EQ(layout.pages.at(0).images.at(0).ink, 1);
+}
+
+TEST(JobLanguage, PreamblesAndRemoteModeReachNoPaper) {
+    const std::string stream = std::string(3, '\0') + esc("\x01") + "@EJL 1284.4\n@EJL     \n" +
+                               esc("@") + esc(bytes({'(', 'R', 8, 0, 0})) + "REMOTE1" + "SN" +
+                               bytes({3, 0, 0, 0, 1}) + "PM" + bytes({2, 0, 0, 0}) +
+                               esc(bytes({0, 0, 0})) + "A" + esc("%-12345X") +
+                               "@PJL ENTER LANGUAGE=ESCP\r\n" + "B";
+    const EscpLayout layout = lay_out_escp(stream, a4);
+    ASSERT_EQ(layout.pages.size(), 1u);
+    EXPECT_EQ(layout.pages[0].glyphs, (Glyphs{{'A', 0, 0, n}, {'B', 0, n, n}}));
+    EXPECT_EQ(layout.ignored.count("ESC ( R (0x1B 0x28 0x52)"), 0u);
+}
+
 // Forms on cut sheets: the form length counts from that point on, and a
 // form feed goes to the top of the next form.
 std::string lines(int count) {

@@ -29,6 +29,22 @@ void print_job(PrinterPort& port, std::string_view job) {
     port.end_job();
 }
 
+// The printer behind the archive is asked whether to stop its waits, as
+// it would be without the archive.
+TEST(PdfArchive, PassesTheStopCheckOnToThePrinter) {
+    struct StoppablePrinter : RecordingPrinter {
+        void stop_waits_when(StopCheck stop_asked) override { check = std::move(stop_asked); }
+        StopCheck check;
+    } printer;
+    const test::TempFolder folder;
+    PdfArchive archive(printer, folder.path());
+    bool asked = false;
+    archive.stop_waits_when([&asked] { return asked = true; });
+    ASSERT_TRUE(printer.check);
+    EXPECT_TRUE(printer.check());
+    EXPECT_TRUE(asked);
+}
+
 TEST(ArchiveSetting, TheOptionWinsOverTheEnvironment) {
     struct Case {
         const char* name;

@@ -80,6 +80,29 @@ TEST(Png, SheetSizeFollowsPaperAndResolution) {
     }
 }
 
+// The pHYs chunk after the header: dots per metre across and down, the
+// metre as unit; the file still decodes.
+TEST(Png, SaysItsDensity) {
+    for (const int dpi : {72, 150, 600}) {
+        SCOPED_TRACE(dpi);
+        const std::string png = render("A", PaperSize::a4, dpi).at(0);
+        const std::size_t at = png.find("pHYs");
+        ASSERT_EQ(at, 8u + 25u + 4u);
+        const auto number = [&png](std::size_t from) {
+            std::uint32_t value = 0;
+            for (std::size_t i = from; i < from + 4; ++i) {
+                value = value << 8 | static_cast<std::uint8_t>(png[i]);
+            }
+            return value;
+        };
+        const auto per_metre = static_cast<std::uint32_t>(std::lround(dpi / 0.0254));
+        EXPECT_EQ(number(at + 4), per_metre);
+        EXPECT_EQ(number(at + 8), per_metre);
+        EXPECT_EQ(png[at + 12], '\1');
+        EXPECT_NE(decode_png(png), nullptr);
+    }
+}
+
 TEST(Png, OneImagePerSheet) {
     EXPECT_EQ(render("A\x0C"
                      "B\x0C"

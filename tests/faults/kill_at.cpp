@@ -137,6 +137,13 @@ int renameat(int from_dir, const char* from, int to_dir, const char* to) {
     return real(from_dir, from, to_dir, to);
 }
 
+int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned int flags) {
+    static const auto real =
+        next_symbol<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    count_call();
+    return real(from_dir, from, to_dir, to, flags);
+}
+
 int fchown(int fd, uid_t owner, gid_t group) {
     static const auto real = next_symbol<int (*)(int, uid_t, gid_t)>("fchown");
     count_file_call(fd);

@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "common/text_line_file.h"
 #include "tests/faults/faults_support.h"
 
 namespace velmora::faults {
@@ -103,6 +106,58 @@ TEST(KillWhileSaving, SettingsAndPayerListAreOldOrNewAfterAKillAtAnyCall) {
         if (settings == new_settings && list == old_list) ++settings_new_list_old;
     }
     EXPECT_GT(settings_new_list_old, 0) << "no kill fell between saving and appending";
+}
+
+// The copy for the books goes to a name of its own first: after a kill at
+// any call, a receipt's name in the archive holds a whole PDF or is not
+// there at all.
+TEST(KillWhileSaving, AnArchiveCopyIsWholeOrMissingAfterAKillAtAnyCall) {
+    // The font cache of its own, made by the first run: every run then
+    // makes the same calls.
+    const TempFolder cache;
+    const auto print_with_archive = [&cache](TempFolder& dir, long kill_at,
+                                             const std::string& count) {
+        dir.write("quittung.dat", old_settings);
+        std::filesystem::create_directory(dir / "Archiv");
+        SessionOptions o = program_in(dir, velmora_program(), {"--archive", "Archiv"});
+        o.env["XDG_CACHE_HOME"] = cache.path().string();
+        return print_with_new_letterhead(with_killer(std::move(o), "velmora", kill_at, count));
+    };
+    {
+        TempFolder dir;
+        ASSERT_TRUE(print_with_archive(dir, 0, {}).completed());
+    }
+    const auto receipt_copies = [](const TempFolder& dir) {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir / "Archiv")) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("quittung-")) names.push_back(name);
+        }
+        return names;
+    };
+    long calls = 0;
+    {
+        TempFolder dir;
+        const ProgramRun run = print_with_archive(dir, 0, (dir / "calls").string());
+        ASSERT_TRUE(run.completed()) << run.screen << run.errors;
+        ASSERT_EQ(receipt_copies(dir).size(), 1u);
+        calls = read_count(dir / "calls");
+    }
+    int copies_whole = 0;
+    for (long k = 1; k <= calls; ++k) {
+        SCOPED_TRACE("killed at call " + std::to_string(k) + " of " + std::to_string(calls));
+        TempFolder dir;
+        const ProgramRun run = print_with_archive(dir, k, {});
+        ASSERT_TRUE(killed(run.status)) << "the run was not killed\n" << run.screen << run.errors;
+        for (const std::string& name : receipt_copies(dir)) {
+            const std::string pdf = dir.read("Archiv/" + name);
+            EXPECT_TRUE(pdf.starts_with("%PDF-") &&
+                        pdf.find("%%EOF", pdf.size() - 8) != std::string::npos)
+                << name << " has " << pdf.size() << " bytes";
+            ++copies_whole;
+        }
+    }
+    EXPECT_GT(copies_whole, 0) << "no kill came after the copy was kept";
 }
 
 // A list that ends in a Ctrl-Z with old bytes behind it, longer than the
@@ -291,6 +346,64 @@ TEST(KillWhileRewriting, AListWrittenInPlaceIsOldOrNewWhenNextOpenedAfterAKillAt
         if (at_kill != old_bytes && at_kill != new_bytes) ++completed_later;
     }
     EXPECT_GT(completed_later, 0) << "no kill fell into the copy over the list";
+}
+
+// One list with a name in each of two folders, A and B. After a kill at any
+// call of a rewrite through A, B's next program finds what A left through
+// the mark on the file: it reads the old or the new list and adds its
+// entry to that, and A, opened later, completes nothing over it.
+TEST(KillWhileRewriting, AListLinkedIntoTwoFoldersIsOldOrNewThroughBothNames) {
+    const int count = 3000;  // about 200 kB: the copy takes several writes
+    const std::string old_bytes = payer_list_of(count);
+    std::string new_bytes = old_bytes;
+    const std::size_t line_length = old_bytes.size() / count;
+    new_bytes.erase(2 * line_length, line_length);  // line 3
+    new_bytes.erase(0, line_length);                // line 1
+    const std::string entry = "08.03.2026    Neu durch B";
+    const auto linked_list = [&old_bytes](const TempFolder& a, const TempFolder& b) {
+        a.write("quittung.adr", old_bytes);
+        std::filesystem::create_hard_link(a / "quittung.adr", b / "quittung.adr");
+    };
+
+    long calls = 0;
+    {
+        TempFolder a;
+        TempFolder b;
+        linked_list(a, b);
+        const ProgramRun run =
+            delete_two_lines(with_killer(zeilex_in(a), "zeilex", 0, (a / "calls").string()));
+        ASSERT_TRUE(run.completed()) << run.screen << run.errors;
+        ASSERT_TRUE(b.read("quittung.adr") == new_bytes) << "lines 1 and 3 were not deleted";
+        calls = read_count(a / "calls");
+    }
+    int completed_through_b = 0;
+    for (long k = 1; k <= calls; ++k) {
+        SCOPED_TRACE("killed at call " + std::to_string(k) + " of " + std::to_string(calls));
+        TempFolder a;
+        TempFolder b;
+        linked_list(a, b);
+        const ProgramRun run = delete_two_lines(with_killer(zeilex_in(a), "zeilex", k));
+        ASSERT_TRUE(killed(run.status)) << "the run was not killed\n" << run.screen << run.errors;
+        const std::string at_kill = b.read("quittung.adr");
+
+        read_text_lines(b / "quittung.adr", {80});  // as velmora reads a file
+        const std::string through_b = b.read("quittung.adr");
+        EXPECT_TRUE(through_b == old_bytes || through_b == new_bytes)
+            << "B reads " << through_b.size() << " bytes; old " << old_bytes.size() << ", new "
+            << new_bytes.size();
+        append_text_line(b / "quittung.adr", entry);
+
+        const ProgramRun next = open_and_leave(a);
+        ASSERT_TRUE(next.completed()) << next.screen << next.errors;
+        const std::string list = a.read("quittung.adr");
+        EXPECT_TRUE(list == through_b + entry + "\r\n") << "B's entry is lost";
+        EXPECT_TRUE(b.read("quittung.adr") == list) << "the names are no longer one file";
+        for (const std::string& name : folder_names(a)) {
+            EXPECT_FALSE(name.ends_with(".recovery")) << name;
+        }
+        if (at_kill != old_bytes && at_kill != new_bytes) ++completed_through_b;
+    }
+    EXPECT_GT(completed_through_b, 0) << "no kill fell into the copy over the list";
 }
 
 }  // namespace

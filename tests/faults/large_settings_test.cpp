@@ -1,5 +1,5 @@
 // A settings file far larger than the memory velmora may use: only its five
-// lines are read, and a first line that does not fit is a German message.
+// lines are read, and of each only what its field shows.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,7 +33,9 @@ TEST(LargeSettings, OnlyTheFiveLinesAreRead) {
     EXPECT_EQ(status->code, 0);
 }
 
-TEST(LargeSettings, AFirstLineLargerThanTheMemoryIsAGermanMessage) {
+// One line of a gigabyte, twice the memory velmora may use: read through
+// keeping what the first field shows, then the file is found short.
+TEST(LargeSettings, AFirstLineLargerThanTheMemoryCostsOnlyItsField) {
     TempFolder dir;
     dir.write("quittung.dat", "x");
     fs::resize_file(dir / "quittung.dat", std::uintmax_t{1} << 30);
@@ -43,8 +45,8 @@ TEST(LargeSettings, AFirstLineLargerThanTheMemoryIsAGermanMessage) {
     EXPECT_TRUE(status->exited);
     EXPECT_EQ(status->code, 1);
     EXPECT_EQ(s.stderr_text(),
-              "velmora: quittung.dat: Datei kann nicht bearbeitet werden (nicht genug "
-              "Arbeitsspeicher)\n");
+              "velmora: quittung.dat: Zeile 2 fehlt, die Einstellungsdatei braucht fünf "
+              "Zeilen\n");
     expect_modes_restored(s);
 }
 

@@ -28,6 +28,7 @@ struct PrinterCase {
     std::string copies;
     std::string timeout_seconds;  // VELMORA_PRINTER_TIMEOUT, empty for the default
     bool needs_unprivileged_user = false;
+    bool with_archive = false;  // --archive in front of the printer
     friend void PrintTo(const PrinterCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -112,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Esc while velmora waits for a printer that takes nothing: the job is
 // abandoned once the wait is a hang, long before the time-out, and nothing
-// is recorded. The cases keep the time-out as it is, 20 seconds.
+// is recorded; also through the archive in front. The cases keep the
+// time-out as it is, 20 seconds.
 class HungPrint : public PrinterTest {};
 
 TEST_P(HungPrint, EscEndsItAtOnce) {
@@ -129,6 +131,10 @@ TEST_P(HungPrint, EscEndsItAtOnce) {
     const std::string command_line = command ? target.substr(bar + 1) : "";
     SessionOptions o = program_in(dir, velmora_program());
     o.env["VELMORA_PRINTER"] = target;
+    if (c.with_archive) {
+        std::filesystem::create_directory(dir / "Archiv");
+        o.env["VELMORA_ARCHIVE"] = "Archiv";
+    }
     PtySession s(o);
     ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump() << s.stderr_text();
     ASSERT_TRUE(start_print(s, c.copies)) << s.screen().dump();
@@ -141,10 +147,17 @@ TEST_P(HungPrint, EscEndsItAtOnce) {
 
     s.press(Key::escape);
     ASSERT_TRUE(s.wait_for(printer_error_up)) << s.screen().dump();
+    // The cause in the window, on one of its lines.
     ASSERT_TRUE(s.wait_for([](const VtermScreen& v) {
-        return v.text(16).find("der Druck wurde abgebrochen") != std::string::npos;
+        for (int row = 14; row < 20; ++row) {
+            if (v.text(row).find("abgebrochen") != std::string::npos) return true;
+        }
+        return false;
     })) << s.screen().dump();
     EXPECT_EQ(dir.read("quittung.adr"), list) << "no entry for a print that was stopped";
+    if (c.with_archive) {
+        EXPECT_TRUE(std::filesystem::is_empty(dir / "Archiv")) << "no copy of a stopped print";
+    }
     if (command) {
         EXPECT_TRUE(test::ends_soon([&] { return process_with_argument(command_line); }))
             << "the print command was left running";
@@ -163,10 +176,13 @@ TEST_P(HungPrint, EscEndsItAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, HungPrint,
-    ::testing::Values(PrinterCase{"CommandThatNeverEnds", "|sleep 30.3", "1", ""},
-                      PrinterCase{"CommandThatStopsReading", "|sleep 30.7", "60", ""},
-                      PrinterCase{"PdfToACommandThatNeverEnds", "pdf|sleep 30.9", "1", ""},
-                      PrinterCase{"FifoThatIsNotRead", "printer.fifo", "60", ""}),
+    ::testing::Values(
+        PrinterCase{"CommandThatNeverEnds", "|sleep 30.3", "1", ""},
+        PrinterCase{"CommandThatStopsReading", "|sleep 30.7", "60", ""},
+        PrinterCase{"PdfToACommandThatNeverEnds", "pdf|sleep 30.9", "1", ""},
+        PrinterCase{"FifoThatIsNotRead", "printer.fifo", "60", ""},
+        PrinterCase{"CommandThatNeverEndsWithAnArchive", "|sleep 30.5", "1", "", false, true},
+        PrinterCase{"FifoThatIsNotReadWithAnArchive", "printer.fifo", "60", "", false, true}),
     [](const testing::TestParamInfo<PrinterCase>& param_info) {
         return std::string(param_info.param.name);
     });

@@ -206,6 +206,29 @@ TEST_P(Signal, ToVelmoraAndZeilexTogetherAsAHangUpSendsIt) {
 
 // Ctrl-C and Ctrl-\ at the terminal belong to the program that runs:
 // zeilex ends, velmora waits on.
+// A kill -9 of velmora passes nothing on: zeilex learns it from the
+// parent's death, hands the terminal back and ends, without a key.
+TEST_F(SignalTest, AKillOfVelmoraUnderZeilexEndsZeilexAndHandsTheTerminalBack) {
+    PtySession s(velmora_under_a_shell());
+    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
+    const pid_t program = velmora_of(s);
+    ASSERT_GT(program, 0);
+    const pid_t tool = open_zeilex(s, program);
+    ASSERT_GT(tool, 0);
+    ASSERT_TRUE(s.screen().mouse_on());
+    ASSERT_EQ(::kill(program, SIGKILL), 0);
+    ASSERT_TRUE(s.wait_for([](const VtermScreen& v) {
+        return flat(v).find("velmora ended: 137") != std::string::npos;
+    })) << s.screen().dump();
+    ASSERT_TRUE(s.wait_for([&](const VtermScreen& v) {
+        return !process_alive(tool) && !v.alt_screen() && !v.mouse_on();
+    })) << "zeilex still runs: "
+        << process_alive(tool) << "\n"
+        << s.screen().dump();
+    expect_modes_restored(s);
+    EXPECT_EQ(dir.read("quittung.adr"), list);
+}
+
 TEST_F(SignalTest, FromTheTerminalWhileZeilexRunsEndsOnlyZeilex) {
     for (const int signal_number : {SIGINT, SIGQUIT}) {
         SCOPED_TRACE(signal_number);

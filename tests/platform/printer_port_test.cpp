@@ -9,16 +9,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "common/cleanup_list.h"
 #include "common/program_main.h"
 #include "platform/printer/own_files.h"
 #include "platform/printer/printer_port_factory.h"
 #include "platform/printer/printer_settings.h"
-#include "platform/process/child_groups.h"
 #include "tests/support/configured.h"
 #include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
@@ -273,7 +274,7 @@ TEST(CommandTarget, EndingTheChildGroupsEndsTheRunningCommand) {
         if (sleeper == 0) ::usleep(5000);
     }
     ASSERT_GT(sleeper, 0);
-    end_child_groups();
+    run_cleanup_list();
     try {
         port->end_job();
         ADD_FAILURE() << "the command finished its job";
@@ -450,6 +451,38 @@ TEST(OwnFiles, AreRefusedAsATargetByAnyNameOrLink) {
     }
     EXPECT_EQ(folder.read("quittung.adr"), "01.03.2026    Otto Meier\r\n");
     EXPECT_FALSE(std::filesystem::exists(settings));
+}
+
+// A target that becomes one of the files after the start, by a hard link or
+// a link put in its place, is refused at the job; the next job, once it
+// is a printer's file again, prints.
+TEST(OwnFiles, AreRefusedAtEveryJob) {
+    TempFolder folder;
+    const auto list = folder.path() / "quittung.adr";
+    const std::string entry = "01.03.2026    Otto Meier\r\n";
+    folder.write("quittung.adr", entry);
+    const auto target = folder.path() / "later.prn";
+    const auto port = make_printer_port(PrinterSettings{target.string(), 20s, {list}});
+    const std::function<void()> own_ways[] = {
+        [&] { std::filesystem::create_hard_link(list, target); },
+        [&] { std::filesystem::create_symlink(list, target); },
+    };
+    for (const auto& make_it_the_list : own_ways) {
+        make_it_the_list();
+        try {
+            port->send("\x1B@receipt");
+            ADD_FAILURE() << "printed into the list";
+        } catch (const PrinterFailure& failure) {
+            const std::string message = failure.what();
+            EXPECT_NE(message.find("ist dieselbe Datei wie " + list.string()), std::string::npos)
+                << message;
+        }
+        port->end_job();
+        EXPECT_EQ(folder.read("quittung.adr"), entry);
+        std::filesystem::remove(target);
+    }
+    EXPECT_TRUE(print_job(*port, "receipt"));
+    EXPECT_EQ(folder.read("later.prn"), "receipt");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string_view>
 
 #include "receipt/calendar_date.h"
@@ -7,47 +8,52 @@
 namespace velmora {
 namespace {
 
+using enum DateFault;
+
 struct DateCase {
     std::string_view text;
-    bool exists;
+    std::optional<DateFault> fault;
 };
 
-TEST(DateExists, DaysOfTheGregorianCalendarFrom1900) {
+TEST(DateFault, NamesWhatKeepsADateOffAReceipt) {
     const DateCase cases[] = {
-        {"07.03.1995", true},
-        {"31.12.2026", true},
-        {"01.01.0001", false},
-        {"31.01.2026", true},
-        {"30.04.2026", true},
-        {"31.04.2026", false},
-        {"31.02.2026", false},
-        {"30.02.2024", false},
-        {"29.02.2026", false},
-        {"29.02.2024", true},
-        {"29.02.2000", true},
-        {"29.02.1900", false},
-        {"28.02.1900", true},
-        {"00.00.0000", false},
-        {"01.01.0000", false},
-        {"00.03.2026", false},
-        {"15.13.2026", false},
-        {"15.00.2026", false},
-        {"32.01.2026", false},
-        {"-1.03.2026", false},
-        {" 7.03.2026", false},
-        {"07-03-2026", false},
-        {"07.03.26", false},
-        {"", false},
-        {"07.03.20266", false},
-        // A receipt carries no year before 1900.
-        {"07.03.0995", false},
-        {"07.03.0005", false},
-        {"31.12.1899", false},
-        {"01.01.1900", true},
-        {"31.12.9999", true},
+        {"07.03.1995", std::nullopt},
+        {"31.12.2026", std::nullopt},
+        {"31.01.2026", std::nullopt},
+        {"30.04.2026", std::nullopt},
+        {"31.04.2026", no_such_day},
+        {"31.02.2026", no_such_day},
+        {"30.02.2024", no_such_day},
+        {"29.02.2026", no_such_day},
+        {"29.02.2024", std::nullopt},
+        {"29.02.2000", std::nullopt},
+        {"29.02.1900", no_such_day},
+        {"28.02.1900", std::nullopt},
+        {"00.00.0000", no_such_day},
+        {"00.03.2026", no_such_day},
+        {"15.13.2026", no_such_day},
+        {"15.00.2026", no_such_day},
+        {"32.01.2026", no_such_day},
+        {"-1.03.2026", no_such_day},
+        {" 7.03.2026", no_such_day},
+        {"07-03-2026", no_such_day},
+        {"07.03.26", no_such_day},
+        {"", no_such_day},
+        {"07.03.20266", no_such_day},
+        // A day that was, but before 1900, is named as such.
+        {"01.01.1899", before_1900},
+        {"31.12.1899", before_1900},
+        {"07.03.0995", before_1900},
+        {"07.03.0005", before_1900},
+        {"01.01.0001", before_1900},
+        {"01.01.0000", before_1900},
+        {"29.02.1896", before_1900},
+        {"29.02.1800", no_such_day},
+        {"01.01.1900", std::nullopt},
+        {"31.12.9999", std::nullopt},
     };
     for (const DateCase& c : cases) {
-        EXPECT_EQ(date_exists(c.text), c.exists) << '"' << c.text << '"';
+        EXPECT_EQ(date_fault(c.text), c.fault) << '"' << c.text << '"';
     }
 }
 

@@ -176,7 +176,7 @@ TEST(PrinterError, ShowsItsWindowUntilAKey) {
     build_main_screen(h.state, h.context);
     // The memory keyboard holds every key at once: the first counts as typed ahead.
     h.presenter.add_keys({Key::character('x'), Key::character('y')});
-    show_printer_error(h.context);
+    show_printer_error(h.toolkit, "");
     EXPECT_EQ(h.presenter.keys_left(), 0u);
     EXPECT_EQ(h.toolkit.open_windows(), 3u);
 
@@ -193,20 +193,43 @@ TEST(PrinterError, ShowsItsWindowUntilAKey) {
     EXPECT_EQ(differences(h.console), "");
 }
 
-TEST(PrinterError, TheCauseStandsBelowTheWindowCutAtTheScreensEdge) {
-    ReceiptHarness h;
-    build_main_screen(h.state, h.context);
-    const ScreenBuffer before = h.console.cells();
-    h.context.last_printer_failure =
-        "Drucker /dev/usb/lp0: Zeitüberschreitung, " + std::string(60, 'x');
-    h.presenter.add_wait();
-    h.presenter.add_keys({Key::character('y')});
-    show_printer_error(h.context);
+// The window's frame, its left side included, stands where the form's left
+// frame is: the cause is written inside it, never over the form.
+TEST(PrinterError, TheCauseStandsInsideTheWindowOnAsManyLinesAsItNeeds) {
+    struct Case {
+        std::string cause;
+        std::vector<std::string> lines;  // as shown from column 9
+        int right_frame_col;
+    };
+    const std::string long_word(70, 'x');
+    for (const Case& c : std::vector<Case>{
+             {"Drucker /dev/lp0: keine Antwort", {"Drucker /dev/lp0: keine Antwort"}, 45},
+             {"Drucker /dev/usb/lp0: Zeitüberschreitung, der Drucker nimmt seit 20 Sekunden "
+              "nichts an",
+              {"Drucker /dev/usb/lp0: Zeitüberschreitung, der Drucker nimmt seit",
+               "20 Sekunden nichts an"},
+              75},
+             {long_word, {long_word.substr(0, 64), long_word.substr(64)}, 75},
+         }) {
+        SCOPED_TRACE(c.cause);
+        ReceiptHarness h;
+        build_main_screen(h.state, h.context);
+        h.presenter.add_wait();
+        h.presenter.add_keys({Key::character('y')});
+        show_printer_error(h.toolkit, c.cause);
 
-    EXPECT_EQ(text_at(h.console.cells(), 16, 6, 28), utf8_to_cp437(" Drucker /dev/usb/lp0: Zeitü"));
-    EXPECT_EQ(h.console.at(16, 80), (Cell{'x', 0xE4}));
-    EXPECT_EQ(h.console.at(16, 5), before.at(16, 5));
-    EXPECT_EQ(h.console.at(17, 6), before.at(17, 6)) << "nothing wraps";
+        const int rows = static_cast<int>(c.lines.size());
+        EXPECT_EQ(text_at(h.console.cells(), 13, 9, 31), "      ACHTUNG FEHLER! DRUCKER??");
+        for (int i = 0; i < rows; ++i) {
+            const std::string shown = utf8_to_cp437(c.lines[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(text_at(h.console.cells(), 14 + i, 9, shown.size()), shown);
+            EXPECT_EQ(h.console.at(14 + i, 9).attr, 0xE4);
+            EXPECT_EQ(h.console.at(14 + i, 6), (Cell{0xBA, 0xE4})) << "row " << 14 + i;  // ║
+            EXPECT_EQ(h.console.at(14 + i, c.right_frame_col), (Cell{0xBA, 0xE4}));
+        }
+        EXPECT_EQ(h.console.at(14 + rows, 6), (Cell{0xC8, 0xE4}));                  // ╚
+        EXPECT_EQ(h.console.at(14 + rows, c.right_frame_col), (Cell{0xBC, 0xE4}));  // ╝
+    }
 }
 
 TEST(PrinterError, WithoutACauseTheRowBelowStaysAsItWas) {
@@ -215,7 +238,7 @@ TEST(PrinterError, WithoutACauseTheRowBelowStaysAsItWas) {
     const ScreenBuffer before = h.console.cells();
     h.presenter.add_wait();
     h.presenter.add_keys({Key::character('y')});
-    show_printer_error(h.context);
+    show_printer_error(h.toolkit, "");
     for (int col = 1; col <= screen_cols; ++col) {
         EXPECT_EQ(h.console.at(16, col), before.at(16, col)) << col;
     }
@@ -249,7 +272,7 @@ TEST(PrinterError, AKeyPressedOnceTheWindowShowsClosesIt) {
                            [] { return std::string("07.03.1995"); }};
     toolkit.init_screen();
     build_main_screen(state, context);
-    show_printer_error(context);  // a key taken for one typed ahead would leave it waiting
+    show_printer_error(toolkit, "");  // a key taken for one typed ahead would leave it waiting
     EXPECT_TRUE(presenter.typed);
     EXPECT_EQ(presenter.keys_left(), 0u);
 }
@@ -258,7 +281,7 @@ TEST(PrinterError, AKeyTypedAheadIsDroppedAndTheNextEndsTheWait) {
     ReceiptHarness h;
     build_main_screen(h.state, h.context);
     h.presenter.add_keys({Key::character('a'), Key::character('b'), Key::character('c')});
-    show_printer_error(h.context);
+    show_printer_error(h.toolkit, "");
     EXPECT_EQ(h.presenter.keys_left(), 1u);
 }
 

@@ -197,7 +197,7 @@ TEST_P(PrinterFailsAtByte, AbandonsTheRestAndShowsThePrinterError) {
     presenter.add_text("3");
     presenter.add_keys({enter});
 
-    print_command(state, context);
+    const PrintResult result = print_command(state, context);
     printer.look_for_settings();
 
     const std::string copy = test::expected_fixture_receipt_a();
@@ -208,19 +208,19 @@ TEST_P(PrinterFailsAtByte, AbandonsTheRestAndShowsThePrinterError) {
     EXPECT_EQ(printer.settings_writes, c.settings_writes);
     EXPECT_EQ(printer.jobs, 1);
     EXPECT_EQ(read_bytes(context.payer_list_file), old_list);
-    EXPECT_EQ(context.last_printer_failure, "test printer fails");  // told at the end
+    EXPECT_EQ(result.printer_failure, "test printer fails");  // told at the end
 
     // The printer-error window waited for a key (the one typed ahead dropped).
     EXPECT_EQ(presenter.keys_left(), 0u);
     EXPECT_EQ(console.at(12, 6), (Cell{0xC9, 0xE4}));  // ╔
     EXPECT_EQ(test::text_at(console.cells(), 13, 9, 31), "      ACHTUNG FEHLER! DRUCKER??");
     EXPECT_EQ(console.at(13, 9).attr, 0xE4);
-    EXPECT_EQ(console.at(14, 45), (Cell{0xBC, 0xE4}));  // ╝: the frame as it was
-    EXPECT_EQ(console.at(15, 10).attr, 0x07);           // and its shadow
-    // The cause where the user sees it, below the window.
-    EXPECT_EQ(test::text_at(console.cells(), 16, 6, 20), " test printer fails ");
-    EXPECT_EQ(console.at(16, 6).attr, 0xE4);
-    EXPECT_EQ(console.at(16, 25).attr, 0xE4);
+    // The cause in the window, on a row of its own below the text.
+    EXPECT_EQ(test::text_at(console.cells(), 14, 9, 18), "test printer fails");
+    EXPECT_EQ(console.at(14, 9).attr, 0xE4);
+    EXPECT_EQ(console.at(14, 6), (Cell{0xBA, 0xE4}));   // ║
+    EXPECT_EQ(console.at(15, 45), (Cell{0xBC, 0xE4}));  // ╝
+    EXPECT_EQ(console.at(16, 10).attr, 0x07);           // and the shadow
     EXPECT_EQ(toolkit.open_windows(), 3u);
 
     // Then the main screen is back with the receipt still in the form. (The

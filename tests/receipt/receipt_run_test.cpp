@@ -84,15 +84,16 @@ struct ProgramRun {
     }
 
     // Runs the program on these keys, from its first main screen to Esc.
-    void run(std::string_view script) { run_with(recording, script); }
-    void run_with(PrinterPort& printer, std::string_view script) {
+    // Gives what run_receipt_program gives: the last printer failure.
+    std::string run(std::string_view script) { return run_with(recording, script); }
+    std::string run_with(PrinterPort& printer, std::string_view script) {
         keys(script);
         ReceiptContext context{toolkit,      printer,
                                Layout::a,    settings_file(),
                                payer_list(), [] { return std::string("07.03.1995"); }};
         context.journal_file = payer_list().parent_path() / "quittung.jnl";
         toolkit.init_screen();
-        run_receipt_program(state, context);
+        return run_receipt_program(state, context);
     }
 
     // The screen as the last key was read: for a run ended by Esc, the
@@ -178,6 +179,20 @@ TEST(ReceiptProgram, F3CountsWhatWasTypedInTheFieldBeingEdited) {
 }
 
 // --- A date that does not exist ---------------------------------------
+
+TEST_F(ReceiptRun, F3WithADateBefore1900NamesItAsSuchAndPrintsNothing) {
+    write_bytes(settings_file(), default_settings);
+    run("125{PgDn}01011899{F3}{Wait}x{Esc}");
+
+    const auto refused = std::find_if(presenter.shots.begin(), presenter.shots.end(),
+                                      [](const ShotPresenter::Shot& shot) {
+                                          return text_at(shot.cells, 12, 13, 10) == "Das Datum ";
+                                      });
+    ASSERT_NE(refused, presenter.shots.end()) << "no window for 01.01.1899";
+    EXPECT_EQ(text_at(refused->cells, 12, 13, 37), "Das Datum 01.01.1899 liegt vor 1900. ");
+    EXPECT_EQ(state.current_field, receipt_date);
+    EXPECT_FALSE(std::filesystem::exists(payer_list()));
+}
 
 TEST_F(ReceiptRun, F3WithADateThatDoesNotExistPrintsNothingAndEditsTheDate) {
     write_bytes(settings_file(), default_settings);
@@ -276,6 +291,18 @@ TEST_F(ReceiptRun, TheAmountShownIsTheAmountPrintedAndRecorded) {
     EXPECT_NE(list.find(" 1125.50 DM\r\n"), std::string::npos) << list;
 }
 
+// The cause of a failed print outlives the screen, to be told at the end,
+// also when a later print worked.
+TEST_F(ReceiptRun, GivesTheLastPrinterFailureOfTheRunBack) {
+    write_bytes(settings_file(), default_settings);
+    EXPECT_EQ(run("{F3}1{Enter}{Wait}{Esc}"), "");
+    recording.fail_at = recording.received.size() + 1;
+    EXPECT_EQ(run("{F3}1{Enter}{Wait}x{Wait}{F3}1{Enter}{Wait}{Esc}"), "test printer fails");
+    // One entry for each print that worked.
+    const std::string list = read_bytes(payer_list());
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2) << list;
+}
+
 TEST_F(ReceiptRun, AnIssuerLineChangedThenF4IsLostAndChangedThenPrintedStays) {
     write_bytes(settings_file(), default_settings);
     run("{PgUp}{CtrlY}Neuer Kopf{F4}{Esc}");
@@ -292,12 +319,21 @@ TEST_F(ReceiptRun, AnIssuerLineChangedThenF4IsLostAndChangedThenPrintedStays) {
 }
 
 TEST_F(ReceiptRun, PrintingWithoutEnteringTheSettingsFieldsSavesThemAsRead) {
-    // Blanks at both ends, commas, quotes and a line longer than its field.
-    const std::string file =
-        "  Kopf, \"eins\"  \r\n" + std::string(60, 'L') + "\r\n\r\n q u i t \r\n Ort \r\n";
+    // Blanks at both ends, commas and quotes.
+    const std::string file = "  Kopf, \"eins\"  \r\nL\r\n\r\n q u i t \r\n Ort \r\n";
     write_bytes(settings_file(), file);
     run("{F3}1{Enter}{Wait}{Esc}");
     EXPECT_EQ(read_bytes(settings_file()), file);
+}
+
+// A line longer than its field is read as far as the field shows it, as
+// passing through the field would cut it, and saved so.
+TEST_F(ReceiptRun, ASettingsLineLongerThanItsFieldIsCutToIt) {
+    write_bytes(settings_file(),
+                std::string(60, 'L') + "\r\nB\r\nC\r\n" + std::string(20, 'T') + "\r\nOrt\r\n");
+    run("{F3}1{Enter}{Wait}{Esc}");
+    EXPECT_EQ(read_bytes(settings_file()),
+              std::string(38, 'L') + "\r\nB\r\nC\r\n" + std::string(15, 'T') + "\r\nOrt\r\n");
 }
 
 // --- First start -------------------------------------------------------
@@ -454,9 +490,10 @@ TEST_F(ReceiptRun, PrinterOffDuringTheSecondOfThreeCopies) {
     ASSERT_GE(shots, 2u);
     const ShotPresenter::Shot& error = presenter.shots[shots - 2];
     EXPECT_EQ(error.cells.at(12, 6), (Cell{0xC9, 0xE4}));   // ╔
-    EXPECT_EQ(error.cells.at(14, 45), (Cell{0xBC, 0xE4}));  // ╝
+    EXPECT_EQ(error.cells.at(15, 45), (Cell{0xBC, 0xE4}));  // ╝, below the cause
     EXPECT_EQ(text_at(error.cells, 13, 9, 31), "      ACHTUNG FEHLER! DRUCKER??");
-    EXPECT_EQ(error.cells.at(15, 47).attr, 0x07);  // shadow
+    EXPECT_EQ(text_at(error.cells, 14, 9, 18), "test printer fails");
+    EXPECT_EQ(error.cells.at(16, 47).attr, 0x07);  // shadow
     EXPECT_FALSE(error.cursor.visible);
 
     EXPECT_EQ(presenter.keys_left(), 0u);
