@@ -90,8 +90,7 @@ void replace_file(const fs::path& link_or_file, const std::function<bool(int fd)
             if (::stat(link_or_file.c_str(), &old) == 0) {
                 // Opened for writing: a file the user may not write stays as
                 // it is, even where the folder would allow the rename.
-                const FileDescriptor fd =
-                    open_locked_file(link_or_file, O_RDWR, 0, FileAccess::write);
+                const LockedFile fd = open_locked_file(link_or_file, O_RDWR, 0, FileAccess::write);
                 replace_locked_file(link_or_file, fd.get(), write_content);
                 return;
             }

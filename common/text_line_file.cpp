@@ -120,7 +120,7 @@ std::vector<std::string> read_text_lines(const fs::path& file,
                                          const std::vector<std::size_t>& widths) {
     if (widths.empty()) return {};
     try {
-        const FileDescriptor fd = open_locked_file(file, O_RDONLY, 0, FileAccess::read);
+        const LockedFile fd = open_locked_file(file, O_RDONLY, 0, FileAccess::read);
         std::vector<std::string> lines;
         std::string line;
         bool in_line = false;   // bytes of a line read since the last CR
@@ -173,7 +173,7 @@ void append_text_line(const fs::path& file, std::string_view line) {
     try {
         // Locked, so that zeilex never rewrites the list from a copy read
         // before this line went in.
-        FileDescriptor fd = open_locked_file(file, O_RDWR | O_CREAT, 0644, FileAccess::write);
+        LockedFile fd = open_locked_file(file, O_RDWR | O_CREAT, 0644, FileAccess::write);
         struct stat status;
         if (::fstat(fd.get(), &status) != 0) throw_write_error(file, errno);
         const off_t end = first_eof_byte(fd.get());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/file_descriptor.h"
+#include "common/file_lock.h"
 #include "journal/receipt_number.h"
 #include "journal/record.h"
 
@@ -51,7 +52,7 @@ private:
     void scan_back(Done done) const;
 
     std::filesystem::path journal_;
-    FileDescriptor fd_;
+    LockedFile fd_;
     std::string content_;
     std::string last_hash_;
 };

@@ -37,7 +37,7 @@ bool write_unmarked(int fd, const LineList& list) {
 }
 
 ListWrite write_list_locked(ListState& state) {
-    const FileDescriptor fd = open_locked_file(state.file, O_RDWR, 0, FileAccess::write);
+    const LockedFile fd = open_locked_file(state.file, O_RDWR, 0, FileAccess::write);
     const FileStamp now = stamp_of(fd.get(), state.file);
     if (now != state.stamp) {
         LineList read_now = read_line_list(fd.get(), state.file);
@@ -59,7 +59,7 @@ ListWrite write_list_locked(ListState& state) {
 }  // namespace
 
 void load_list(ListState& state, const std::function<void(std::string_view bytes)>& beginning) {
-    const FileDescriptor fd = open_locked_file(state.file, O_RDONLY, 0, FileAccess::read);
+    const LockedFile fd = open_locked_file(state.file, O_RDONLY, 0, FileAccess::read);
     state.list = read_line_list(fd.get(), state.file, beginning);
     state.stamp = stamp_of(fd.get(), state.file);
 }

@@ -1,11 +1,11 @@
 #include "platform/process/program_runner.h"
 
+#include "common/environment.h"
 #include "platform/process/signals_passed_on.h"
 #include "platform/process/spawn_settings.h"
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <string_view>
 #include <system_error>
 
@@ -43,7 +43,7 @@ std::optional<fs::path> beside_executable(const std::string& name) {
 // Empty and relative entries of PATH name the current folder or depend on
 // it; they are passed over.
 std::optional<fs::path> on_search_path(const std::string& name) {
-    const char* const search_path = std::getenv("PATH");
+    const char* const search_path = process_environment("PATH");
     if (search_path == nullptr) {
         return std::nullopt;
     }

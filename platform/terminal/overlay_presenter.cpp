@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <clocale>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "common/environment.h"
 #include "common/messages.h"
 #include "platform/terminal/terminal_caps.h"
 #include "platform/terminal/terminal_colors.h"
@@ -30,7 +30,7 @@ OverlayPresenter::OverlayPresenter(ColorMode mode, int fd) : fd_(fd) {
     }
     int error = 0;
     if (setupterm(nullptr, fd, &error) != 0) {
-        throw std::runtime_error(unknown_terminal_text(std::getenv("TERM")));
+        throw std::runtime_error(unknown_terminal_text(process_environment("TERM")));
     }
     const TerminalCaps caps = terminal_caps_from_terminfo();
     if (caps.cup.empty()) {
@@ -39,7 +39,7 @@ OverlayPresenter::OverlayPresenter(ColorMode mode, int fd) : fd_(fd) {
     }
     std::setlocale(LC_CTYPE, "");
     const bool utf8 = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
-    const Palette palette = choose_palette(mode, caps.has_colors(), caps.colors);
+    const Palette palette = choose_palette(mode, caps.has_colors(), caps.colors, terminal_name());
     writer_ = std::make_unique<TerminalWriter>(caps, palette, utf8);
 
     prepare_terminal_restore(fd);

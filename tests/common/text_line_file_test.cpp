@@ -3,6 +3,7 @@
 #include "tests/support/ordinary_user.h"
 #include "tests/support/read_file.h"
 #include "tests/support/settings_fixture.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -98,14 +99,7 @@ protected:
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) {
-            found.push_back(entry.path().filename().string());
-        }
-        std::sort(found.begin(), found.end());
-        return found;
-    }
+    std::vector<std::string> names() const { return test::file_names(folder_); }
     static mode_t permissions(const fs::path& file) {
         struct stat status {};
         EXPECT_EQ(::stat(file.c_str(), &status), 0);
@@ -281,7 +275,7 @@ TEST_F(TextLineFile, RewriteInASubfolderAndThroughAFullPath) {
     write_text_line_file("sub/list", {"a"});
     write_text_line_file(folder_ / "sub" / "list", {"b"});
     EXPECT_EQ(get("sub/list"), "b\r\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator("sub"), fs::directory_iterator()), 1);
+    EXPECT_EQ(test::file_names("sub"), std::vector<std::string>{"list"});
 }
 
 TEST_F(TextLineFile, FailedRewriteLeavesNoTemporary) {

@@ -163,7 +163,8 @@ TEST_P(Contrast, EveryGlyphStandsOutAsOnTheVga) {
                 if (pc.ch == U' ' || pc.attr < 0) continue;  // no glyph, or not the program's cell
                 const double floor = pc.ch == U'░' ? pattern_contrast : text_contrast;
                 const double wanted = std::min(vga_contrast(pc.attr), floor);
-                const std::optional<double> shown = shown_contrast(v, row, col);
+                const std::optional<double> shown =
+                    shown_contrast(v, row, col, shown_palette(term));
                 ASSERT_TRUE(shown)
                     << "(" << row << ", " << col << ") in the terminal's own colours";
                 if (*shown + 1e-9 < wanted && !short_of.contains(pc.attr)) {

@@ -144,12 +144,7 @@ std::string today_text() {
 }
 
 std::vector<std::string> folder_names(const TempFolder& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    return test::file_names(dir.path());
 }
 
 void expect_modes_restored(const PtySession& s) {

@@ -82,7 +82,7 @@ bool confirmation_up(const VtermScreen& v);
 // Today by the local clock as the receipt date shows it.
 std::string today_text();
 
-// The names in the folder, sorted.
+// The names in the folder, sorted, without the lock files.
 std::vector<std::string> folder_names(const TempFolder& dir);
 
 // The pty's modes after the end compared with those before the start.

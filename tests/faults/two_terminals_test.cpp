@@ -6,9 +6,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/file_lock.h"
 #include "tests/faults/faults_support.h"
 #include "tests/support/terminal/pc_colors.h"
 
@@ -144,18 +146,14 @@ TEST(TwoTerminals, AListLockedForMoreThan10SecondsIsAMessage) {
     TempFolder dir;
     dir.write("quittung.dat", default_settings);
     dir.write("quittung.adr", list_bytes(old_lines));
-    const int held = ::open((dir / "quittung.adr").c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &lock), 0);
+    std::optional<LockedFile> held =
+        open_locked_file(dir / "quittung.adr", O_RDWR, 0, FileAccess::write);
 
     PtySession printing(velmora_in(dir));
     ASSERT_TRUE(printing.wait_for(editing_amount)) << printing.screen().dump();
     ASSERT_TRUE(start_print(printing, "0")) << printing.screen().dump();
     const auto status = printing.wait_exit(20s);
-    ::close(held);
+    held.reset();
     ASSERT_TRUE(status) << "still waiting:\n" << printing.screen().dump();
     EXPECT_EQ(status->code, 1);
     EXPECT_EQ(printing.stderr_text(),

@@ -28,7 +28,7 @@ std::vector<std::string> lines_of(const LineList& list) {
 
 // The named file's lines, read as zeilex reads them: opened and locked.
 LineList read_named_list(const std::filesystem::path& file) {
-    const FileDescriptor fd = open_locked_file(file, O_RDONLY, 0, FileAccess::read);
+    const LockedFile fd = open_locked_file(file, O_RDONLY, 0, FileAccess::read);
     return read_line_list(fd.get(), file);
 }
 

@@ -223,9 +223,7 @@ TEST_F(ListWrite, FileThatCannotBeWrittenEndsTheToolAndStaysAsItWas) {
         EXPECT_NE(std::string(error.what()).find("geschrieben"), std::string::npos);
     }
     EXPECT_EQ(file_bytes(), before);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()),
-                            std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(test::file_names(folder_.path()).size(), 1u);
 }
 
 }  // namespace

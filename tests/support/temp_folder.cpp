@@ -40,10 +40,15 @@ std::string read_bytes(const std::filesystem::path& file) {
 std::vector<std::string> file_names(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
+        const std::string name = entry.path().filename().string();
+        if (!is_lock_file_name(name)) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+bool is_lock_file_name(std::string_view name) {
+    return name.starts_with('.') && name.ends_with(".lock") && name.size() > 6;
 }
 
 }  // namespace velmora::test

@@ -31,7 +31,9 @@ private:
 void write_bytes(const std::filesystem::path& file, std::string_view bytes);
 std::string read_bytes(const std::filesystem::path& file);
 
-// The names of the files in a folder, sorted.
+// The names of the files in a folder, sorted, without the lock files the
+// programs keep beside their files (".NAME.lock"), which stay by design.
 std::vector<std::string> file_names(const std::filesystem::path& folder);
+bool is_lock_file_name(std::string_view name);
 
 }  // namespace velmora::test
