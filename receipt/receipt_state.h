@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "journal/record.h"
 #include "receipt/form_field.h"
 #include "receipt/receipt_amounts.h"
 #include "screen/toolkit.h"
@@ -17,6 +19,11 @@ struct ReceiptState {
 
     Amounts amounts;
     std::string amount_words;
+    // The number of the receipt printed last, shown on the form.
+    std::string last_number;
+    // The receipt the form cancels until the cancellation is printed; none
+    // for an ordinary receipt.
+    std::optional<Record> cancelled;
 
     std::string& field(Field f) { return form[static_cast<std::size_t>(f - 1)].value; }
     const std::string& field(Field f) const { return form[static_cast<std::size_t>(f - 1)].value; }

@@ -91,6 +91,7 @@ struct ProgramRun {
         ReceiptContext context{toolkit,      printer,
                                Layout::a,    settings_file(),
                                payer_list(), [] { return std::string("07.03.1995"); }};
+        context.journal_file = payer_list().parent_path() / "quittung.jnl";
         toolkit.init_screen();
         return run_receipt_program(state, context);
     }
