@@ -161,6 +161,8 @@ struct DefaultReceipt {
     std::string entry;  // 67 characters before CR LF in DM, 68 in euro
 };
 
+void PrintTo(const DefaultReceipt& c, std::ostream* os) { *os << c.name; }
+
 class DefaultTextsOnPaper : public OnPaper, public ::testing::WithParamInterface<DefaultReceipt> {};
 
 TEST_P(DefaultTextsOnPaper, PrintByteForByteWithThePayerEntry) {
