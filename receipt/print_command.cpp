@@ -3,8 +3,10 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "common/cp437.h"
+#include "common/file_error.h"
 #include "receipt/amount_words.h"
 #include "receipt/amounts.h"
 #include "receipt/amounts_shown.h"
@@ -14,6 +16,7 @@
 #include "receipt/message_window.h"
 #include "receipt/payer_list.h"
 #include "receipt/printout.h"
+#include "receipt/record_keeping.h"
 #include "receipt/settings.h"
 
 namespace velmora {
@@ -28,24 +31,38 @@ bool stop_asked(Console& console) {
     return stop;
 }
 
-// How many copies were asked for at the prompt and how many were printed.
+// How many copies were asked for at the prompt and how many were printed,
+// and why the letterhead could not be saved after one.
 struct PrintedCopies {
     std::uint64_t asked = 0;
     std::uint64_t printed = 0;
+    std::optional<std::string> letterhead_failure;
 };
+
+// Esc in the window that said a file is in use: nothing was printed.
+struct Abandoned {};
 
 // The copies prompt, every copy with the settings saved after it, and the
 // closing printer line (also after no copy). Esc typed while the copies
 // print stops after the copy being sent; other keys typed then are
-// dropped. PrinterFailure abandons the rest; FileError when the settings
-// cannot be saved.
-PrintedCopies print_receipts(const ReceiptState& state, const ReceiptContext& context) {
-    PrintedCopies copies{copy_count(read_copies_input(context.toolkit)), 0};
+// dropped. PrinterFailure abandons the rest. A letterhead that cannot be
+// saved is not tried again for the later copies.
+std::variant<PrintedCopies, Abandoned> print_receipts(const ReceiptState& state,
+                                                      const ReceiptContext& context) {
+    PrintedCopies copies{copy_count(read_copies_input(context.toolkit)), 0, {}};
+    // Found before paper is used; the files are not held while copies print.
+    if (!wait_while_files_in_use(context)) return Abandoned{};
     PrinterChannel channel(context.printer);
     Console& console = context.toolkit.console();
     while (copies.printed < copies.asked) {
         print_one_receipt(state, context.layout, channel);
-        save_settings(state, context);
+        if (!copies.letterhead_failure) {
+            try {
+                save_settings(state, context);
+            } catch (const FileError& failure) {
+                copies.letterhead_failure = failure.what();
+            }
+        }
         ++copies.printed;
         // Also after the last copy: an Esc meant for the print must not end the program.
         if (stop_asked(console)) break;
@@ -81,14 +98,15 @@ private:
 
 // The copies and the closing line as one printer job, or why the printer
 // failed.
-std::variant<PrintedCopies, PrintResult> print_job(const ReceiptState& state,
-                                                   const ReceiptContext& context) {
+std::variant<PrintedCopies, Abandoned, PrintResult> print_job(const ReceiptState& state,
+                                                              const ReceiptContext& context) {
     const EscStopsPrinterWaits esc_stops(context.printer, context.toolkit.console());
     try {
-        const PrintedCopies copies = print_receipts(state, context);
+        const auto copies = print_receipts(state, context);
+        if (std::holds_alternative<Abandoned>(copies)) return Abandoned{};
         // Only a job the port has finished is printed.
         context.printer.end_job();
-        return copies;
+        return std::get<PrintedCopies>(copies);
     } catch (const PrinterFailure& failure) {
         close_failed_job(context.printer);
         return PrintResult{failure.what()};
@@ -101,6 +119,7 @@ std::variant<PrintedCopies, PrintResult> print_job(const ReceiptState& state,
 }  // namespace
 
 PrintResult print_command(ReceiptState& state, const ReceiptContext& context) {
+    if (!state.unwritten.empty() && offer_unwritten_records(state, context)) return {};
     work_out_amounts(state, context.currency);
     show_amounts(context.toolkit.console(), state.amounts, state.amount_words);
     const auto job = print_job(state, context);
@@ -108,13 +127,33 @@ PrintResult print_command(ReceiptState& state, const ReceiptContext& context) {
         show_printer_error(context.toolkit, failed->printer_failure);
         return *failed;
     }
+    if (std::holds_alternative<Abandoned>(job)) return {};
     const PrintedCopies& copies = std::get<PrintedCopies>(job);
+    // A printed receipt is never dropped from the records: what cannot be
+    // written is kept, named in a window, and offered again at F3.
+    std::vector<std::string> unwritten;
+    if (copies.letterhead_failure) {
+        state.unwritten.letterhead = settings_lines(state);
+        unwritten.push_back("Briefkopf: " + *copies.letterhead_failure);
+    } else if (copies.printed > 0) {
+        state.unwritten.letterhead.reset();  // saved anew
+    }
     // The copy for the books comes before the entry; when it is missing the
     // entry is still written, and only then the window says so.
     const std::optional<MissingArchiveCopy> missing = keep_archive_copy(state, context);
     // A stopped print has printed receipts, so it is recorded as well.
-    append_payer_entry(state, context.payer_list_file);
-    if (missing) show_missing_archive_copy(context.toolkit, *missing);
+    try {
+        append_payer_entry(state, context.payer_list_file);
+    } catch (const FileError& failure) {
+        state.unwritten.payer_entries.push_back(payer_entry(state));
+        unwritten.push_back(std::string("Zahlereintrag: ") + failure.what());
+    }
+    if (missing && unwritten.empty()) show_missing_archive_copy(context.toolkit, *missing);
+    if (missing && !unwritten.empty()) {
+        unwritten.push_back("Archivkopie " + missing->file.filename().string() + ": " +
+                            missing->cause);
+    }
+    if (!unwritten.empty()) show_unwritten(context.toolkit, unwritten);
     if (copies.printed < copies.asked) {
         show_message(context.toolkit, form_look,
                      std::to_string(copies.printed) + " von " + std::to_string(copies.asked) +

@@ -5,6 +5,7 @@
 
 #include "receipt/form_field.h"
 #include "receipt/receipt_amounts.h"
+#include "receipt/unwritten_records.h"
 #include "screen/toolkit.h"
 
 namespace velmora {
@@ -17,6 +18,9 @@ struct ReceiptState {
 
     Amounts amounts;
     std::string amount_words;
+
+    // Printed, but not yet in the payer list or the settings file.
+    UnwrittenRecords unwritten;
 
     std::string& field(Field f) { return form[static_cast<std::size_t>(f - 1)].value; }
     const std::string& field(Field f) const { return form[static_cast<std::size_t>(f - 1)].value; }

@@ -1,6 +1,7 @@
 // A disk that takes no more bytes, made with a file-size limit: the write
-// fails (the programs ignore SIGXFSZ), the program ends with its message
-// and status 1, and the old file is whole.
+// fails (the programs ignore SIGXFSZ) and the old file is whole. zeilex
+// ends with its message and status 1; velmora, after a printed receipt,
+// names what was not written and goes on.
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ void expect_failed_on(PtySession& s, const std::string& file) {
     expect_modes_restored(s);
 }
 
-TEST(FullDisk, SavingTheSettingsEndsTheProgramAndKeepsTheOldFile) {
+TEST(FullDisk, SavingTheSettingsIsNamedAndKeepsTheOldFileAndTheEntryIsWritten) {
     TempFolder dir;
     dir.write("quittung.dat", settings);
     SessionOptions o = program_in(dir, velmora_program());
@@ -51,14 +52,15 @@ TEST(FullDisk, SavingTheSettingsEndsTheProgramAndKeepsTheOldFile) {
     s->press(Key::page_up);
     s->press(Key::enter, 3);
     ASSERT_TRUE(start_print(*s, "1")) << s->screen().dump();
-    expect_failed_on(*s, "quittung.dat");
+    expect_printed_but_unwritten(*s, "Briefkopf: quittung.dat");
+    EXPECT_EQ(s->stderr_text(), "velmora: Briefkopf nicht in quittung.dat gespeichert\n");
     EXPECT_EQ(dir.read("quittung.dat"), settings);
-    EXPECT_FALSE(dir.exists("quittung.adr")) << "no entry for a receipt whose save failed";
-    EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"quittung.dat"}))
+    EXPECT_EQ(lines_of(dir.read("quittung.adr")).size(), 1u) << "the printed receipt is recorded";
+    EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"quittung.adr", "quittung.dat"}))
         << "no temporary file is left";
 }
 
-TEST(FullDisk, AppendingThePayerEntryEndsTheProgramAndKeepsTheOldList) {
+TEST(FullDisk, AppendingThePayerEntryIsNamedAndKeepsTheOldList) {
     TempFolder dir;
     dir.write("quittung.dat", settings);
     const std::string list = payer_list_of(10);
@@ -68,7 +70,11 @@ TEST(FullDisk, AppendingThePayerEntryEndsTheProgramAndKeepsTheOldList) {
     auto s = start_limited(o, list.size() + 20);
     ASSERT_TRUE(s->wait_for(editing_amount)) << s->screen().dump();
     ASSERT_TRUE(start_print(*s, "1")) << s->screen().dump();
-    expect_failed_on(*s, "quittung.adr");
+    expect_printed_but_unwritten(*s, "Zahlereintrag: quittung.adr");
+    EXPECT_EQ(
+        s->stderr_text().rfind("velmora: nicht in quittung.adr eingetragen: " + today_text(), 0),
+        0u)
+        << s->stderr_text();
     EXPECT_EQ(dir.read("quittung.adr"), list);
     EXPECT_EQ(dir.read("quittung.dat"), settings);
 }
