@@ -12,7 +12,7 @@ set(velmora_library_layers
   "platform/terminal  platform/console platform/process common"
   "platform/printer   platform/process common"
   "screen             platform/console common"
-  "receipt            screen platform/console platform/printer platform/process common"
+  "receipt            screen journal platform/console platform/printer platform/process common"
   "listdel            platform/console common"
   "escp               platform/printer common"
   "journal            common"

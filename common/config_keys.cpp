@@ -12,6 +12,11 @@ constexpr std::array keys{
     ConfigKey{"currency", "VELMORA_CURRENCY", "--currency", every_config_place, "DM"},
     ConfigKey{"archive", "VELMORA_ARCHIVE", "--archive", every_config_place, ""},
     ConfigKey{"colors", "VELMORA_COLORS", "", every_config_place, "vga"},
+    // The books are the shop's: a folder's or the machine's, never one clerk's.
+    ConfigKey{"numbering", "", "", ConfigPlace::system | ConfigPlace::folder, "no"},
+    ConfigKey{"series-prefix", "", "", ConfigPlace::system | ConfigPlace::folder, ""},
+    ConfigKey{"kleinunternehmer", "", "", ConfigPlace::system | ConfigPlace::folder, "no"},
+    ConfigKey{"tax-number", "", "", ConfigPlace::system | ConfigPlace::folder, ""},
 };
 
 }  // namespace

@@ -131,8 +131,10 @@ private:
     }
 
     void text(std::uint8_t byte) {
-        if (byte >= 0x20) return head_.print(byte);
-        hint(control_code_hint(byte));
+        if (byte >= 0x20) {
+            hint(PinHint::printing_begins);
+            return head_.print(byte);
+        }
         if (byte == esc || byte == fs) {
             prefix_ = byte;
             state_ = State::escape;

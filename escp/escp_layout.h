@@ -21,9 +21,9 @@ namespace velmora {
 // the start of the next line, and a line that does not fit on the form to
 // the top of the next, as on a printer. The commands understood are those
 // of escp_commands.cpp. Without a pin model the printout decides: by its
-// first command that only 24-pin and ESC/P2 printers have, before its
-// first line feed or image, else 9 pins; what comes before is held until
-// then.
+// first command that only 24-pin and ESC/P2 printers have, before the
+// first character or 8-dot image it prints, else 9 pins; what comes
+// before is held until then.
 class EscpInterpreter {
 public:
     EscpInterpreter(const PageGeometry& page, SheetSink sink,

@@ -4,11 +4,6 @@
 
 namespace velmora {
 
-PinHint control_code_hint(std::uint8_t code) {
-    const bool feeds = code == 0x0A || code == 0x0B || code == 0x0C;  // LF, VT, FF
-    return feeds ? PinHint::printing_begins : PinHint::none;
-}
-
 PinHint esc_command_hint(std::uint8_t code, const std::uint8_t* parameters) {
     switch (code) {
         case '*': return parameters[0] >= 32 ? PinHint::twenty_four : PinHint::printing_begins;

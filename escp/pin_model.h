@@ -18,11 +18,10 @@ inline constexpr PinModel twenty_four_pins = {feed_units_per_inch / 180, feed_un
                                               60};
 
 // What a command tells of the printer a printout was made for: a command
-// only 24-pin and ESC/P2 printers have, or the first line feed or 8-dot
-// image, after which the printout has shown what it needs.
+// only 24-pin and ESC/P2 printers have, or the first character or 8-dot
+// image printed, by which the printout has shown what it needs. Feeds do
+// not decide: drivers feed over the blank top of a page first.
 enum class PinHint : std::uint8_t { none, printing_begins, twenty_four };
-
-PinHint control_code_hint(std::uint8_t code);
 PinHint esc_command_hint(std::uint8_t code, const std::uint8_t* parameters);
 PinHint counted_command_hint(std::uint8_t code);
 

@@ -268,23 +268,56 @@ void PdfRenderer::finish() {
     check(cairo_surface_status(surface_->surface.get()));
 }
 
-std::string render_png(const Sheet& sheet, const PageGeometry& page, const PrinterFont& font,
-                       int dots_per_inch) {
-    const double scale = dots_per_inch / 72.0;
-    const int width = static_cast<int>(std::ceil(page.width * scale));
-    const int height = static_cast<int>(std::ceil(sheet_height(page, sheet.form_length) * scale));
+namespace {
+
+// The sheet drawn on white pixels, x_dpi across and y_dpi down.
+SurfacePointer draw_pixels(const Sheet& sheet, const PageGeometry& page, const PrinterFont& font,
+                           int x_dpi, int y_dpi) {
+    const double x_scale = x_dpi / 72.0;
+    const double y_scale = y_dpi / 72.0;
+    const int width = static_cast<int>(std::ceil(page.width * x_scale));
+    const int height = static_cast<int>(std::ceil(sheet_height(page, sheet.form_length) * y_scale));
     SurfacePointer surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
     check(cairo_surface_status(surface.get()));
     Context cr(cairo_create(surface.get()));
     cairo_set_source_rgb(cr.get(), 1, 1, 1);
     cairo_paint(cr.get());
-    cairo_scale(cr.get(), scale, scale);
+    cairo_scale(cr.get(), x_scale, y_scale);
     draw_sheet(cr.get(), sheet, page, font);
     cr.reset();
     cairo_surface_flush(surface.get());
+    return surface;
+}
+
+}  // namespace
+
+std::string render_png(const Sheet& sheet, const PageGeometry& page, const PrinterFont& font,
+                       int dots_per_inch) {
+    const SurfacePointer surface = draw_pixels(sheet, page, font, dots_per_inch, dots_per_inch);
     std::string png;
     check(cairo_surface_write_to_png_stream(surface.get(), append_to_string, &png));
     return with_density(std::move(png), dots_per_inch);
+}
+
+GreyImage render_grey(const Sheet& sheet, const PageGeometry& page, const PrinterFont& font,
+                      int x_dpi, int y_dpi) {
+    const SurfacePointer surface = draw_pixels(sheet, page, font, x_dpi, y_dpi);
+    GreyImage image;
+    image.width = cairo_image_surface_get_width(surface.get());
+    image.height = cairo_image_surface_get_height(surface.get());
+    image.pixels.reserve(static_cast<std::size_t>(image.width) * image.height);
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    for (int y = 0; y < image.height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint32_t pixel = row[x];
+            const int sum =
+                static_cast<int>((pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF));
+            image.pixels.push_back(static_cast<std::uint8_t>(sum / 3));
+        }
+    }
+    return image;
 }
 
 std::string render_pdf(const std::vector<Sheet>& sheets, const PageGeometry& page,

@@ -4,6 +4,7 @@
 #include "escp/printer_font.h"
 #include "escp/sheet.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,7 +39,18 @@ private:
     bool has_pages_ = false;
 };
 
-// One sheet as a PNG at dots_per_inch.
+// One sheet as grey levels, 0 black to 255 white, row by row, x_dpi
+// across and y_dpi down: a picture to hold against another one of the
+// same sheet.
+struct GreyImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+GreyImage render_grey(const Sheet& sheet, const PageGeometry& page, const PrinterFont& font,
+                      int x_dpi, int y_dpi);
+
+// One sheet as a PNG at dots_per_inch, which its pHYs chunk says.
 std::string render_png(const Sheet& sheet, const PageGeometry& page, const PrinterFont& font,
                        int dots_per_inch);
 

@@ -147,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t flags = data[0];
     const TerminalCaps& caps = xterm_caps();
     const Setup setup{choose_palette((flags & 4) ? ColorMode::ansi : ColorMode::vga,
-                                     caps.has_colors(), caps.colors),
+                                     caps.has_colors(), caps.colors, "xterm-256color"),
                       (flags & 16) == 0, (flags & 8) ? 30 : screen_rows,
                       (flags & 8) ? 100 : screen_cols, (flags & 32) != 0 && (flags & 64) != 0};
     const auto unknown =

@@ -125,6 +125,7 @@ private:
         if (cancellable_.erase(original) == 0) {
             fail(i, "storniert keinen offenen Beleg (" + original + ")");
         }
+        cancelling_[record.get("number")] = original;
     }
 
     void check_outcome(std::size_t i, const Record& record) {
@@ -134,6 +135,12 @@ private:
             return;
         }
         pending_.erase(pending);
+        // A cancellation that was never printed cancels nothing.
+        const auto cancelling = cancelling_.find(record.get("of"));
+        if (cancelling != cancelling_.end()) {
+            if (record.kind() == RecordKind::void_print) cancellable_.insert(cancelling->second);
+            cancelling_.erase(cancelling);
+        }
         if (record.kind() == RecordKind::printed && !record.get("archive").empty()) {
             check_archive_copy(i, record);
         }
@@ -153,8 +160,9 @@ private:
     std::vector<std::optional<Record>> records_;
     std::unordered_map<std::string, std::size_t> line_of_hash_;
     std::map<std::string, SeriesState> series_;
-    std::map<std::string, std::size_t> pending_;  // receipt's number or hash, its line
-    std::set<std::string> cancellable_;           // numbered receipts not cancelled
+    std::map<std::string, std::size_t> pending_;     // receipt's number or hash, its line
+    std::set<std::string> cancellable_;              // numbered receipts not cancelled
+    std::map<std::string, std::string> cancelling_;  // a cancellation's number, the original's
     Verification result_;
 };
 

@@ -16,10 +16,13 @@ void show_at(Console& console, main_screen::Place at, std::string_view text, std
 
 }  // namespace
 
-void show_amounts(Console& console, const Amounts& amounts, std::string_view words) {
-    // Nothing is cleared first: an overflowing amount runs on to the right.
-    show_at(console, main_screen::net_amount, amount_picture(amounts.net), palette::label);
-    show_at(console, main_screen::vat_amount, amount_picture(amounts.vat), palette::label);
+void show_amounts(Console& console, const Amounts& amounts, std::string_view words,
+                  VatShown vat_shown) {
+    if (vat_shown == VatShown::yes) {
+        // Nothing is cleared first: an overflowing amount runs on to the right.
+        show_at(console, main_screen::net_amount, amount_picture(amounts.net), palette::label);
+        show_at(console, main_screen::vat_amount, amount_picture(amounts.vat), palette::label);
+    }
 
     const std::string shown = words == zero_amount_words ? std::string(words) : capitals(words);
     // Words too long for the row before the net amount go on in the next

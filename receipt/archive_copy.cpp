@@ -7,30 +7,24 @@
 #include "receipt/message_window.h"
 
 namespace velmora {
-namespace {
-
-// Enough for a folder's path; the window stays on the screen.
-constexpr std::size_t most_cause_lines = 6;
-
-}  // namespace
-
-std::optional<MissingArchiveCopy> keep_archive_copy(const ReceiptState& state,
-                                                    const ReceiptContext& context) {
-    if (context.archive == nullptr) return std::nullopt;
+ArchiveCopy keep_archive_copy(const ReceiptState& state, const ReceiptContext& context,
+                              const std::string& number) {
+    if (context.archive == nullptr) return {};
+    const std::string label =
+        number.empty() ? state.field(payer) : number + " " + state.field(payer);
     try {
-        context.archive->keep_last_job(state.field(payer));
+        return {context.archive->keep_last_job(label), std::nullopt};
     } catch (const JobArchiveFailure& failure) {
-        return MissingArchiveCopy{failure.file(), failure.what()};
+        return {std::nullopt, MissingArchiveCopy{failure.file(), failure.what()}};
     }
-    return std::nullopt;
 }
 
 void show_missing_archive_copy(Toolkit& toolkit, const MissingArchiveCopy& missing) {
     std::vector<std::string> lines{"Die Archivkopie dieser Quittung fehlt:",
                                    missing.file.filename().string()};
     // A cause names a folder, which may be long: it goes on over more lines.
-    for (std::string& line :
-         wrapped(missing.cause, main_screen::message_text_width, most_cause_lines)) {
+    for (std::string& line : wrapped(missing.cause, main_screen::message_text_width,
+                                     main_screen::message_cause_lines)) {
         lines.push_back(std::move(line));
     }
     lines.push_back("Die Quittung ist gedruckt und in der Liste eingetragen.");

@@ -42,8 +42,13 @@ char rule_byte(RuleKind kind) {
     return kind == RuleKind::double_line ? double_line : single;
 }
 
+// Code page 437's "§" is a control code to the printer; the German national
+// set (ESC R 2) has it in place of "@", and ESC R 0 goes back to the USA's.
+constexpr std::string_view section_bytes{"\033R\002@\033R\000", 7};
+
 std::string span_bytes(const Span& span) {
     if (const auto* text = std::get_if<std::string>(&span)) return *text;
+    if (std::holds_alternative<Symbol>(span)) return std::string(section_bytes);
     const Rule& rule = std::get<Rule>(span);
     return std::string(rule.columns, rule_byte(rule.kind));
 }

@@ -3,6 +3,7 @@
 #include "common/cp437.h"
 #include "common/file_exists.h"
 #include "receipt/calendar_date.h"
+#include "receipt/cancellation.h"
 #include "receipt/entry_form.h"
 #include "receipt/form_help.h"
 #include "receipt/list_command.h"
@@ -48,6 +49,26 @@ std::vector<ClickArea> menu_click_areas() {
     return areas;
 }
 
+// What the shop's books set on the form: no VAT for a small business (its
+// rate 0, not to be typed), and in the frame the receipt a cancellation
+// cancels or else the number printed last.
+void show_books(ReceiptState& state, const ReceiptContext& context) {
+    if (context.books.small_business) {
+        state.field(vat_rate) = " 0";
+        state.form[vat_rate - 1].locked = true;
+    }
+    std::string note;
+    if (state.cancelled) {
+        note = " STORNO zu Nr. " + state.cancelled->get("number") + " ";
+    } else if (!state.last_number.empty()) {
+        note = " Letzte Nr. " + state.last_number + " ";
+    }
+    if (!note.empty()) {
+        context.toolkit.print_attr(main_screen::books_note.row, main_screen::books_note.col, note,
+                                   palette::label);
+    }
+}
+
 }  // namespace
 
 void build_main_screen(ReceiptState& state, const ReceiptContext& context) {
@@ -70,6 +91,8 @@ void build_main_screen(ReceiptState& state, const ReceiptContext& context) {
     // A letterhead printed but not saved stays in the form; the file that
     // failed is not read over it.
     if (!state.unwritten.letterhead) load_settings(state, context);
+    show_books(state, context);
+    if (state.cancelled) fill_cancellation_form(state, *state.cancelled, context.currency);
 }
 
 FormOptions receipt_form_options(const ReceiptContext& context) {

@@ -76,6 +76,10 @@ inline constexpr std::array<FieldPlace, field_count> fields{{
     {20, 37, "@@.@@.@@@@"},
 }};
 
+// The number printed last, or the one a cancellation cancels, in the form
+// window's bottom frame.
+inline constexpr Place books_note{form_window.row + form_window.height - 1, 9};
+
 // --- What the print command shows on the form -----------------------------
 
 inline constexpr Place net_amount{13, 53};
@@ -96,6 +100,9 @@ inline constexpr Place copies_input{21, 62};
 // A message window; the characters a message line shows, the rest is cut off.
 inline constexpr Place message_window{11, 10};
 inline constexpr std::size_t message_text_width = 56;
+// A cause that names a folder goes on over so many lines at most, so that
+// the window stays on the screen.
+inline constexpr std::size_t message_cause_lines = 6;
 inline constexpr int message_text_indent = 3;
 
 inline constexpr Rect printer_error_window{12, 6, 3, 40};

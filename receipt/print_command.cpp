@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "common/cp437.h"
@@ -11,11 +10,14 @@
 #include "receipt/amounts.h"
 #include "receipt/amounts_shown.h"
 #include "receipt/archive_copy.h"
+#include "receipt/cancellation.h"
 #include "receipt/copies_prompt.h"
 #include "receipt/escp_encoder.h"
+#include "receipt/main_screen_layout.h"
 #include "receipt/message_window.h"
 #include "receipt/payer_list.h"
 #include "receipt/printout.h"
+#include "receipt/receipt_journal.h"
 #include "receipt/record_keeping.h"
 #include "receipt/settings.h"
 
@@ -36,27 +38,23 @@ bool stop_asked(Console& console) {
 struct PrintedCopies {
     std::uint64_t asked = 0;
     std::uint64_t printed = 0;
-    std::optional<std::string> letterhead_failure;
+    std::optional<std::string> letterhead_failure{};
 };
 
-// Esc in the window that said a file is in use: nothing was printed.
-struct Abandoned {};
-
-// The copies prompt, every copy with the settings saved after it, and the
+// Every copy asked for with the settings saved after it (a cancellation
+// keeps the letterhead of the receipt it cancels out of them), and the
 // closing printer line (also after no copy). Esc typed while the copies
 // print stops after the copy being sent; other keys typed then are
 // dropped. PrinterFailure abandons the rest. A letterhead that cannot be
-// saved is not tried again for the later copies.
-std::variant<PrintedCopies, Abandoned> print_receipts(const ReceiptState& state,
-                                                      const ReceiptContext& context) {
-    PrintedCopies copies{copy_count(read_copies_input(context.toolkit)), 0, {}};
-    // Found before paper is used; the files are not held while copies print.
-    if (!wait_while_files_in_use(context)) return Abandoned{};
+// saved is not tried again for the later copies. `copies` counts the
+// copies printed as they go.
+void print_receipts(const ReceiptState& state, const ReceiptContext& context,
+                    const PaperMarks& marks, PrintedCopies& copies) {
     PrinterChannel channel(context.printer);
     Console& console = context.toolkit.console();
     while (copies.printed < copies.asked) {
-        print_one_receipt(state, context.layout, channel);
-        if (!copies.letterhead_failure) {
+        print_one_receipt(state, context.layout, channel, marks);
+        if (!state.cancelled && !copies.letterhead_failure) {
             try {
                 save_settings(state, context);
             } catch (const FileError& failure) {
@@ -69,7 +67,6 @@ std::variant<PrintedCopies, Abandoned> print_receipts(const ReceiptState& state,
     }
     channel.send_item(escp_job_end(job_end(context.layout)));
     channel.end_line();
-    return copies;
 }
 
 // Ends the job after a failure: whatever the port says now, the job has
@@ -96,17 +93,15 @@ private:
     PrinterPort& printer_;
 };
 
-// The copies and the closing line as one printer job, or why the printer
-// failed.
-std::variant<PrintedCopies, Abandoned, PrintResult> print_job(const ReceiptState& state,
-                                                              const ReceiptContext& context) {
+// The copies and the closing line as one printer job; how it ended.
+PrintResult print_job(const ReceiptState& state, const ReceiptContext& context,
+                      const PaperMarks& marks, PrintedCopies& copies) {
     const EscStopsPrinterWaits esc_stops(context.printer, context.toolkit.console());
     try {
-        const auto copies = print_receipts(state, context);
-        if (std::holds_alternative<Abandoned>(copies)) return Abandoned{};
+        print_receipts(state, context, marks, copies);
         // Only a job the port has finished is printed.
         context.printer.end_job();
-        return std::get<PrintedCopies>(copies);
+        return {};
     } catch (const PrinterFailure& failure) {
         close_failed_job(context.printer);
         return PrintResult{failure.what()};
@@ -116,31 +111,98 @@ std::variant<PrintedCopies, Abandoned, PrintResult> print_job(const ReceiptState
     }
 }
 
+// A journal that cannot be written: the window names it and the cause.
+void show_journal_failure(Toolkit& toolkit, const FileError& error, std::string_view consequence) {
+    std::vector<std::string> lines{"Das Journal kann nicht geschrieben werden:"};
+    for (std::string& line :
+         wrapped(error.what(), main_screen::message_text_width, main_screen::message_cause_lines)) {
+        lines.push_back(std::move(line));
+    }
+    lines.emplace_back(consequence);
+    show_message(toolkit, error_look, lines);
+}
+
+// What became of the print, in the journal: its copies, or void when none
+// went out.
+void journal_outcome(const ReceiptContext& context, const JournaledReceipt& receipt,
+                     const PrintedCopies& copies,
+                     const std::optional<std::filesystem::path>& archive, std::string_view cause) {
+    try {
+        if (copies.printed == 0) {
+            journal_void(context, receipt, cause);
+        } else {
+            journal_printed(context, receipt, copies.printed, archive);
+        }
+    } catch (const FileError& error) {
+        show_journal_failure(context.toolkit, error,
+                             "Der Vermerk fehlt dort; velmora-journal verify nennt die Quittung.");
+    }
+}
+
+// More than a small-amount invoice may be (§ 33 UStDV): 250 euros.
+bool beyond_small_amount(const Money& gross) {
+    constexpr std::int64_t small_amount_cents = 25000;
+    return gross.currency.code == currencies::euro.code && gross.minor_units > small_amount_cents;
+}
+
+// A cancellation prints its amounts and words as negative.
+void cancel_amounts(ReceiptState& state) {
+    for (Money* money : {&state.amounts.gross, &state.amounts.net, &state.amounts.vat}) {
+        money->minor_units = -money->minor_units;
+    }
+    state.amounts.amount_text = amount_picture(state.amounts.gross);
+    state.amount_words = "MINUS " + state.amount_words;
+}
+
 }  // namespace
 
 PrintResult print_command(ReceiptState& state, const ReceiptContext& context) {
     if (!state.unwritten.empty() && offer_unwritten_records(state, context)) return {};
     work_out_amounts(state, context.currency);
-    show_amounts(context.toolkit.console(), state.amounts, state.amount_words);
-    const auto job = print_job(state, context);
-    if (const auto* failed = std::get_if<PrintResult>(&job)) {
-        show_printer_error(context.toolkit, failed->printer_failure);
-        return *failed;
+    if (state.cancelled) cancel_amounts(state);
+    show_amounts(context.toolkit.console(), state.amounts, state.amount_words,
+                 context.books.small_business ? VatShown::no : VatShown::yes);
+    PrintedCopies copies{copy_count(read_copies_input(context.toolkit)), 0};
+    // Found before paper is used; the files are not held while copies print.
+    if (!wait_while_files_in_use(context)) return {};
+    // The record comes before any paper: a journal that cannot take it
+    // stops the print.
+    std::optional<JournaledReceipt> journaled;
+    if (copies.asked > 0) {
+        try {
+            journaled = journal_receipt(state, context);
+        } catch (const FileError& error) {
+            show_journal_failure(context.toolkit, error, "Es wurde nichts gedruckt.");
+            return {};
+        }
     }
-    if (std::holds_alternative<Abandoned>(job)) return {};
-    const PrintedCopies& copies = std::get<PrintedCopies>(job);
+    const PaperMarks marks = journaled ? paper_marks(state, context, *journaled) : PaperMarks{};
+    PrintResult printed;
+    try {
+        printed = print_job(state, context, marks, copies);
+    } catch (const std::exception& error) {
+        if (journaled) journal_outcome(context, *journaled, copies, std::nullopt, error.what());
+        throw;
+    }
+    if (!printed.printer_failure.empty()) {
+        if (journaled) {
+            journal_outcome(context, *journaled, copies, std::nullopt, printed.printer_failure);
+        }
+        show_printer_error(context.toolkit, printed.printer_failure);
+        return printed;
+    }
+    // The copy for the books comes before the entry; when it is missing the
+    // entry is still written, and only then the window says so.
+    const ArchiveCopy archive = keep_archive_copy(state, context, marks.number);
     // A printed receipt is never dropped from the records: what cannot be
     // written is kept, named in a window, and offered again at F3.
     std::vector<std::string> unwritten;
     if (copies.letterhead_failure) {
         state.unwritten.letterhead = settings_lines(state);
         unwritten.push_back("Briefkopf: " + *copies.letterhead_failure);
-    } else if (copies.printed > 0) {
+    } else if (copies.printed > 0 && !state.cancelled) {
         state.unwritten.letterhead.reset();  // saved anew
     }
-    // The copy for the books comes before the entry; when it is missing the
-    // entry is still written, and only then the window says so.
-    const std::optional<MissingArchiveCopy> missing = keep_archive_copy(state, context);
     // A stopped print has printed receipts, so it is recorded as well.
     try {
         append_payer_entry(state, context.payer_list_file);
@@ -148,10 +210,17 @@ PrintResult print_command(ReceiptState& state, const ReceiptContext& context) {
         state.unwritten.payer_entries.push_back(payer_entry(state));
         unwritten.push_back(std::string("Zahlereintrag: ") + failure.what());
     }
-    if (missing && unwritten.empty()) show_missing_archive_copy(context.toolkit, *missing);
-    if (missing && !unwritten.empty()) {
-        unwritten.push_back("Archivkopie " + missing->file.filename().string() + ": " +
-                            missing->cause);
+    if (journaled) {
+        journal_outcome(context, *journaled, copies, archive.kept, "");
+        if (!journaled->number.empty()) state.last_number = journaled->number;
+        if (state.cancelled && copies.printed > 0) end_cancellation(state);
+    }
+    if (archive.missing && unwritten.empty()) {
+        show_missing_archive_copy(context.toolkit, *archive.missing);
+    }
+    if (archive.missing && !unwritten.empty()) {
+        unwritten.push_back("Archivkopie " + archive.missing->file.filename().string() + ": " +
+                            archive.missing->cause);
     }
     if (!unwritten.empty()) show_unwritten(context.toolkit, unwritten);
     if (copies.printed < copies.asked) {
@@ -159,6 +228,12 @@ PrintResult print_command(ReceiptState& state, const ReceiptContext& context) {
                      std::to_string(copies.printed) + " von " + std::to_string(copies.asked) +
                          " Quittungen gedruckt.",
                      "Der Druck wurde mit Esc angehalten.");
+    }
+    if (copies.printed > 0 && beyond_small_amount(state.amounts.gross) &&
+        context.books.tax_number.empty()) {
+        show_message(context.toolkit, form_look,
+                     "Über 250 EUR ist dies keine Kleinbetragsrechnung;",
+                     "eine Rechnung nennt die Steuernummer (tax-number).");
     }
     return {};
 }
@@ -169,8 +244,9 @@ void work_out_amounts(ReceiptState& state, const Currency& currency) {
         spell_amount(state.amounts.gross.whole_units()) + utf8_to_cp437(currency.words_suffix);
 }
 
-void print_one_receipt(const ReceiptState& state, Layout layout, PrinterChannel& channel) {
-    for (const StyledLine& line : receipt_lines(state, layout)) {
+void print_one_receipt(const ReceiptState& state, Layout layout, PrinterChannel& channel,
+                       const PaperMarks& marks) {
+    for (const StyledLine& line : receipt_lines(state, layout, marks)) {
         for (const std::string& item : escp_items(line)) channel.send_item(item);
         channel.end_line();
     }

@@ -5,6 +5,7 @@
 #include "receipt/currency.h"
 #include "receipt/layout.h"
 #include "receipt/printer_channel.h"
+#include "receipt/printout.h"
 #include "receipt/receipt_context.h"
 #include "receipt/receipt_state.h"
 
@@ -27,7 +28,8 @@ PrintResult print_command(ReceiptState& state, const ReceiptContext& context);
 // currency, kept in the state.
 void work_out_amounts(ReceiptState& state, const Currency& currency);
 
-// Sends one copy.
-void print_one_receipt(const ReceiptState& state, Layout layout, PrinterChannel& channel);
+// Sends one copy, with what the books add to it.
+void print_one_receipt(const ReceiptState& state, Layout layout, PrinterChannel& channel,
+                       const PaperMarks& marks = {});
 
 }  // namespace velmora

@@ -60,6 +60,23 @@ StyledLine label_line(Layout layout, std::size_t indent, std::string_view label)
 
 StyledLine indented(const std::string& text) { return {run({blanks(text_indent)}), run({text})}; }
 
+// A line that goes with the letterhead: printed as the letterhead is.
+StyledLine letterhead_text_line(Layout layout, const std::string& text) {
+    if (layout == Layout::b) return {run({blanks(letterhead_indent_b), text})};
+    return {run({blanks(text_indent)}), run({text}, condensed_style)};
+}
+
+// "Nr. 2027-00042  Prüfcode 3f9c0a17d2e4b581": the paper fixes its record.
+StyledLine number_line(const PaperMarks& marks) {
+    return indented("Nr. " + marks.number + "  " + fixed("Prüfcode ") + marks.check_code +
+                    (marks.cancellation ? "  STORNO" : ""));
+}
+
+StyledLine small_business_note() {
+    return {run({blanks(text_indent)}),
+            run({fixed("Gemäß "), Symbol::section, " 19 UStG wird keine Umsatzsteuer berechnet."})};
+}
+
 // The text before the amount, its picture and the currency's suffix.
 Run amount_run(std::string before, const Money& amount) {
     return run(
@@ -68,19 +85,33 @@ Run amount_run(std::string before, const Money& amount) {
 
 }  // namespace
 
-std::vector<StyledLine> receipt_lines(const ReceiptState& state, Layout layout) {
+std::vector<StyledLine> receipt_lines(const ReceiptState& state, Layout layout,
+                                      const PaperMarks& marks) {
     const Amounts& amounts = state.amounts;
     const StyledLine empty;
-    return {
+    std::vector<StyledLine> head = {
         empty,
         rule_line(),
         head_rule_line(layout, state.field(issuer_line1)),
         title_line(layout, state.field(issuer_line2), state.field(receipt_title)),
-        head_rule_line(layout, state.field(issuer_line3)),
-        rule_line(),
-        empty,
-        {amount_run(blanks(33) + "NETTOBETRAG   ", amounts.net)},
-        {run({blanks(36), state.field(vat_rate)}), amount_run("% MWST   ", amounts.vat)},
+    };
+    if (!marks.number.empty()) head.push_back(number_line(marks));
+    head.push_back(head_rule_line(layout, state.field(issuer_line3)));
+    if (!marks.tax_number.empty()) {
+        head.push_back(letterhead_text_line(layout, "Steuernummer: " + marks.tax_number));
+    }
+    head.push_back(rule_line());
+    head.push_back(empty);
+    if (marks.small_business) {
+        // As many lines as the net and VAT lines it stands for.
+        head.push_back(small_business_note());
+        head.push_back(empty);
+    } else {
+        head.push_back({amount_run(blanks(33) + "NETTOBETRAG   ", amounts.net)});
+        head.push_back(
+            {run({blanks(36), state.field(vat_rate)}), amount_run("% MWST   ", amounts.vat)});
+    }
+    std::vector<StyledLine> rest = {
         total_rule(RuleKind::single),
         {amount_run(blanks(35) + "ENDBETRAG   ", amounts.gross)},
         total_rule(RuleKind::double_line),
@@ -105,6 +136,8 @@ std::vector<StyledLine> receipt_lines(const ReceiptState& state, Layout layout) 
         empty,
         empty,
     };
+    head.insert(head.end(), rest.begin(), rest.end());
+    return head;
 }
 
 JobEnd job_end(Layout layout) {

@@ -4,8 +4,10 @@
 #include <functional>
 #include <string>
 
+#include "journal/journal_file.h"
 #include "platform/printer/job_archive.h"
 #include "platform/printer/printer_port.h"
+#include "receipt/book_settings.h"
 #include "receipt/currency.h"
 #include "receipt/layout.h"
 #include "receipt/today.h"
@@ -29,6 +31,10 @@ struct ReceiptContext {
     Currency currency = default_currency;
     // Where each print command leaves a copy for the books; none when null.
     JobArchive* archive = nullptr;
+    // The books: the journal beside the payer list, and what they ask of
+    // each receipt.
+    std::filesystem::path journal_file = journal_file_name;
+    BookSettings books{};
 };
 
 }  // namespace velmora

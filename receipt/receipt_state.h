@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "journal/record.h"
 #include "receipt/form_field.h"
 #include "receipt/receipt_amounts.h"
 #include "receipt/unwritten_records.h"
@@ -18,6 +20,11 @@ struct ReceiptState {
 
     Amounts amounts;
     std::string amount_words;
+    // The number of the receipt printed last, shown on the form.
+    std::string last_number;
+    // The receipt the form cancels until the cancellation is printed; none
+    // for an ordinary receipt.
+    std::optional<Record> cancelled;
 
     // Printed, but not yet in the payer list or the settings file.
     UnwrittenRecords unwritten;

@@ -33,8 +33,12 @@ struct Rule {
     bool operator==(const Rule&) const = default;
 };
 
-// Text in CP437 (the fields' texts as held), or a rule.
-using Span = std::variant<std::string, Rule>;
+// A character that the printer's own code page lacks, which an encoder
+// prints as that printer can.
+enum class Symbol : std::uint8_t { section };  // "§"
+
+// Text in CP437 (the fields' texts as held), a rule, or such a character.
+using Span = std::variant<std::string, Rule, Symbol>;
 
 // Spans in one style that the printer takes as one item: a line breaks
 // before an item, never inside one.

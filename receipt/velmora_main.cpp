@@ -23,6 +23,8 @@
 #include "platform/process/cleanup_on_signals.h"
 #include "platform/terminal/color_mode.h"
 #include "platform/terminal/terminal_presenter.h"
+#include "receipt/book_settings.h"
+#include "receipt/cancellation.h"
 #include "receipt/currency.h"
 #include "receipt/main_loop.h"
 
@@ -60,6 +62,7 @@ void print_help(const velmora::Currency& currency) {
     std::cout
         << "Aufruf: " << program_name << " [--printer ZIEL] [--currency " << codes
         << "] [--archive ORDNER] [--settings]\n"
+        << "       " << program_name << " --cancel NUMMER\n"
         << "Schreibt und druckt Quittungen.\n"
         << layout_text << ".\n"
         << "Währung: " << currency.code << " (umstellen mit --currency " << codes
@@ -87,11 +90,14 @@ void print_help(const velmora::Currency& currency) {
         << "                  benannt nach Datum, Uhrzeit und Zahler (wie pdf:ORDNER sie\n"
         << "                  zeichnet). Vorrang vor VELMORA_ARCHIVE.\n"
         << "  --settings      zeigt jede Einstellung, die gilt, und woher sie kommt\n"
+        << "  --cancel NUMMER storniert die Quittung dieser Nummer mit einer eigenen\n"
+        << "                  Quittung (nur mit numbering = yes)\n"
         << "  -h, --help      diese Hilfe\n"
         << "  --version       die Version\n"
         << "\n"
         << "Konfigurationsdatei velmora.conf (man 5 velmora.conf): Zeilen SCHLÜSSEL = WERT\n"
-        << "mit printer, printer-timeout, currency, archive und colors, gelesen aus\n"
+        << "mit printer, printer-timeout, currency, archive und colors, dazu für die\n"
+        << "Bücher numbering, series-prefix, kleinunternehmer und tax-number, gelesen aus\n"
         << "/etc/velmora/, ~/.config/velmora/ und dem aktuellen Ordner; die Umgebung hat\n"
         << "Vorrang vor den Dateien, die Optionen vor beiden.\n"
         << "\n"
@@ -104,12 +110,15 @@ void print_help(const velmora::Currency& currency) {
         << "  VELMORA_COLORS=ansi      die 16 Farben des Terminals statt der VGA-Farben\n"
         << "\n"
         << "Dateien im aktuellen Ordner: quittung.dat (Briefkopf, Titel, Ort),\n"
-        << "quittung.adr (eine Zeile je Druckauftrag).\n";
+        << "quittung.adr (eine Zeile je Druckauftrag), quittung.jnl (das Journal jeder\n"
+        << "Quittung, geprüft mit velmora-journal).\n";
 }
 
 // The keys velmora takes from the configuration.
-constexpr std::array taken_keys{velmora::printer_key, velmora::printer_timeout_key,
-                                velmora::currency_key, velmora::archive_key, velmora::colors_key};
+constexpr std::array taken_keys{
+    velmora::printer_key,       velmora::printer_timeout_key, velmora::currency_key,
+    velmora::archive_key,       velmora::colors_key,          velmora::numbering_key,
+    velmora::series_prefix_key, velmora::small_business_key,  velmora::tax_number_key};
 
 struct Options {
     // By the name of their key: {"printer", "|lp"}.
@@ -117,16 +126,25 @@ struct Options {
     bool help = false;
     bool version = false;
     bool show_settings = false;
+    std::optional<std::string> cancel;  // the number of the receipt to cancel
 };
 
 // The command line as getopt_long reads it, in order: --version ends the
 // reading at once, and a "--" is refused like any other stray argument.
 Options read_options(int argc, char** argv) {
-    enum : int { printer = 'p', currency = 'c', archive = 'a', version = 'v', settings = 's' };
+    enum : int {
+        printer = 'p',
+        currency = 'c',
+        archive = 'a',
+        version = 'v',
+        settings = 's',
+        cancel = 'x'
+    };
     static const option long_options[] = {{"printer", required_argument, nullptr, printer},
                                           {"currency", required_argument, nullptr, currency},
                                           {"archive", required_argument, nullptr, archive},
                                           {"settings", no_argument, nullptr, settings},
+                                          {"cancel", required_argument, nullptr, cancel},
                                           {"help", no_argument, nullptr, 'h'},
                                           {"version", no_argument, nullptr, version},
                                           {nullptr, 0, nullptr, 0}};
@@ -149,10 +167,12 @@ Options read_options(int argc, char** argv) {
             case currency: options.settings[std::string(velmora::currency_key)] = optarg; break;
             case archive: options.settings[std::string(velmora::archive_key)] = optarg; break;
             case settings: options.show_settings = true; break;
+            case cancel: options.cancel = optarg; break;
             case 'h': options.help = true; break;
             case version: options.version = true; return options;
             case ':':
                 if (optopt == printer) throw CommandLineError("--printer braucht ein Ziel");
+                if (optopt == cancel) throw CommandLineError("--cancel braucht eine Belegnummer");
                 if (optopt == currency) {
                     throw CommandLineError(
                         "--currency braucht eine Währung: " +
@@ -171,6 +191,7 @@ struct StartSettings {
     std::optional<std::filesystem::path> archive_folder;
     velmora::PrinterSettings printer;
     velmora::ColorMode colors;
+    velmora::BookSettings books;
 };
 
 void refuse_faulty_folder(const velmora::Configuration& configuration, std::string_view key,
@@ -186,9 +207,11 @@ void refuse_faulty_folder(const velmora::Configuration& configuration, std::stri
 StartSettings start_settings(const velmora::Configuration& configuration) {
     StartSettings start{
         velmora::currency_from(configuration), velmora::archive_folder_from(configuration),
-        velmora::printer_settings_from(configuration), velmora::color_mode_from(configuration)};
-    // Printing into the settings or the payer list would destroy them.
-    start.printer.own_files = {velmora::settings_file_name, velmora::payer_list_file_name};
+        velmora::printer_settings_from(configuration), velmora::color_mode_from(configuration),
+        velmora::book_settings_from(configuration)};
+    // Printing into the settings, the payer list or the journal would destroy them.
+    start.printer.own_files = {velmora::settings_file_name, velmora::payer_list_file_name,
+                               velmora::journal_file_name};
     try {
         velmora::refuse_own_files_as_target(start.printer.target, start.printer.own_files);
     } catch (const std::invalid_argument& error) {
@@ -246,7 +269,14 @@ int run(int argc, char** argv) {
         return answer(options, configuration);
     }
     configuration.refuse_problems();
-    const StartSettings start = start_settings(configuration);
+    StartSettings start = start_settings(configuration);
+    // A cancellation is of a receipt in the journal, in its currency.
+    std::optional<velmora::Record> cancelled;
+    if (options.cancel) {
+        cancelled =
+            velmora::cancellable_receipt(velmora::journal_file_name, *options.cancel, start.books);
+        start.currency = velmora::currency_of(*cancelled);
+    }
     std::unique_ptr<velmora::PrinterPort> port;
     try {
         port = velmora::make_printer_port_with_pdf(start.printer);
@@ -265,8 +295,10 @@ int run(int argc, char** argv) {
         velmora::PrinterPort& printer = archive ? *archive : *port;
         velmora::ReceiptContext context{toolkit, printer, layout};
         context.currency = start.currency;
+        context.books = start.books;
         if (archive) context.archive = &*archive;
         velmora::ReceiptState state;
+        state.cancelled = cancelled;
         printer_failure = velmora::run_receipt_program(state, context);
         unwritten = state.unwritten;
     }

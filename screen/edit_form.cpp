@@ -13,7 +13,7 @@ namespace {
 int field_at(std::span<const FormField> fields, int row, int col) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const FormField& field = fields[i];
-        if (row == field.row && col >= field.col &&
+        if (!field.locked && row == field.row && col >= field.col &&
             col < field.col + static_cast<int>(field.mask.size())) {
             return static_cast<int>(i) + 1;
         }
@@ -44,16 +44,29 @@ Key clicked_key(const Key& key, const std::vector<ClickArea>& areas) {
     return key;
 }
 
+// The first field from `start` on, going by `step` (1 or -1) and round,
+// that is not locked; `start` itself when every field is.
+int unlocked_from(std::span<const FormField> fields, int start, int step) {
+    const int count = static_cast<int>(fields.size());
+    int field = start;
+    for (int tried = 0; tried < count; ++tried) {
+        if (!fields[static_cast<std::size_t>(field - 1)].locked) return field;
+        field = (field - 1 + step + count) % count + 1;
+    }
+    return start;
+}
+
 // The field a key moves to, or 0 when the key is for the field itself.
-int field_moved_to(const Key& key, int current, int count) {
-    const int next = current == count ? 1 : current + 1;
+int field_moved_to(const Key& key, int current, std::span<const FormField> fields) {
+    const int count = static_cast<int>(fields.size());
+    const int next = unlocked_from(fields, current == count ? 1 : current + 1, 1);
     if (key.kind == Key::Kind::character) return key.code == keys::enter ? next : 0;
     if (key.kind != Key::Kind::scan) return 0;
     switch (key.code) {
         case keys::down: return next;
-        case keys::up: return current == 1 ? count : current - 1;
-        case keys::page_up: return 1;
-        case keys::page_down: return count;
+        case keys::up: return unlocked_from(fields, current == 1 ? count : current - 1, -1);
+        case keys::page_up: return unlocked_from(fields, 1, 1);
+        case keys::page_down: return unlocked_from(fields, count, -1);
         default: return 0;
     }
 }
@@ -83,7 +96,7 @@ FormEnd Toolkit::edit_form(std::span<FormField> fields, int field, const FormOpt
         print_keep(f.row, f.col, std::string_view(f.value).substr(0, f.mask.size()));
     }
 
-    int current = field >= 1 && field <= count ? field : 1;
+    int current = unlocked_from(fields, field >= 1 && field <= count ? field : 1, 1);
     bool insert_mode = true;
     std::optional<int> clicked_col;
     const auto cursor_hook = [&](bool on) {
@@ -131,7 +144,7 @@ FormEnd Toolkit::edit_form(std::span<FormField> fields, int field, const FormOpt
             if (ends_form(key, options.exit_keys)) {
                 ending = key;
             } else {
-                next = field_moved_to(key, current, count);
+                next = field_moved_to(key, current, fields);
                 if (next == 0) {
                     editor.handle(key);
                     if (editor.refused()) console_.beep();

@@ -28,6 +28,8 @@ struct FormField {
     int col = 0;
     std::string mask;
     std::string value;
+    // Shown but never edited: moving and clicking pass it by.
+    bool locked = false;
 };
 
 // The F1 window of a form: its lines (CP437) and colours.

@@ -2,8 +2,10 @@
 # Builds as a packager would, as CI does. The plain Release build, whose
 # programs must have the usual hardening; a warning fails it. Then the Debian
 # package from the last commit, twice, each in a clean clone of its own with
-# SOURCE_DATE_EPOCH from that commit: the two must be byte for byte the same,
-# and lintian must find no error and no warning. Then the tests in
+# SOURCE_DATE_EPOCH from that commit, the second with a packager's DEBEMAIL
+# and DEBFULLNAME set: the two must be byte for byte the same (the package
+# is what debian/control says), neither may leave a file that .gitignore
+# does not cover, and lintian must find no error and no warning. Then the tests in
 # debian/tests against the installed package: through autopkgtest where the
 # package may be installed on this machine for real (VELMORA_INSTALL_PACKAGE=1,
 # as .ci/run sets on its throwaway machine), else with dpkg -i into a scratch
@@ -36,9 +38,16 @@ rm -rf build-package
 for build in first second; do
     git clone -q "$root" "build-package/$build/velmora"
     log="build-package/$build/build.log"
-    if ! (cd "build-package/$build/velmora" && dpkg-buildpackage -us -uc -b -j"$(nproc)") \
-        >"$log" 2>&1; then
+    packager=()
+    [[ "$build" == first ]] || packager=(DEBEMAIL=packager@example.net DEBFULLNAME='A Packager')
+    if ! (cd "build-package/$build/velmora" &&
+        env "${packager[@]}" dpkg-buildpackage -us -uc -b -j"$(nproc)") >"$log" 2>&1; then
         tail -40 "$log"
+        exit 1
+    fi
+    left="$(git -C "build-package/$build/velmora" status --porcelain)"
+    if [[ -n "$left" ]]; then
+        printf 'The package build leaves files that .gitignore does not cover:\n%s\n' "$left"
         exit 1
     fi
     if grep -E '^[^ ]+:[0-9]+:[0-9]+: warning:' "$log"; then

@@ -4,9 +4,12 @@
 build_packages=(cmake g++ make pkg-config libncurses-dev libcairo2-dev libfontconfig-dev
     nettle-dev fonts-dejavu-core)
 # The CUPS test runs its own cupsd; the man page test runs man --warnings; the
-# rewrite tests set and read ACLs and extended attributes with acl and attr.
+# rewrite tests set and read ACLs and extended attributes with acl and attr;
+# the renderer's tests print their sheets with Ghostscript's Epson devices
+# and through cupsfilter with the CUPS (ppdc) and Gutenprint drivers.
 test_packages=(googletest libgtest-dev libgmock-dev libvterm-dev faketime poppler-utils locales
-    util-linux cups cups-client man-db groff-base acl attr)
+    util-linux cups cups-client man-db groff-base acl attr ghostscript cups-filters cups-ppdc
+    printer-driver-gutenprint)
 # The package build (git to clone the commit, debhelper, dpkg-dev), lintian,
 # hardening-check (devscripts), autopkgtest, and what debian/tests needs.
 ci_packages=(git debhelper dpkg-dev lintian devscripts autopkgtest tmux poppler-utils man-db

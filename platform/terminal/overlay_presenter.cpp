@@ -39,7 +39,7 @@ OverlayPresenter::OverlayPresenter(ColorMode mode, int fd) : fd_(fd) {
     }
     std::setlocale(LC_CTYPE, "");
     const bool utf8 = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
-    const Palette palette = choose_palette(mode, caps.has_colors(), caps.colors);
+    const Palette palette = choose_palette(mode, caps.has_colors(), caps.colors, terminal_name());
     writer_ = std::make_unique<TerminalWriter>(caps, palette, utf8);
 
     prepare_terminal_restore(fd);

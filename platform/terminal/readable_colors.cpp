@@ -18,7 +18,7 @@ constexpr std::array<Rgb, 16> vga_rgb = {
 };
 
 // xterm's default colours, in ANSI order; what the terminals with eight or
-// sixteen colours are taken to show.
+// sixteen colours but the Linux console are taken to show.
 constexpr std::array<Rgb, 16> xterm_rgb = {
     0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD, 0x00CDCD, 0xE5E5E5,
     0x7F7F7F, 0xFF0000, 0x00FF00, 0xFFFF00, 0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
@@ -57,20 +57,29 @@ long distance(Rgb a, Rgb b) {
 }
 
 Rgb vga(int pc) { return vga_rgb[static_cast<std::size_t>(pc)]; }
-Rgb xterm(int ansi) { return xterm_rgb[static_cast<std::size_t>(ansi)]; }
+
+// What the terminal shows for an ANSI colour. The Linux console's own
+// palette is the VGA's, in ANSI order (its colour 3 is brown).
+Rgb shown_rgb(int ansi, ShownColors shown) {
+    if (shown == ShownColors::linux_console) return vga(swap_red_blue(ansi));
+    return xterm_rgb[static_cast<std::size_t>(ansi)];
+}
 
 // The ANSI colour (0 to 15) that the PC foreground becomes over the ANSI
 // background.
-int readable_foreground(int pc_fg, int pc_bg, int background, bool eight_colours) {
+int readable_foreground(int pc_fg, int pc_bg, int background, bool eight_colours,
+                        ShownColors shown) {
     const double wanted = std::min(contrast(vga(pc_fg), vga(pc_bg)), enough_contrast);
-    auto reaches = [&](int ansi) { return contrast(xterm(ansi), xterm(background)) >= wanted; };
+    auto reaches = [&](int ansi) {
+        return contrast(shown_rgb(ansi, shown), shown_rgb(background, shown)) >= wanted;
+    };
     int best = ansi_black;
     long best_distance = -1;
     for (int ansi = 0; ansi < 16; ++ansi) {
         // Some terminals show bold black as black: only where black does too.
         if (eight_colours && ansi == ansi_bold_black && !reaches(ansi_black)) continue;
         if (!reaches(ansi)) continue;
-        const long d = distance(xterm(ansi), vga(pc_fg));
+        const long d = distance(shown_rgb(ansi, shown), vga(pc_fg));
         if (best_distance < 0 || d < best_distance) {
             best = ansi;
             best_distance = d;
@@ -79,11 +88,11 @@ int readable_foreground(int pc_fg, int pc_bg, int background, bool eight_colours
     return best;  // black or white reaches 3:1 on every background
 }
 
-CellColors pick(std::uint8_t attr, bool eight_colours) {
+CellColors pick(std::uint8_t attr, bool eight_colours, ShownColors shown) {
     const int pc_fg = attr & 0x0F;
     const int pc_bg = attr >> 4;
     const int background = swap_red_blue(eight_colours ? pc_bg & 7 : pc_bg);
-    const int fg = readable_foreground(pc_fg, pc_bg, background, eight_colours);
+    const int fg = readable_foreground(pc_fg, pc_bg, background, eight_colours, shown);
     CellColors out;
     out.bg = static_cast<short>(background);
     out.fg = static_cast<short>(eight_colours ? fg & 7 : fg);
@@ -91,10 +100,12 @@ CellColors pick(std::uint8_t attr, bool eight_colours) {
     return out;
 }
 
-std::array<CellColors, 256> table(bool eight_colours) {
-    std::array<CellColors, 256> colors;
+using Table = std::array<CellColors, 256>;
+
+Table table(bool eight_colours, ShownColors shown) {
+    Table colors;
     for (std::size_t attr = 0; attr < colors.size(); ++attr) {
-        colors[attr] = pick(static_cast<std::uint8_t>(attr), eight_colours);
+        colors[attr] = pick(static_cast<std::uint8_t>(attr), eight_colours, shown);
     }
     // A blank in light grey on black looks the same and needs no colour
     // change beside the cells in light grey on black.
@@ -107,12 +118,20 @@ std::array<CellColors, 256> table(bool eight_colours) {
 
 // Each table is built the first time its palette is asked for: a terminal
 // uses only one of them.
-CellColors readable_colors(std::uint8_t attr, bool eight_colours) {
+CellColors readable_colors(std::uint8_t attr, bool eight_colours, ShownColors shown) {
+    if (shown == ShownColors::linux_console) {
+        if (eight_colours) {
+            static const Table console_eight = table(true, shown);
+            return console_eight[attr];
+        }
+        static const Table console_sixteen = table(false, shown);
+        return console_sixteen[attr];
+    }
     if (eight_colours) {
-        static const std::array<CellColors, 256> on_eight = table(true);
+        static const Table on_eight = table(true, shown);
         return on_eight[attr];
     }
-    static const std::array<CellColors, 256> on_sixteen = table(false);
+    static const Table on_sixteen = table(false, shown);
     return on_sixteen[attr];
 }
 

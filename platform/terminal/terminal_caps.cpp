@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "common/environment.h"
 #include "platform/terminal/curses_wide.h"
 // After curses: term.h defines macros named like every capability.
 #include <term.h>
@@ -67,6 +68,11 @@ TerminalCaps terminal_caps_from_terminfo() {
     t.xenl = tigetflag("xenl") > 0;
     t.bce = tigetflag("bce") > 0;
     return t;
+}
+
+std::string_view terminal_name() {
+    const char* term = process_environment("TERM");
+    return term == nullptr ? std::string_view() : term;
 }
 
 std::string cursor_shape_sequence(const TerminalCaps& caps, CursorShape shape) {

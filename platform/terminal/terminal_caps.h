@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/console/screen_buffer.h"
 
@@ -38,6 +39,10 @@ struct TerminalCaps {
 
 // The terminal set up last by setupterm or newterm.
 TerminalCaps terminal_caps_from_terminfo();
+
+// TERM, which names the terminal where terminfo does not tell; empty when
+// unset.
+std::string_view terminal_name();
 
 // What gives the cursor this shape; empty where the terminal cannot set
 // it and set it back.

@@ -34,7 +34,7 @@ constexpr int dark_grey = 8;
 
 }  // namespace
 
-Palette choose_palette(ColorMode mode, bool has_colors, int colors) {
+Palette choose_palette(ColorMode mode, bool has_colors, int colors, std::string_view term) {
     if (!has_colors || colors < 8) {
         return Palette::mono;
     }
@@ -43,6 +43,9 @@ Palette choose_palette(ColorMode mode, bool has_colors, int colors) {
     }
     if (colors >= 256) {
         return Palette::vga256;
+    }
+    if (term == "linux" || term.starts_with("linux-")) {
+        return colors >= 16 ? Palette::console16 : Palette::console8;
     }
     return colors >= 16 ? Palette::readable16 : Palette::readable8;
 }
@@ -63,7 +66,13 @@ CellColors cell_colors(std::uint8_t attr, Palette palette) {
             out.bg = palette == Palette::vga256 ? vga_in_256[bg] : swap_red_blue(bg);
             break;
         case Palette::readable16:
-        case Palette::readable8: out = readable_colors(attr, palette == Palette::readable8); break;
+        case Palette::readable8:
+            out = readable_colors(attr, palette == Palette::readable8, ShownColors::xterm);
+            break;
+        case Palette::console16:
+        case Palette::console8:
+            out = readable_colors(attr, palette == Palette::console8, ShownColors::linux_console);
+            break;
         case Palette::ansi8:
             // Where folding a bright colour onto its dark one would draw the
             // glyph in its background's colour, it is drawn bright instead.

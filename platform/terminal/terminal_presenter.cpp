@@ -30,11 +30,6 @@ namespace {
 
 constexpr std::uint8_t ctrl_c = 3;
 
-std::string_view getenv_or_empty(const char* name) {
-    const char* value = process_environment(name);
-    return value == nullptr ? std::string_view() : value;
-}
-
 // What is sent before curses stops the program: attributes, cursor,
 // margins and pastes as a shell expects them.
 std::string before_stop(const TerminalCaps& caps, const PasteMarking& marking) {
@@ -80,7 +75,7 @@ struct TerminalPresenter::State {
     State(SCREEN* s, const TerminalCaps& caps, Palette palette, bool utf8)
         : curses(s),
           screen(caps, palette, utf8, STDOUT_FILENO),
-          marking(paste_marking(caps, getenv_or_empty("TERM"))) {}
+          marking(paste_marking(caps, terminal_name())) {}
 
     SCREEN* curses;
     TerminalScreen screen;
@@ -125,7 +120,7 @@ TerminalPresenter::TerminalPresenter(ColorMode mode) {
     const bool utf8 = take_locale_encoding();
     SCREEN* curses = start_curses();
     const TerminalCaps caps = terminal_caps_from_terminfo();
-    const Palette palette = choose_palette(mode, caps.has_colors(), caps.colors);
+    const Palette palette = choose_palette(mode, caps.has_colors(), caps.colors, terminal_name());
     try {
         if (caps.cup.empty()) {
             throw std::runtime_error(std::string(terminal_without_cursor_text));

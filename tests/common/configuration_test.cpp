@@ -129,7 +129,7 @@ TEST(Configuration, AFileWithAFaultGivesNoneOfItsValuesAndSaysWhereTheFaultIs) {
         {"printer = a\n = b\n", ", Zeile 2: erwartet wird SCHLÜSSEL = WERT, nicht \"= b\""},
         {"printer = a\n\n  prnter = b\n",
          ", Zeile 3: unbekannter Schlüssel \"prnter\", bekannt sind printer, printer-timeout, "
-         "currency, archive, colors"},
+         "currency, archive, colors, numbering, series-prefix, kleinunternehmer, tax-number"},
         {"printer = a\ncurrency = EUR\nprinter = b\n", ", Zeile 3: printer steht schon in Zeile 1"},
     };
     for (const Case& c : cases) {

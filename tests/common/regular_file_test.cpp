@@ -26,6 +26,8 @@ struct NotRegular {
     const char* kind;
 };
 
+void PrintTo(const NotRegular& c, std::ostream* os) { *os << c.name; }
+
 const NotRegular not_regular[] = {
     {"Fifo", test::make_fifo, "FIFO"},
     {"Folder", [](const fs::path& f) { fs::create_directory(f); }, "ein Ordner"},

@@ -33,6 +33,8 @@ struct LinkCase {
     uid_t refused_owner;
 };
 
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
 const LinkCase link_cases[] = {
     {"RootsOwnLinkToAClerksFile",
      [](const test::TempFolder& d) { fs::create_symlink("file", d / "name"); }, 0},

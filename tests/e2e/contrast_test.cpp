@@ -133,7 +133,7 @@ std::vector<ShownCell> cells_of(const VtermScreen& v) {
 using Check = std::function<void(const VtermScreen&)>;
 
 // The scene on a terminal of the given type, in a fresh folder.
-void in_scene(const Scene& scene, const char* term, const Check& check) {
+void in_scene(const Scene& scene, const std::string& term, const Check& check) {
     TempFolder dir;
     dir.write("quittung.dat", default_settings);
     dir.write("quittung.adr", payer_lines);
@@ -144,7 +144,7 @@ void in_scene(const Scene& scene, const char* term, const Check& check) {
     check(s.screen());
 }
 
-class Contrast : public ::testing::TestWithParam<std::tuple<const char*, Scene>> {};
+class Contrast : public ::testing::TestWithParam<std::tuple<std::string, Scene>> {};
 
 TEST_P(Contrast, EveryGlyphStandsOutAsOnTheVga) {
     const auto& [term, scene] = GetParam();
@@ -163,7 +163,8 @@ TEST_P(Contrast, EveryGlyphStandsOutAsOnTheVga) {
                 if (pc.ch == U' ' || pc.attr < 0) continue;  // no glyph, or not the program's cell
                 const double floor = pc.ch == U'░' ? pattern_contrast : text_contrast;
                 const double wanted = std::min(vga_contrast(pc.attr), floor);
-                const std::optional<double> shown = shown_contrast(v, row, col);
+                const std::optional<double> shown =
+                    shown_contrast(v, row, col, shown_palette(term));
                 ASSERT_TRUE(shown)
                     << "(" << row << ", " << col << ") in the terminal's own colours";
                 if (*shown + 1e-9 < wanted && !short_of.contains(pc.attr)) {
@@ -181,10 +182,12 @@ TEST_P(Contrast, EveryGlyphStandsOutAsOnTheVga) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EightColours, Contrast,
-                         ::testing::Combine(::testing::Values("xterm", "screen", "linux"),
+                         ::testing::Combine(::testing::Values(std::string("xterm"),
+                                                              std::string("screen"),
+                                                              std::string("linux")),
                                             ::testing::ValuesIn(scenes)),
                          [](const auto& param_info) {
-                             return std::string(std::get<0>(param_info.param)) + "_" +
+                             return std::get<0>(param_info.param) + "_" +
                                     std::get<1>(param_info.param).name;
                          });
 

@@ -21,7 +21,12 @@ TEST_P(EightColours, TheMainScreenShowsEveryFrameAndTheBackgroundPattern) {
         return main_screen_up(v) && cursor_at(v, 8, 9) && v.text(20, 37, 10) == "07.03.2026";
     })) << s.screen().dump();
 
-    const GoldenScreen golden = parse_golden(read_fixture("main_screen_eight_colours.txt"));
+    GoldenScreen golden = parse_golden(read_fixture("main_screen_eight_colours.txt"));
+    if (std::string_view(GetParam()) == "linux") {
+        // The Linux console's bold brown is the VGA's yellow: the windows'
+        // yellow stands out from its grey as on the VGA.
+        golden.legend['W'] = 0x7E;
+    }
     const std::vector<std::string> diffs = golden_differences(s.screen(), golden);
     std::string listed;
     for (const std::string& d : diffs) listed += d + "\n";

@@ -40,24 +40,37 @@ void expect_failed_on(PtySession& s, const std::string& file) {
     expect_modes_restored(s);
 }
 
-TEST(FullDisk, SavingTheSettingsIsNamedAndKeepsTheOldFileAndTheEntryIsWritten) {
+// The journal's record comes before any paper, and it is the longest
+// write of a print: a disk too full for it stops the print there, with
+// the settings and the payer list as they were.
+TEST(FullDisk, AJournalThatTakesNoRecordStopsThePrintBeforeAnyPaper) {
     TempFolder dir;
     dir.write("quittung.dat", settings);
     SessionOptions o = program_in(dir, velmora_program());
-    o.env["VELMORA_PRINTER"] = "/dev/null";
-    // The settings written back are wider than the old file: the three
-    // letterhead fields are passed through and so take their full width.
+    o.env["VELMORA_PRINTER"] = (dir / "receipts.prn").string();
     auto s = start_limited(o, settings.size() + 10);
     ASSERT_TRUE(s->wait_for(editing_amount)) << s->screen().dump();
     s->press(Key::page_up);
     s->press(Key::enter, 3);
     ASSERT_TRUE(start_print(*s, "1")) << s->screen().dump();
-    expect_printed_but_unwritten(*s, "Briefkopf: quittung.dat");
-    EXPECT_EQ(s->stderr_text(), "velmora: Briefkopf nicht in quittung.dat gespeichert\n");
+    ASSERT_TRUE(s->wait_for([](const VtermScreen& v) {
+        std::string text;
+        for (int row = 1; row <= v.rows(); ++row) text += v.text(row);
+        return text.find("Das Journal kann nicht geschrieben werden:") != std::string::npos &&
+               text.find("Es wurde nichts gedruckt.") != std::string::npos;
+    })) << s->screen().dump();
+    s->press(Key::enter);
+    ASSERT_TRUE(s->wait_for(editing_amount)) << s->screen().dump();
+    s->press(Key::escape);
+    const auto status = s->wait_exit(10s);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 0);
     EXPECT_EQ(dir.read("quittung.dat"), settings);
-    EXPECT_EQ(lines_of(dir.read("quittung.adr")).size(), 1u) << "the printed receipt is recorded";
-    EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"quittung.adr", "quittung.dat"}))
+    EXPECT_FALSE(dir.exists("receipts.prn")) << "no paper without its record";
+    EXPECT_FALSE(dir.exists("quittung.adr"));
+    EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"quittung.dat", "quittung.jnl"}))
         << "no temporary file is left";
+    EXPECT_EQ(dir.read("quittung.jnl"), "");
 }
 
 TEST(FullDisk, AppendingThePayerEntryIsNamedAndKeepsTheOldList) {
@@ -70,6 +83,11 @@ TEST(FullDisk, AppendingThePayerEntryIsNamedAndKeepsTheOldList) {
     auto s = start_limited(o, list.size() + 20);
     ASSERT_TRUE(s->wait_for(editing_amount)) << s->screen().dump();
     ASSERT_TRUE(start_print(*s, "1")) << s->screen().dump();
+    // The journal's note of the copy, after the entry, finds the disk full too.
+    ASSERT_TRUE(s->wait_settled([](const VtermScreen& v) {
+        return shows(v, "Das Journal kann nicht geschrieben werden:");
+    })) << s->screen().dump();
+    s->send("x");
     expect_printed_but_unwritten(*s, "Zahlereintrag: quittung.adr");
     EXPECT_EQ(
         s->stderr_text().rfind("velmora: nicht in quittung.adr eingetragen: " + today_text(), 0),

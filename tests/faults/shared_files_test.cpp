@@ -9,6 +9,10 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include "common/cp437.h"
+#include "journal/journal_file.h"
+#include "journal/journal_reading.h"
+#include "journal/verification.h"
 #include "tests/faults/faults_support.h"
 #include "tests/support/machine_users.h"
 #include "tests/support/special_files.h"
@@ -142,7 +146,88 @@ TEST_F(SharedGroupFolder, AnotherMemberPrintsAndDeletesAndTheFilesStayAsTheyWere
         EXPECT_EQ(status.st_nlink, 1u);
         EXPECT_EQ(status.st_ino, inodes[name]);
     }
-    EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"quittung.adr", "quittung.dat"}));
+    // The journal clerk 2 began takes the payer list's group and mode, so
+    // that clerk 1 may append to it too.
+    const struct stat journal = status_of(dir / "quittung.jnl");
+    EXPECT_EQ(journal.st_gid, users.shop());
+    EXPECT_EQ(journal.st_mode & 07777, 0664u);
+    EXPECT_EQ(folder_names(dir),
+              (std::vector<std::string>{"quittung.adr", "quittung.dat", "quittung.jnl"}));
+}
+
+// A shop that numbers its receipts: two clerks at two terminals print three
+// receipts into one series, 00001 to 00003, each on paper with its check
+// code, in the journal and in the archive's names; zeilex deleting every
+// payer line leaves the books as they were.
+TEST_F(SharedGroupFolder, TwoClerksAtTwoTerminalsNumberOneSeriesWithoutAGapOrATwin) {
+    TempFolder dir;
+    make_group_folder(dir, "");
+    dir.write("velmora.conf", "numbering = yes\narchive = Archiv\n");  // root's: every clerk's
+    dir.write("receipts.prn", "");
+    ASSERT_EQ(::chmod((dir / "receipts.prn").c_str(), 0666), 0);
+    fs::create_directory(dir / "Archiv");
+    ASSERT_EQ(::chown((dir / "Archiv").c_str(), clerk1, users.shop()), 0);
+    ASSERT_EQ(::chmod((dir / "Archiv").c_str(), 02775), 0);
+    const auto at_terminal = [&](uid_t clerk) {
+        SessionOptions o = as_clerk(clerk, velmora_in(dir));
+        o.env["VELMORA_PRINTER"] = "receipts.prn";
+        return o;
+    };
+    PtySession first(at_terminal(clerk1));
+    PtySession second(at_terminal(clerk2));
+    print_receipt_for(first, "Anna Alt");
+    print_receipt_for(second, "Bernd Bauer");
+    print_receipt_for(first, "Carla Corte");
+    for (PtySession* s : {&first, &second}) {
+        s->press(Key::escape);
+        const auto ended = s->wait_exit();
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(ended->code, 0) << s->stderr_text();
+    }
+
+    const std::string year = today_text().substr(6);
+    const std::vector<std::string> journal = read_journal(dir / "quittung.jnl");
+    const Verification verified = verify_journal(journal, dir.path());
+    EXPECT_FALSE(verified.fault) << fault_text(*verified.fault);
+    EXPECT_EQ(verified.receipts, 3u);
+    const std::vector<Booking> bookings = bookings_of(journal);
+    ASSERT_EQ(bookings.size(), 3u);
+    const std::string paper = dir.read("receipts.prn");
+    const std::vector<std::string> archive = test::file_names(dir / "Archiv");
+    const std::string clerks[] = {users.clerk1().name, users.clerk2().name, users.clerk1().name};
+    for (std::size_t i = 0; i < bookings.size(); ++i) {
+        const Record& receipt = bookings[i].record;
+        const std::string number = year + "-0000" + std::to_string(i + 1);
+        SCOPED_TRACE(number);
+        EXPECT_EQ(receipt.get("number"), number);
+        EXPECT_EQ(receipt.get("user"), clerks[i]);
+        EXPECT_NE(paper.find(utf8_to_cp437("Nr. " + number + "  Prüfcode " +
+                                           receipt.get("hash").substr(0, 16) + "\r\n")),
+                  std::string::npos);
+        ASSERT_TRUE(bookings[i].outcome);
+        const std::string copy = bookings[i].outcome->get("archive");
+        EXPECT_NE(copy.find(number), std::string::npos) << copy;
+        EXPECT_EQ(std::count(archive.begin(), archive.end(), fs::path(copy).filename().string()),
+                  1);
+    }
+    const struct stat books = status_of(dir / "quittung.jnl");
+    EXPECT_EQ(books.st_gid, users.shop());
+    EXPECT_EQ(books.st_mode & 07777, 0664u);
+
+    const std::string before = dir.read("quittung.jnl");
+    PtySession tool(as_clerk(clerk2, zeilex_in(dir)));
+    ASSERT_TRUE(tool.wait_settled(list_tool_up)) << tool.screen().dump();
+    for (int line = 0; line < 3; ++line) {
+        tool.press(Key::enter);  // marks the line
+        tool.press(Key::down);
+    }
+    tool.press(Key::f10);
+    ASSERT_TRUE(tool.wait_for(confirmation_up)) << tool.screen().dump();
+    tool.send("j");
+    ASSERT_TRUE(tool.wait_exit());
+    EXPECT_EQ(dir.read("quittung.adr"), "");
+    EXPECT_EQ(dir.read("quittung.jnl"), before);
+    EXPECT_FALSE(verify_journal(read_journal(dir / "quittung.jnl"), dir.path()).fault);
 }
 
 // Clerk 2's deletion is killed after its new content was sealed: clerk 1

@@ -45,6 +45,8 @@ struct Tampering {
     const char* what;
 };
 
+void PrintTo(const Tampering& c, std::ostream* os) { *os << c.name; }
+
 const Tampering tamperings[] = {
     {"one digit of an amount", [](Lines& l, auto&) { replace_in(l[2], "12.00", "13.00"); }, 3,
      "2027-00002", "Eintrag verändert (Prüfsumme stimmt nicht)"},
@@ -110,6 +112,8 @@ struct NumberCase {
     std::size_t line;  // 0: all hold
     const char* what;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
 
 const NumberCase number_cases[] = {
     {"in_a_row", {"2027-00001", "2027-00002", "2027-00003"}, 0, ""},

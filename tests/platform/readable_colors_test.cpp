@@ -11,27 +11,39 @@ namespace velmora {
 namespace {
 
 // The ANSI colour a terminal shows for a foreground: bold as bright, as
-// xterm does by default.
+// xterm and the Linux console do by default.
 int shown_foreground(const CellColors& c) { return c.bold ? c.fg + 8 : c.fg; }
 
-double shown_contrast(const CellColors& c) {
-    return harness::contrast_ratio(harness::xterm_palette_rgb(shown_foreground(c)),
-                                   harness::xterm_palette_rgb(c.bg));
+// The Linux console shows the VGA's colours, its ANSI colour 3 brown.
+unsigned shown_rgb(int ansi, ShownColors shown) {
+    return shown == ShownColors::linux_console ? harness::vga_rgb(swap_red_blue(ansi))
+                                               : harness::xterm_palette_rgb(ansi);
 }
 
 struct Terminal {
     const char* name;
     bool eight_colours;
+    ShownColors shown;
 };
-constexpr Terminal terminals[] = {{"eight colours", true}, {"sixteen colours", false}};
+constexpr Terminal terminals[] = {
+    {"eight colours", true, ShownColors::xterm},
+    {"sixteen colours", false, ShownColors::xterm},
+    {"Linux console, eight colours", true, ShownColors::linux_console},
+    {"Linux console, sixteen colours", false, ShownColors::linux_console},
+};
+
+double shown_contrast(const CellColors& c, ShownColors shown) {
+    return harness::contrast_ratio(shown_rgb(shown_foreground(c), shown), shown_rgb(c.bg, shown));
+}
 
 TEST(ReadableColors, EveryForegroundStandsOutAsOnTheVgaOrByThreeToOne) {
     for (const Terminal& t : terminals) {
         for (int attr = 1; attr < 256; ++attr) {
             SCOPED_TRACE(::testing::Message() << t.name << " " << std::hex << attr);
-            const CellColors c = readable_colors(static_cast<std::uint8_t>(attr), t.eight_colours);
+            const CellColors c =
+                readable_colors(static_cast<std::uint8_t>(attr), t.eight_colours, t.shown);
             const double wanted = std::min(harness::vga_contrast(attr), 3.0);
-            EXPECT_GE(shown_contrast(c) + 1e-9, wanted);
+            EXPECT_GE(shown_contrast(c, t.shown) + 1e-9, wanted);
             EXPECT_FALSE(c.hidden);
             EXPECT_FALSE(c.reverse);
         }
@@ -44,7 +56,8 @@ TEST(ReadableColors, EachBackgroundKeepsItsColourOnBrightOnesTheirDarkForm) {
         for (int attr = 1; attr < 256; ++attr) {
             SCOPED_TRACE(::testing::Message() << t.name << " " << std::hex << attr);
             const int pc_bg = attr >> 4;
-            const CellColors c = readable_colors(static_cast<std::uint8_t>(attr), t.eight_colours);
+            const CellColors c =
+                readable_colors(static_cast<std::uint8_t>(attr), t.eight_colours, t.shown);
             EXPECT_EQ(c.bg, swap_red_blue(t.eight_colours ? pc_bg & 7 : pc_bg));
             EXPECT_TRUE(t.eight_colours || !c.bold);
         }
@@ -55,7 +68,8 @@ TEST(ReadableColors, EachBackgroundKeepsItsColourOnBrightOnesTheirDarkForm) {
 TEST(ReadableColors, BoldBlackOnlyWhereBlackStandsOutToo) {
     for (int attr = 1; attr < 256; ++attr) {
         SCOPED_TRACE(::testing::Message() << std::hex << attr);
-        const CellColors c = readable_colors(static_cast<std::uint8_t>(attr), true);
+        const CellColors c =
+            readable_colors(static_cast<std::uint8_t>(attr), true, ShownColors::xterm);
         if (c.fg != 0 || !c.bold) continue;
         const double black = harness::contrast_ratio(harness::xterm_palette_rgb(0),
                                                      harness::xterm_palette_rgb(c.bg));
@@ -66,10 +80,10 @@ TEST(ReadableColors, BoldBlackOnlyWhereBlackStandsOutToo) {
 TEST(ReadableColors, BlackOnBlackIsABlankInLightGreyOnBlack) {
     for (const Terminal& t : terminals) {
         SCOPED_TRACE(t.name);
-        CellColors black = readable_colors(0x00, t.eight_colours);
+        CellColors black = readable_colors(0x00, t.eight_colours, t.shown);
         EXPECT_TRUE(black.hidden);
         black.hidden = false;
-        EXPECT_EQ(black, readable_colors(0x07, t.eight_colours));
+        EXPECT_EQ(black, readable_colors(0x07, t.eight_colours, t.shown));
     }
 }
 
@@ -116,8 +130,32 @@ TEST(ReadableColors, TheProgramsColours) {
     };
     for (const Pick& p : picks) {
         SCOPED_TRACE(p.used_for);
-        EXPECT_EQ(readable_colors(p.attr, true), p.eight);
-        EXPECT_EQ(readable_colors(p.attr, false), p.sixteen);
+        EXPECT_EQ(readable_colors(p.attr, true, ShownColors::xterm), p.eight);
+        EXPECT_EQ(readable_colors(p.attr, false, ShownColors::xterm), p.sixteen);
+    }
+}
+
+// The Linux console shows the VGA's colours: a foreground keeps its own
+// over a background the console has; over the dark form of a bright one it
+// changes only where it would not stand out, as red on the console's brown.
+TEST(ReadableColors, OnTheLinuxConsolesOwnColours) {
+    const Pick picks[] = {
+        {0xE4, "printer error: red on yellow", {.fg = 0, .bg = 3}, {.fg = 1, .bg = 11}},
+        {0x7E, "windows: yellow on grey", {.fg = 3, .bg = 7, .bold = true}, {.fg = 11, .bg = 7}},
+        {0x3E,
+         "zeilex header: yellow on cyan",
+         {.fg = 3, .bg = 6, .bold = true},
+         {.fg = 11, .bg = 6}},
+        {0x7A,
+         "zeilex current line: green on grey",
+         {.fg = 2, .bg = 7, .bold = true},
+         {.fg = 10, .bg = 7}},
+        {0x74, "labels: red on grey", {.fg = 1, .bg = 7}, {.fg = 1, .bg = 7}},
+    };
+    for (const Pick& p : picks) {
+        SCOPED_TRACE(p.used_for);
+        EXPECT_EQ(readable_colors(p.attr, true, ShownColors::linux_console), p.eight);
+        EXPECT_EQ(readable_colors(p.attr, false, ShownColors::linux_console), p.sixteen);
     }
 }
 

@@ -204,6 +204,7 @@ struct PaletteCase {
     bool has_colors;
     int colors;
     Palette expected;
+    std::string_view term = "xterm";
 };
 
 TEST(TerminalColors, PaletteFollowsTheTerminalAndTheSetting) {
@@ -218,11 +219,17 @@ TEST(TerminalColors, PaletteFollowsTheTerminalAndTheSetting) {
         {ColorMode::ansi, true, 8, Palette::ansi8},
         {ColorMode::vga, true, 2, Palette::mono},
         {ColorMode::vga, false, -1, Palette::mono},
+        // The Linux console's own colours are not xterm's.
+        {ColorMode::vga, true, 8, Palette::console8, "linux"},
+        {ColorMode::vga, true, 16, Palette::console16, "linux-16color"},
+        {ColorMode::ansi, true, 8, Palette::ansi8, "linux"},
+        {ColorMode::vga, true, 8, Palette::readable8, "linuxish"},
+        {ColorMode::vga, true, 8, Palette::readable8, ""},
     };
     for (const PaletteCase& c : cases) {
-        SCOPED_TRACE(::testing::Message()
-                     << "colors " << c.colors << " ansi " << (c.mode == ColorMode::ansi));
-        EXPECT_EQ(choose_palette(c.mode, c.has_colors, c.colors), c.expected);
+        SCOPED_TRACE(::testing::Message() << "TERM=" << c.term << " colors " << c.colors << " ansi "
+                                          << (c.mode == ColorMode::ansi));
+        EXPECT_EQ(choose_palette(c.mode, c.has_colors, c.colors, c.term), c.expected);
     }
 }
 

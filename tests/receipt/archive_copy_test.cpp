@@ -139,6 +139,7 @@ TEST_F(ArchiveCopy, APrintThatFailedIsNotKept) {
         h.toolkit,           failing, Layout::a, h.context.settings_file, h.context.payer_list_file,
         h.context.today_text};
     context.archive = &archive;
+    context.journal_file = h.context.journal_file;
     h.presenter.add_text("1");
     h.presenter.add_keys({Key::character(keys::enter)});
     h.presenter.add_wait();

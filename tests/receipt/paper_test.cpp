@@ -161,6 +161,8 @@ struct DefaultReceipt {
     std::string entry;  // 67 characters before CR LF in DM, 68 in euro
 };
 
+void PrintTo(const DefaultReceipt& c, std::ostream* os) { *os << c.name; }
+
 class DefaultTextsOnPaper : public OnPaper, public ::testing::WithParamInterface<DefaultReceipt> {};
 
 TEST_P(DefaultTextsOnPaper, PrintByteForByteWithThePayerEntry) {
@@ -168,7 +170,15 @@ TEST_P(DefaultTextsOnPaper, PrintByteForByteWithThePayerEntry) {
     h.context.currency = c.currency;
     build_main_screen(h.state, h.context);  // the currency's starting rate
     h.state.field(amount_text) = "27727.00";
-    print("1", c.layout);
+    h.context.layout = c.layout;
+    h.presenter.add_text("1");
+    h.presenter.add_keys({Key::character(keys::enter)});
+    // Above 250 euros a window says it is no small-amount invoice; a key closes it.
+    if (c.currency == currencies::euro) {
+        h.presenter.add_wait();
+        h.presenter.add_keys({Key::character('x')});
+    }
+    print_command(h.state, h.context);
     EXPECT_EQ(h.printer.received, c.receipt + c.closing);
     EXPECT_EQ(read_bytes(h.context.settings_file), default_settings);
     EXPECT_EQ(read_bytes(h.context.payer_list_file), c.entry);

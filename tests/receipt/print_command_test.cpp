@@ -65,6 +65,7 @@ protected:
                            [] { return std::string("07.03.1995"); }};
 
     void SetUp() override {
+        context.journal_file = folder.path() / "quittung.jnl";
         toolkit.init_screen();
         build_main_screen(state, context);
         test::fill_fixture_receipt(state);

@@ -11,6 +11,7 @@ ReceiptHarness::ReceiptHarness()
               folder.path() / "quittung.dat",
               folder.path() / "quittung.adr",
               [] { return std::string("07.03.1995"); }} {
+    context.journal_file = folder.path() / "quittung.jnl";
     toolkit.init_screen();
 }
 

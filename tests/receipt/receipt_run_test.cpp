@@ -91,6 +91,7 @@ struct ProgramRun {
         ReceiptContext context{toolkit,      printer,
                                Layout::a,    settings_file(),
                                payer_list(), [] { return std::string("07.03.1995"); }};
+        context.journal_file = payer_list().parent_path() / "quittung.jnl";
         toolkit.init_screen();
         return run_receipt_program(state, context);
     }
@@ -419,7 +420,7 @@ TEST_F(ReceiptRun, F1ShowsTheFormsKeysAndAnyKeyGivesTheFormBack) {
     ASSERT_NE(help, presenter.shots.begin());
     // The window in the form's colours, inside the screen, its shadow too.
     EXPECT_EQ(help->cells.at(2, 3), (Cell{0xDA, 0x7E}));    // ┌
-    EXPECT_EQ(help->cells.at(24, 77), (Cell{0xD9, 0x7E}));  // ┘
+    EXPECT_EQ(help->cells.at(24, 78), (Cell{0xD9, 0x7E}));  // ┘
     EXPECT_EQ(help->cells.at(25, 10).attr, 0x07);
     EXPECT_EQ(help->cells.at(25, 79).attr, 0x07);
     EXPECT_FALSE(help->cursor.visible);
@@ -433,6 +434,28 @@ TEST_F(ReceiptRun, F1ShowsTheFormsKeysAndAnyKeyGivesTheFormBack) {
           "Tag \x1A Monat \x1A Jahr", "F3 drucken (Esc h\x84lt den Druck an)"}) {
         EXPECT_NE(shown.find(text), std::string::npos) << text << "\n" << shown;
     }
+    // The keys in columns, two blanks at least between a key and its text
+    // and between a text and the next key.
+    const auto column_of = [&](std::string_view key) {
+        for (int row = 3; row <= 23; ++row) {
+            const std::size_t at = text_at(help->cells, row, 1, 80).find(key);
+            if (at != std::string::npos) return static_cast<int>(at) + 1;
+        }
+        return 0;
+    };
+    const std::string_view second_keys[] = {"\x18 ",
+                                            "Bild \x19",
+                                            "Pos1, Ende",
+                                            "Einfg",
+                                            "R\x81"
+                                            "cktaste",
+                                            "Strg+Y"};
+    for (const std::string_view key : second_keys) {
+        EXPECT_EQ(column_of(key), column_of("Pos1, Ende")) << key << "\n" << shown;
+    }
+    EXPECT_GE(column_of("Pos1, Ende"), column_of("unter dem Cursor l\x94schen") + 26) << shown;
+    EXPECT_GE(column_of("Anfang, Ende des Textes"), column_of("Pos1, Ende") + 12) << shown;
+    EXPECT_GE(column_of("unter dem Cursor"), column_of("Strg+\x1B, \x1A") + 11) << shown;
 
     // Back: the cells and the cursor as before F1, editing goes on in place.
     const ShotPresenter::Shot& before = *(help - 1);

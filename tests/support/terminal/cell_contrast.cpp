@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/terminal/cell_colors.h"
 #include "tests/support/terminal/pc_colors.h"
 
 namespace velmora::harness {
@@ -29,13 +30,26 @@ double contrast_ratio(unsigned a, unsigned b) {
     return (lighter + 0.05) / (darker + 0.05);
 }
 
-std::optional<double> shown_contrast(const VtermScreen& screen, int row, int col) {
+ShownPalette shown_palette(std::string_view term) {
+    return term == "linux" || term.starts_with("linux-") ? ShownPalette::linux_console
+                                                         : ShownPalette::xterm;
+}
+
+std::optional<double> shown_contrast(const VtermScreen& screen, int row, int col,
+                                     ShownPalette palette) {
     const TermColor fg = screen.fg(row, col);
     const TermColor bg = screen.bg(row, col);
     if (fg.is_default || bg.is_default) return std::nullopt;
     int fg_index = fg.index;
     if (screen.bold(row, col) && fg_index < 8) fg_index += 8;
-    return contrast_ratio(xterm_palette_rgb(fg_index), xterm_palette_rgb(bg.index));
+    // The console's sixteen colours are the VGA's, in ANSI order.
+    const auto rgb = [palette](int index) {
+        if (palette == ShownPalette::linux_console && index < 16) {
+            return vga_rgb(swap_red_blue(index));
+        }
+        return xterm_palette_rgb(index);
+    };
+    return contrast_ratio(rgb(fg_index), rgb(bg.index));
 }
 
 double vga_contrast(int attr) { return contrast_ratio(vga_rgb(attr & 0x0F), vga_rgb(attr >> 4)); }

@@ -69,6 +69,9 @@ PtySession::PtySession(SessionOptions options)
         {"HOME", env_or("HOME", "/")},
         {"TERM", options.term},
         {"LANG", options.lang},
+        // No configuration file of the user running the tests; a test that
+        // wants one sets its own folder.
+        {"XDG_CONFIG_HOME", "/nonexistent"},
     };
     // A sanitized build's programs report as the test runner was told to.
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {

@@ -1,0 +1,131 @@
+#include "receipt/receipt_journal.h"
+
+#include <ctime>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include "common/cp437.h"
+#include "journal/journal_file.h"
+#include "journal/sha256.h"
+
+namespace velmora {
+namespace {
+
+// ISO 8601 with the offset: 2027-03-07T10:15:00+01:00.
+std::string time_text(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
+    std::string iso = text;
+    iso.insert(iso.size() - 2, ":");
+    return iso;
+}
+
+int year_of(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    return local.tm_year + 1900;
+}
+
+std::string login_name() {
+    if (const passwd* user = ::getpwuid(::getuid())) return user->pw_name;
+    return std::to_string(::getuid());
+}
+
+std::string utf8(std::string_view cp437) { return cp437_to_utf8(cp437); }
+
+std::string trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+Record receipt_record(const ReceiptState& state, const ReceiptContext& context, std::string number,
+                      std::time_t now) {
+    Record r(state.cancelled ? RecordKind::cancellation : RecordKind::receipt);
+    r.set("number", std::move(number));
+    if (state.cancelled) r.set("cancels", state.cancelled->get("number"));
+    r.set("time", time_text(now));
+    r.set("user", login_name());
+    const Amounts& amounts = state.amounts;
+    r.set("currency", std::string(amounts.gross.currency.code));
+    r.set("gross", decimal_text(amounts.gross));
+    r.set("rate", trimmed(state.field(vat_rate)));
+    r.set("net", decimal_text(amounts.net));
+    r.set("vat", decimal_text(amounts.vat));
+    r.set("payer", utf8(state.field(payer)));
+    r.set("purpose", utf8(state.field(purpose)));
+    r.set("date", utf8(state.field(receipt_date)));
+    r.set("place", utf8(state.field(place)));
+    r.set("title", utf8(state.field(receipt_title)));
+    r.set("letterhead1", utf8(state.field(issuer_line1)));
+    r.set("letterhead2", utf8(state.field(issuer_line2)));
+    r.set("letterhead3", utf8(state.field(issuer_line3)));
+    r.set("layout", context.layout == Layout::a ? "A" : "B");
+    r.set("tax_number", utf8(context.books.tax_number));
+    r.set("small_business", context.books.small_business ? "yes" : "no");
+    return r;
+}
+
+// The outcome of a print, under a lock of its own.
+void append_outcome(const ReceiptContext& context, Record record) {
+    JournalWriter writer(context.journal_file, context.payer_list_file);
+    record.set("time", time_text(std::time(nullptr)));
+    writer.append(std::move(record));
+}
+
+}  // namespace
+
+std::string decimal_text(const Money& money) {
+    const std::int64_t units = money.minor_units;
+    const std::uint64_t magnitude =
+        units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+    const auto fraction = static_cast<std::size_t>(money.currency.minor_digits);
+    std::string digits = std::to_string(magnitude);
+    if (digits.size() <= fraction) digits.insert(0, fraction + 1 - digits.size(), '0');
+    if (fraction > 0) digits.insert(digits.size() - fraction, ".");
+    return units < 0 ? "-" + digits : digits;
+}
+
+JournaledReceipt journal_receipt(const ReceiptState& state, const ReceiptContext& context) {
+    JournalWriter writer(context.journal_file, context.payer_list_file);
+    const std::time_t now = std::time(nullptr);
+    std::string number;
+    // Once the journal holds a numbered receipt, numbering stays on.
+    if (context.books.numbering || writer.numbered()) {
+        number =
+            format_receipt_number(writer.next_number(context.books.series_prefix, year_of(now)));
+    }
+    const std::string hash = writer.append(receipt_record(state, context, number, now));
+    return {number, hash};
+}
+
+void journal_printed(const ReceiptContext& context, const JournaledReceipt& receipt,
+                     std::uint64_t copies, const std::optional<std::filesystem::path>& archive) {
+    Record r(RecordKind::printed);
+    r.set("of", receipt.reference());
+    r.set("copies", std::to_string(copies));
+    if (archive) {
+        r.set("archive", archive->string());
+        r.set("archive_sha256", sha256_of_file(*archive).value_or(""));
+    }
+    append_outcome(context, std::move(r));
+}
+
+void journal_void(const ReceiptContext& context, const JournaledReceipt& receipt,
+                  std::string_view cause) {
+    Record r(RecordKind::void_print);
+    r.set("of", receipt.reference());
+    r.set("cause", std::string(cause));
+    append_outcome(context, std::move(r));
+}
+
+PaperMarks paper_marks(const ReceiptState& state, const ReceiptContext& context,
+                       const JournaledReceipt& receipt) {
+    return {receipt.number, receipt.hash.substr(0, 16), context.books.tax_number,
+            context.books.small_business, state.cancelled.has_value()};
+}
+
+}  // namespace velmora
