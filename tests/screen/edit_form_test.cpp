@@ -101,6 +101,43 @@ TEST(Navigation, MovesBetweenFieldsAndWraps) {
     }
 }
 
+// Four fields, the second and the fourth locked: moving and clicking pass
+// them by, and none of them takes a key.
+TEST(Navigation, PassesLockedFieldsBy) {
+    const std::vector<NavigationCase> cases{
+        {1, "{Down}", 3}, {1, "{Enter}", 3}, {3, "{Down}", 1}, {3, "{Up}", 1}, {1, "{Up}", 3},
+        {3, "{PgUp}", 1}, {1, "{PgDn}", 3},  {2, "", 3},  // a start in a locked field begins with
+                                                          // the next one
+        {4, "", 1},
+    };
+    for (const NavigationCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "start " << c.start << ", keys " << c.keys);
+        MemoryPresenter presenter;
+        Console console{presenter};
+        Toolkit toolkit{console};
+        for (const Key& key : key_script(c.keys)) presenter.add_keys({key});
+        presenter.add_keys({Key::character('x'), Key::character(keys::esc)});
+        std::vector<FormField> form{{5, 10, "ll", "a"},
+                                    {6, 10, "ll", "b", true},
+                                    {7, 10, "ll", "c"},
+                                    {8, 10, "ll", "d", true}};
+        const FormEnd end = toolkit.edit_form(form, c.start, {.edit_attr = edit_attr});
+        EXPECT_EQ(end.field, c.ends_in);
+        EXPECT_EQ(form[1].value, "b");
+        EXPECT_EQ(form[3].value, "d");
+        EXPECT_EQ(presenter.keys_left(), 0u);
+    }
+}
+
+TEST(Navigation, AClickOnALockedFieldStaysWhereItWas) {
+    MemoryPresenter presenter;
+    Console console{presenter};
+    Toolkit toolkit{console};
+    presenter.add_keys({Key::click(6, 10), Key::character(keys::esc)});
+    std::vector<FormField> form{{5, 10, "ll", "a"}, {6, 10, "ll", "b", true}};
+    EXPECT_EQ(toolkit.edit_form(form, 1, {.edit_attr = edit_attr}).field, 1);
+}
+
 struct ExitCase {
     std::vector<Key> exit_keys;
     Key key;
