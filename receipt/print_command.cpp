@@ -188,6 +188,8 @@ PrintResult print_command(ReceiptState& state, const ReceiptContext& context) {
         if (journaled) {
             journal_outcome(context, *journaled, copies, std::nullopt, printed.printer_failure);
         }
+        // A cancellation of which a copy went out has cancelled its receipt.
+        if (state.cancelled && copies.printed > 0) end_cancellation(state);
         show_printer_error(context.toolkit, printed.printer_failure);
         return printed;
     }
