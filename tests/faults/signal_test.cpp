@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,10 +52,12 @@ protected:
 
     // velmora started by a shell that stays, as a login shell does: when
     // velmora ends, nothing hangs up what it leaves behind. The shell says
-    // how velmora ended.
-    SessionOptions velmora_under_a_shell() {
+    // how velmora ended, on the terminal or into the file `report`.
+    SessionOptions velmora_under_a_shell(const std::filesystem::path& report = {}) {
         SessionOptions o = velmora();
-        o.args = {"-c", "\"$0\"; echo \"velmora ended: $?\"; exec sleep 60", o.program};
+        const std::string to = report.empty() ? "" : " >\"$1\"";
+        o.args = {"-c", "\"$0\"; echo \"velmora ended: $?\"" + to + "; exec sleep 60", o.program,
+                  report.string()};
         o.program = "/bin/sh";
         return o;
     }
@@ -204,12 +207,14 @@ TEST_P(Signal, ToVelmoraAndZeilexTogetherAsAHangUpSendsIt) {
     EXPECT_EQ(folder_names(dir), expected_files());
 }
 
-// Ctrl-C and Ctrl-\ at the terminal belong to the program that runs:
-// zeilex ends, velmora waits on.
 // A kill -9 of velmora passes nothing on: zeilex learns it from the
 // parent's death, hands the terminal back and ends, without a key.
+// The shell learns of the kill as zeilex does, so its line could land on
+// zeilex's screen and go with it: it says it into a file.
 TEST_F(SignalTest, AKillOfVelmoraUnderZeilexEndsZeilexAndHandsTheTerminalBack) {
-    PtySession s(velmora_under_a_shell());
+    const TempFolder shell_dir;
+    const std::filesystem::path report = shell_dir / "ended";
+    PtySession s(velmora_under_a_shell(report));
     ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
     const pid_t program = velmora_of(s);
     ASSERT_GT(program, 0);
@@ -217,8 +222,9 @@ TEST_F(SignalTest, AKillOfVelmoraUnderZeilexEndsZeilexAndHandsTheTerminalBack) {
     ASSERT_GT(tool, 0);
     ASSERT_TRUE(s.screen().mouse_on());
     ASSERT_EQ(::kill(program, SIGKILL), 0);
-    ASSERT_TRUE(s.wait_for([](const VtermScreen& v) {
-        return flat(v).find("velmora ended: 137") != std::string::npos;
+    ASSERT_TRUE(s.wait_for([&](const VtermScreen&) {
+        return std::filesystem::exists(report) &&
+               test::read_bytes(report) == "velmora ended: 137\n";
     })) << s.screen().dump();
     ASSERT_TRUE(s.wait_for([&](const VtermScreen& v) {
         return !process_alive(tool) && !v.alt_screen() && !v.mouse_on();
@@ -229,6 +235,8 @@ TEST_F(SignalTest, AKillOfVelmoraUnderZeilexEndsZeilexAndHandsTheTerminalBack) {
     EXPECT_EQ(dir.read("quittung.adr"), list);
 }
 
+// Ctrl-C and Ctrl-\ at the terminal belong to the program that runs:
+// zeilex ends, velmora waits on.
 TEST_F(SignalTest, FromTheTerminalWhileZeilexRunsEndsOnlyZeilex) {
     for (const int signal_number : {SIGINT, SIGQUIT}) {
         SCOPED_TRACE(signal_number);
