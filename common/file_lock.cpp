@@ -143,10 +143,14 @@ bool locked_by_another(const fs::path& file) {
     const FileDescriptor fd(open_file(file, O_RDONLY | O_NONBLOCK | O_NOCTTY));
     struct stat status;
     if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
-    const FileDescriptor lock = open_lock_file(file, fd.get(), status);
-    const bool on_file_itself = lock.get() < 0 || status.st_nlink > 1;
-    return (lock.get() >= 0 && held_against_writing(lock.get())) ||
-           (on_file_itself && held_against_writing(fd.get()));
+    try {
+        const FileDescriptor lock = open_lock_file(file, fd.get(), status);
+        const bool on_file_itself = lock.get() < 0 || status.st_nlink > 1;
+        return (lock.get() >= 0 && held_against_writing(lock.get())) ||
+               (on_file_itself && held_against_writing(fd.get()));
+    } catch (const FileError&) {
+        return false;  // a link not followed: the write says so
+    }
 }
 
 }  // namespace velmora

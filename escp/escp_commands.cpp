@@ -90,9 +90,10 @@ void nine_dot_image(PrintHead& head, Parameters p, std::string_view data) {
     head.print_image({p[0] == 0 ? 60 : 120, 9, rows_9}, data);
 }
 
-// ESC & NUL n m: user-defined characters of a 9-pin printer, 12 bytes each.
-long user_character_bytes(const PrintHead&, Parameters p) {
-    return p[2] >= p[1] ? 12L * (p[2] - p[1] + 1) : 0;
+// ESC % n: the user-defined characters (1) or the built-in ones (0).
+void select_user_set(PrintHead& head, Parameters p) {
+    if (is_on(p[0])) head.user_characters.select(true);
+    if (is_off(p[0])) head.user_characters.select(false);
 }
 
 template <Pitch pitch>
@@ -304,9 +305,9 @@ constexpr EscCommand esc_commands[] = {
      inkjet_raster},  // or ESC i n of the 9-pin printers: immediate print
     {'I', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // control codes
     {'m', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // as characters
-    {'%', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // user-defined set
-    {':', 3, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // copy ROM to RAM
-    {'&', 3, nullptr, nullptr, Tail::data, user_character_bytes, nullptr, read_past},
+    {'%', 1, nullptr, select_user_set},
+    {':', 3, nullptr, [](PrintHead& head, Parameters) { head.user_characters.copy_built_in(); }},
+    {'&', 3, nullptr, nullptr, Tail::user_characters},
     {'a', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // justification
     {'q', 1, nullptr, nullptr, Tail::none, nullptr, nullptr, read_past},  // outline, shadow
     {'r', 1, nullptr, select_ink},

@@ -22,9 +22,10 @@ using Parameters = const std::uint8_t*;
 // What follows a command's parameters.
 enum class Tail : std::uint8_t {
     none,
-    data,    // data_bytes(parameters) bytes
-    list,    // values up to a NUL
-    raster,  // ESC . and ESC i: raster graphics, whose length depends on their compression
+    data,             // data_bytes(parameters) bytes
+    list,             // values up to a NUL
+    raster,           // ESC . and ESC i: raster graphics, whose length depends on their compression
+    user_characters,  // ESC & NUL n m: the data of characters n to m, as long as each says
 };
 
 // A raster command: how its data comes and where its dots go.

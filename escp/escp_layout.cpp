@@ -107,6 +107,7 @@ private:
         job_language,
         job_language_line,
         universal_exit,
+        user_characters,
     };
 
     void take(std::uint8_t byte) {
@@ -125,6 +126,7 @@ private:
             case State::universal_exit:
                 if (byte == 'X') state_ = State::job_language;
                 return;
+            case State::user_characters: return user_character(byte);
             case State::data:
             case State::raster: break;
         }
@@ -195,7 +197,21 @@ private:
             case Tail::list: state_ = State::list; return;
             case Tail::data: return expect_data(command_->data_bytes(head_, parameters_.data()));
             case Tail::raster: return begin_raster();
+            case Tail::user_characters:
+                user_code_ = parameters_[1];
+                last_user_code_ = parameters_[2];
+                state_ = user_code_ <= last_user_code_ ? State::user_characters : State::text;
+                return;
         }
+    }
+
+    // ESC & NUL n m: each character's data, n to m, defined as it is read.
+    void user_character(std::uint8_t byte) {
+        data_ += static_cast<char>(byte);
+        if (static_cast<long>(data_.size()) < UserCharacters::bytes_of(data_, head_.pins)) return;
+        head_.user_characters.define(static_cast<std::uint8_t>(user_code_), data_, head_.pins);
+        data_.clear();
+        if (user_code_++ == last_user_code_) state_ = State::text;
     }
 
     void begin_raster() {
@@ -345,6 +361,8 @@ private:
     std::optional<RasterCommand> raster_command_;
     std::optional<RasterDecoder> raster_;
     State after_data_ = State::text;
+    int user_code_ = 0;
+    int last_user_code_ = 0;
     std::string remote_header_;
     std::map<std::string, int> ignored_;
     std::optional<PinModel> pins_shown_;

@@ -45,6 +45,7 @@ int PrintHead::character_width() const {
 }
 
 void PrintHead::print(std::uint8_t byte) {
+    if (const BitImage* dots = user_characters.dots(byte)) return print_user_character(*dots);
     const TableCharacter printed = tables.character(byte);
     if (printed.character == 0) return;
     const int width = character_width();
@@ -59,6 +60,21 @@ void PrintHead::print(std::uint8_t byte) {
     sheet_.glyphs.push_back({printed.character, y, x_, width, style, type.ink});
     x_ += width;
     if (type.extra_space > 0) x_ += (width / pitch_width()) * type.extra_space;
+}
+
+// Its dots in the cell, as wide as the type makes the cell.
+void PrintHead::print_user_character(const BitImage& dots) {
+    const int width = character_width();
+    if (x_ + width > right_margin_) line_feed();
+    const int wide = width / pitch_width();
+    BitImage image = dots;
+    image.column_width *= wide;
+    image.x = x_ + dots.x * wide;
+    image.ink = type.ink;
+    image.y = place_image(image.rows * (feed_units_per_inch / image.rows_per_inch));
+    sheet_.images.push_back(std::move(image));
+    x_ += width;
+    if (type.extra_space > 0) x_ += wide * type.extra_space;
 }
 
 void PrintHead::carriage_return() {
@@ -326,6 +342,7 @@ void PrintHead::select_vertical_channel(int channel) {
 void PrintHead::reset() {
     type = TypeSettings{};
     tables.reset();
+    user_characters.select(false);
     image_modes = default_image_modes;
     vertical_unit = default_esc2_unit;
     page_unit = default_esc2_unit;

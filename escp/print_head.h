@@ -5,6 +5,7 @@
 #include "escp/pin_model.h"
 #include "escp/raster_decoder.h"
 #include "escp/sheet.h"
+#include "escp/user_characters.h"
 
 #include <algorithm>
 #include <array>
@@ -71,6 +72,7 @@ public:
 
     TypeSettings type;
     CharacterTables tables;
+    UserCharacters user_characters;
     // The ESC * densities of ESC K, L, Y and Z, as ESC ? reassigns them.
     std::array<std::uint8_t, 4> image_modes = default_image_modes;
     // ESC ( U: for vertical positions and for the page length.
@@ -129,6 +131,7 @@ public:
 
 private:
     int character_width() const;
+    void print_user_character(const BitImage& dots);
     int pitch_width() const;
     // Before ink reaches the paper: the print position goes on to the page
     // it lies on, and to the sheet of that page; returns its row on the sheet.

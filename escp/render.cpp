@@ -150,13 +150,24 @@ struct Run {
     std::vector<cairo_text_cluster_t> clusters;
 };
 
-void set_ink(cairo_t* cr, Ink ink) {
-    const InkColour colour = colour_of(ink);
-    cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
-}
+// The source colour, set only when the ink changes: a new source is a new
+// pattern to cairo.
+class InkSource {
+public:
+    explicit InkSource(cairo_t* cr) : cr_(cr) { cairo_set_source_rgb(cr_, 0, 0, 0); }
+    void use(Ink ink) {
+        if (ink == ink_) return;
+        const InkColour colour = colour_of(ink);
+        cairo_set_source_rgb(cr_, colour.red, colour.green, colour.blue);
+        ink_ = ink;
+    }
+
+private:
+    cairo_t* cr_;
+    Ink ink_ = black_ink;
+};
 
 void draw_run(cairo_t* cr, const Run& run, const PrinterFont& font, const VerticalFit& fit) {
-    set_ink(cr, run.ink);
     cairo_set_font_face(cr, font.face(run.form.bold));
     cairo_matrix_t matrix;
     const double size = fit.size * run.form.y_scale;
@@ -173,12 +184,12 @@ double line_top(const SheetOrigin& origin, int y) { return origin.top + feed_poi
 
 // Underlines of one ink are one path, so neighbours join without a seam.
 void draw_underlines(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs, const SheetOrigin& origin,
-                     const VerticalFit& fit) {
+                     const VerticalFit& fit, InkSource& source) {
     Ink ink = black_ink;
     for (const PlacedGlyph& glyph : glyphs) {
         if (!(glyph.style & style_underline)) continue;
         if (glyph.ink != ink) {
-            set_ink(cr, ink);
+            source.use(ink);
             cairo_fill(cr);
             ink = glyph.ink;
         }
@@ -186,7 +197,7 @@ void draw_underlines(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs, const 
                         line_top(origin, glyph.y) + fit.baseline + underline_below_baseline,
                         glyph.width * points_per_unit, underline_thickness);
     }
-    set_ink(cr, ink);
+    source.use(ink);
     cairo_fill(cr);
 }
 
@@ -199,7 +210,7 @@ void draw_sheet(cairo_t* cr, const Sheet& sheet, const PageGeometry& page,
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     cairo_set_font_options(cr, options);
     cairo_font_options_destroy(options);
-    cairo_set_source_rgb(cr, 0, 0, 0);
+    InkSource source(cr);
 
     // Pieces of one line and one form go out together, each at its own
     // position, with its text for search and copy.
@@ -207,6 +218,7 @@ void draw_sheet(cairo_t* cr, const Sheet& sheet, const PageGeometry& page,
     for (const Piece& piece : pieces_of(sheet.glyphs)) {
         const GlyphForm form = glyph_form(font, piece, fit);
         if (!run.glyphs.empty() && (form != run.form || piece.ink != run.ink || piece.y != run.y)) {
+            source.use(run.ink);
             draw_run(cr, run, font, fit);
             run = Run{};
         }
@@ -220,8 +232,11 @@ void draw_sheet(cairo_t* cr, const Sheet& sheet, const PageGeometry& page,
                               line_top(origin, piece.y) + form.baseline});
         run.clusters.push_back({static_cast<int>(run.text.size() - text_start), 1});
     }
-    if (!run.glyphs.empty()) draw_run(cr, run, font, fit);
-    draw_underlines(cr, sheet.glyphs, origin, fit);
+    if (!run.glyphs.empty()) {
+        source.use(run.ink);
+        draw_run(cr, run, font, fit);
+    }
+    draw_underlines(cr, sheet.glyphs, origin, fit, source);
     draw_bit_images(cr, sheet.images, origin);
     check(cairo_status(cr));
 }

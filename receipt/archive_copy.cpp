@@ -23,8 +23,8 @@ void show_missing_archive_copy(Toolkit& toolkit, const MissingArchiveCopy& missi
     std::vector<std::string> lines{"Die Archivkopie dieser Quittung fehlt:",
                                    missing.file.filename().string()};
     // A cause names a folder, which may be long: it goes on over more lines.
-    for (std::string& line :
-         wrapped(missing.cause, main_screen::message_text_width, main_screen::message_cause_lines)) {
+    for (std::string& line : wrapped(missing.cause, main_screen::message_text_width,
+                                     main_screen::message_cause_lines)) {
         lines.push_back(std::move(line));
     }
     lines.push_back("Die Quittung ist gedruckt und in der Liste eingetragen.");

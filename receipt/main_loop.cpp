@@ -88,7 +88,9 @@ void build_main_screen(ReceiptState& state, const ReceiptContext& context) {
     // Without a settings file this is the first start: the user fills in
     // the letterhead first.
     state.current_field = file_exists(context.settings_file) ? amount_text : issuer_line1;
-    load_settings(state, context);
+    // A letterhead printed but not saved stays in the form; the file that
+    // failed is not read over it.
+    if (!state.unwritten.letterhead) load_settings(state, context);
     show_books(state, context);
     if (state.cancelled) fill_cancellation_form(state, *state.cancelled, context.currency);
 }

@@ -35,20 +35,33 @@ void show_message(Toolkit& toolkit, const MessageLook& look, std::string_view fi
     show_message(toolkit, look, {std::string(first), std::string(second)});
 }
 
+void open_message_window(Toolkit& toolkit, const MessageLook& look,
+                         const std::vector<std::string>& lines, std::string_view last) {
+    const int count = static_cast<int>(lines.size());
+    toolkit.open_window({message_row, message_col, count + 3, message_width}, look.window);
+    for (int i = 0; i < count; ++i) {
+        const std::string line = utf8_to_cp437(lines[static_cast<std::size_t>(i)]);
+        toolkit.print_attr(message_row + 1 + i, text_col, line.substr(0, message_text_width),
+                           look.text_attr);
+    }
+    toolkit.print_keep(message_row + 1 + count, text_col, utf8_to_cp437(last));
+}
+
 void show_message(Toolkit& toolkit, const MessageLook& look,
                   const std::vector<std::string>& lines) {
-    const int count = static_cast<int>(lines.size());
-    wait_key(toolkit.console(), [&] {
-        toolkit.open_window({message_row, message_col, count + 3, message_width}, look.window);
-        for (int i = 0; i < count; ++i) {
-            const std::string line = utf8_to_cp437(lines[static_cast<std::size_t>(i)]);
-            toolkit.print_attr(message_row + 1 + i, text_col, line.substr(0, message_text_width),
-                               look.text_attr);
-        }
-        toolkit.print_keep(message_row + 1 + count, text_col,
-                           utf8_to_cp437("Bitte eine Taste drücken."));
-    });
+    ask(toolkit, look, lines, "Bitte eine Taste drücken.");
+}
+
+Key ask(Toolkit& toolkit, const MessageLook& look, const std::vector<std::string>& lines,
+        std::string_view choices) {
+    Console& console = toolkit.console();
+    // A key typed ahead is dropped before the window shows, so that a key
+    // pressed once it shows is never taken for one typed ahead.
+    if (console.key_waiting()) console.read_key();
+    open_message_window(toolkit, look, lines, choices);
+    const Key answer = console.read_key();
     toolkit.close_window();
+    return answer;
 }
 
 void show_untrusted_recovery_files(Toolkit& toolkit) {

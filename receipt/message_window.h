@@ -30,6 +30,16 @@ void show_message(Toolkit& toolkit, const MessageLook& look, std::string_view fi
 // The same with any number of lines, the window as high as they need.
 void show_message(Toolkit& toolkit, const MessageLook& look, const std::vector<std::string>& lines);
 
+// The same window with `last` in place of "Bitte eine Taste drücken.", the
+// key that answers it returned.
+Key ask(Toolkit& toolkit, const MessageLook& look, const std::vector<std::string>& lines,
+        std::string_view choices);
+
+// Opens the message window with the lines and `last` under them, and
+// leaves it open: the caller closes it.
+void open_message_window(Toolkit& toolkit, const MessageLook& look,
+                         const std::vector<std::string>& lines, std::string_view last);
+
 // One window for each recovery file left alone since the last call: its
 // owner may not write the file it was to complete, so it is not used.
 void show_untrusted_recovery_files(Toolkit& toolkit);

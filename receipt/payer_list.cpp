@@ -25,10 +25,14 @@ std::string payer_line(std::string_view date, std::string_view payer, std::strin
     return line;
 }
 
-void append_payer_entry(const ReceiptState& state, const std::filesystem::path& payer_list) {
+std::string payer_entry(const ReceiptState& state) {
     const Amounts& amounts = state.amounts;
-    append_text_line(payer_list, payer_line(state.field(receipt_date), state.field(payer),
-                                            amounts.amount_text, amounts.gross.currency));
+    return payer_line(state.field(receipt_date), state.field(payer), amounts.amount_text,
+                      amounts.gross.currency);
+}
+
+void append_payer_entry(const ReceiptState& state, const std::filesystem::path& payer_list) {
+    append_text_line(payer_list, payer_entry(state));
 }
 
 }  // namespace velmora

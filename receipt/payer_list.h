@@ -15,6 +15,9 @@ namespace velmora {
 std::string payer_line(std::string_view date, std::string_view payer, std::string_view amount,
                        const Currency& currency);
 
+// The receipt's line: the amount as the print command read it.
+std::string payer_entry(const ReceiptState& state);
+
 // Appends the receipt's line to the payer list, on disk before it returns:
 // the amount as the print command read it. FileError when the list cannot
 // be opened or written.

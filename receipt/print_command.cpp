@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/cp437.h"
 #include "common/file_error.h"
@@ -17,6 +18,7 @@
 #include "receipt/payer_list.h"
 #include "receipt/printout.h"
 #include "receipt/receipt_journal.h"
+#include "receipt/record_keeping.h"
 #include "receipt/settings.h"
 
 namespace velmora {
@@ -43,24 +45,33 @@ private:
     bool asked_ = false;
 };
 
-// How many copies were asked for at the prompt and how many were printed.
+// How many copies were asked for at the prompt and how many were printed,
+// and why the letterhead could not be saved after one.
 struct PrintedCopies {
     std::uint64_t asked = 0;
     std::uint64_t printed = 0;
+    std::optional<std::string> letterhead_failure{};
 };
 
 // Every copy asked for with the settings saved after it (a cancellation
 // keeps the letterhead of the receipt it cancels out of them), and the
 // closing printer line (also after no copy). Esc typed while the copies
 // print stops after the copy being sent; other keys typed then are
-// dropped. PrinterFailure abandons the rest; FileError when the settings
-// cannot be saved. `copies` counts the copies printed as they go.
+// dropped. PrinterFailure abandons the rest. A letterhead that cannot be
+// saved is not tried again for the later copies. `copies` counts the
+// copies printed as they go.
 void print_receipts(const ReceiptState& state, const ReceiptContext& context,
                     const PaperMarks& marks, PrintedCopies& copies, StopRequest& stop) {
     PrinterChannel channel(context.printer);
     while (copies.printed < copies.asked) {
         print_one_receipt(state, context.layout, channel, marks);
-        if (!state.cancelled) save_settings(state, context);
+        if (!state.cancelled && !copies.letterhead_failure) {
+            try {
+                save_settings(state, context);
+            } catch (const FileError& failure) {
+                copies.letterhead_failure = failure.what();
+            }
+        }
         ++copies.printed;
         // Also after the last copy: an Esc meant for the print must not end the program.
         if (stop.asked()) break;
@@ -158,11 +169,14 @@ void cancel_amounts(ReceiptState& state) {
 }  // namespace
 
 PrintResult print_command(ReceiptState& state, const ReceiptContext& context) {
+    if (!state.unwritten.empty() && offer_unwritten_records(state, context)) return {};
     work_out_amounts(state, context.currency);
     if (state.cancelled) cancel_amounts(state);
     show_amounts(context.toolkit.console(), state.amounts, state.amount_words,
                  context.books.small_business ? VatShown::no : VatShown::yes);
     PrintedCopies copies{copy_count(read_copies_input(context.toolkit)), 0};
+    // Found before paper is used; the files are not held while copies print.
+    if (!wait_while_files_in_use(context)) return {};
     // The record comes before any paper: a journal that cannot take it
     // stops the print.
     std::optional<JournaledReceipt> journaled;
@@ -186,20 +200,43 @@ PrintResult print_command(ReceiptState& state, const ReceiptContext& context) {
         if (journaled) {
             journal_outcome(context, *journaled, copies, std::nullopt, printed.printer_failure);
         }
+        // A cancellation of which a copy went out has cancelled its receipt.
+        if (state.cancelled && copies.printed > 0) end_cancellation(state);
         show_printer_error(context.toolkit, printed.printer_failure);
         return printed;
     }
     // The copy for the books comes before the entry; when it is missing the
     // entry is still written, and only then the window says so.
     const ArchiveCopy archive = keep_archive_copy(state, context, marks.number);
+    // A printed receipt is never dropped from the records: what cannot be
+    // written is kept, named in a window, and offered again at F3.
+    std::vector<std::string> unwritten;
+    if (copies.letterhead_failure) {
+        state.unwritten.letterhead = settings_lines(state);
+        unwritten.push_back("Briefkopf: " + *copies.letterhead_failure);
+    } else if (copies.printed > 0 && !state.cancelled) {
+        state.unwritten.letterhead.reset();  // saved anew
+    }
     // A stopped print has printed receipts, so it is recorded as well.
-    append_payer_entry(state, context.payer_list_file);
+    try {
+        append_payer_entry(state, context.payer_list_file);
+    } catch (const FileError& failure) {
+        state.unwritten.payer_entries.push_back(payer_entry(state));
+        unwritten.push_back(std::string("Zahlereintrag: ") + failure.what());
+    }
     if (journaled) {
         journal_outcome(context, *journaled, copies, archive.kept, "");
         if (!journaled->number.empty()) state.last_number = journaled->number;
         if (state.cancelled && copies.printed > 0) end_cancellation(state);
     }
-    if (archive.missing) show_missing_archive_copy(context.toolkit, *archive.missing);
+    if (archive.missing && unwritten.empty()) {
+        show_missing_archive_copy(context.toolkit, *archive.missing);
+    }
+    if (archive.missing && !unwritten.empty()) {
+        unwritten.push_back("Archivkopie " + archive.missing->file.filename().string() + ": " +
+                            archive.missing->cause);
+    }
+    if (!unwritten.empty()) show_unwritten(context.toolkit, unwritten);
     if (copies.printed < copies.asked) {
         show_message(context.toolkit, form_look,
                      std::to_string(copies.printed) + " von " + std::to_string(copies.asked) +

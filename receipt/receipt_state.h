@@ -7,6 +7,7 @@
 #include "journal/record.h"
 #include "receipt/form_field.h"
 #include "receipt/receipt_amounts.h"
+#include "receipt/unwritten_records.h"
 #include "screen/toolkit.h"
 
 namespace velmora {
@@ -24,6 +25,9 @@ struct ReceiptState {
     // The receipt the form cancels until the cancellation is printed; none
     // for an ordinary receipt.
     std::optional<Record> cancelled;
+
+    // Printed, but not yet in the payer list or the settings file.
+    UnwrittenRecords unwritten;
 
     std::string& field(Field f) { return form[static_cast<std::size_t>(f - 1)].value; }
     const std::string& field(Field f) const { return form[static_cast<std::size_t>(f - 1)].value; }

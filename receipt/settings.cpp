@@ -42,9 +42,17 @@ void load_settings(ReceiptState& state, const ReceiptContext& context) {
 }
 
 void save_settings(const ReceiptState& state, const ReceiptContext& context) {
-    std::vector<std::string_view> lines;
+    save_settings_lines(settings_lines(state), context);
+}
+
+std::vector<std::string> settings_lines(const ReceiptState& state) {
+    std::vector<std::string> lines;
     for (const Field f : settings_fields) lines.push_back(state.field(f));
-    write_text_line_file(context.settings_file, lines);
+    return lines;
+}
+
+void save_settings_lines(const std::vector<std::string>& lines, const ReceiptContext& context) {
+    write_text_line_file(context.settings_file, {lines.begin(), lines.end()});
 }
 
 }  // namespace velmora

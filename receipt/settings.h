@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "receipt/receipt_context.h"
 #include "receipt/receipt_state.h"
 
@@ -12,5 +15,9 @@ void load_settings(ReceiptState& state, const ReceiptContext& context);
 
 // Rewrites the settings file from the five fields. FileError on failure.
 void save_settings(const ReceiptState& state, const ReceiptContext& context);
+
+// The five lines save_settings writes, and the same write of lines kept.
+std::vector<std::string> settings_lines(const ReceiptState& state);
+void save_settings_lines(const std::vector<std::string>& lines, const ReceiptContext& context);
 
 }  // namespace velmora

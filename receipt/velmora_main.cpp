@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "common/configuration.h"
+#include "common/cp437.h"
 #include "common/program_main.h"
 #include "escp/dated_pdf_file.h"
 #include "escp/pdf_archive.h"
@@ -283,6 +284,7 @@ int run(int argc, char** argv) {
         configuration.refuse(velmora::printer_key, error.what());
     }
     std::string printer_failure;
+    velmora::UnwrittenRecords unwritten;
     {
         velmora::TerminalPresenter presenter(start.colors);
         velmora::Console console(presenter);
@@ -298,9 +300,19 @@ int run(int argc, char** argv) {
         velmora::ReceiptState state;
         state.cancelled = cancelled;
         printer_failure = velmora::run_receipt_program(state, context);
+        unwritten = state.unwritten;
     }
     if (!printer_failure.empty()) {
         std::cerr << program_name << ": zuletzt scheiterte der Druck: " << printer_failure << '\n';
+    }
+    // Printed but never written: said where it is not lost with the screen.
+    for (const std::string& entry : unwritten.payer_entries) {
+        std::cerr << program_name << ": nicht in " << velmora::payer_list_file_name.string()
+                  << " eingetragen: " << velmora::cp437_to_utf8(entry) << '\n';
+    }
+    if (unwritten.letterhead) {
+        std::cerr << program_name << ": Briefkopf nicht in " << velmora::settings_file_name.string()
+                  << " gespeichert\n";
     }
     return 0;
 }

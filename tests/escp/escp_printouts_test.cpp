@@ -149,6 +149,53 @@ TEST(Raster, EscRGivesTextAndImagesTheirInk) {
     EXPECT_EQ(layout.pages.at(0).images.at(0).ink, 1);
 }
 
+// User-defined characters, drawn from their dots while ESC % 1 selects them.
+TEST(UserCharacters, NinePinsElevenColumnsInTheUpperOrLowerEightDots) {
+    const std::string upper =
+        esc(bytes({'&', 0,    'A',  'B',  0x80, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0,
+                   0,   0x01, 0x00, 0xFF, 0,    0,    0, 0, 0, 0, 0, 0, 0, 0}));
+    const EscpLayout layout =
+        lay_out_escp(upper + esc("%\x01") + "ABC" + esc(bytes({'%', 0})) + "A", a4, nine_pins);
+    const Sheet& sheet = layout.pages.at(0);
+    ASSERT_EQ(sheet.images.size(), 2u);
+    const BitImage& a = sheet.images[0];
+    EXPECT_EQ(a.x, 0);
+    EXPECT_EQ(a.column_width, 6);  // 120 an inch
+    EXPECT_EQ(a.rows, 9);
+    EXPECT_TRUE(a.dot(0, 0));
+    EXPECT_TRUE(a.dot(0, 7));
+    EXPECT_FALSE(a.dot(0, 8));
+    EXPECT_TRUE(a.dot(10, 7));
+    const BitImage& b = sheet.images[1];  // bit 7 clear: one dot lower
+    EXPECT_EQ(b.x, n);
+    EXPECT_FALSE(b.dot(0, 0));
+    EXPECT_TRUE(b.dot(0, 8));
+    // C is not defined, and ESC % 0 brings the built-in A back.
+    EXPECT_EQ(sheet.glyphs, (Glyphs{{'C', 0, 2 * n, n}, {'A', 0, 3 * n, n}}));
+}
+
+TEST(UserCharacters, TwentyFourPinsColumnsOfThreeBytesAfterTheSpaceLeft) {
+    const EscpLayout layout = lay_out_escp(
+        esc(bytes({'&', 0, 'A', 'A', 1, 2, 1, 0x80, 0, 0, 0, 0, 0x01})) + esc("%1") + "A", a4,
+        twenty_four_pins);
+    const BitImage& a = layout.pages.at(0).images.at(0);
+    EXPECT_EQ(a.x, 2);  // one column of 1/360 inch
+    EXPECT_EQ(a.column_width, 2);
+    EXPECT_EQ(a.rows, 24);
+    EXPECT_TRUE(a.dot(0, 0));
+    EXPECT_TRUE(a.dot(1, 23));
+    EXPECT_FALSE(a.dot(1, 22));
+}
+
+TEST(UserCharacters, EscColonCopiesTheBuiltInOnesOverThem) {
+    const EscpLayout layout =
+        lay_out_escp(esc(bytes({'&', 0, 'A', 'A', 0x80, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})) +
+                         esc("%1") + esc(bytes({':', 0, 0, 0})) + "A",
+                     a4, nine_pins);
+    EXPECT_TRUE(layout.pages.at(0).images.empty());
+    EXPECT_EQ(layout.pages.at(0).glyphs, (Glyphs{{'A', 0, 0, n}}));
+}
+
 TEST(JobLanguage, PreamblesAndRemoteModeReachNoPaper) {
     const std::string stream = std::string(3, '\0') + esc("\x01") + "@EJL 1284.4\n@EJL     \n" +
                                esc("@") + esc(bytes({'(', 'R', 8, 0, 0})) + "REMOTE1" + "SN" +

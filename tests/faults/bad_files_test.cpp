@@ -124,12 +124,7 @@ TEST(BadPayerList, ADirectoryCannotTakeThePayerEntry) {
     PtySession s(o);
     ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
     ASSERT_TRUE(start_print(s, "1")) << s.screen().dump();
-    const auto status = s.wait_exit();
-    ASSERT_TRUE(status) << s.screen().dump();
-    EXPECT_EQ(status->code, 1);
-    const std::string message = s.stderr_text();
-    EXPECT_NE(message.find("quittung.adr"), std::string::npos) << message;
-    expect_modes_restored(s);
+    expect_printed_but_unwritten(s, "Zahlereintrag: quittung.adr: keine gewöhnliche Datei");
     EXPECT_TRUE(std::filesystem::is_empty(dir / "quittung.adr"));
 }
 

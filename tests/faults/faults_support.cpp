@@ -168,6 +168,28 @@ std::string today_text() {
     return text;
 }
 
+bool shows(const VtermScreen& v, std::string_view text) {
+    for (int row = 1; row <= v.rows(); ++row) {
+        if (v.text(row).find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+void expect_printed_but_unwritten(PtySession& s, std::string_view what) {
+    ASSERT_TRUE(s.wait_settled([what](const VtermScreen& v) {
+        return shows(v, "Gedruckt, aber nicht geschrieben:") && shows(v, what);
+    })) << s.screen().dump()
+        << s.stderr_text();
+    s.send("x");
+    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
+    s.press(Key::escape);
+    const auto status = s.wait_exit(10s);
+    ASSERT_TRUE(status) << "velmora did not end on Esc\n" << s.screen().dump();
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, 0) << s.stderr_text();
+    expect_modes_restored(s);
+}
+
 std::vector<std::string> folder_names(const TempFolder& dir) {
     return test::file_names(dir.path());
 }

@@ -84,6 +84,14 @@ std::string print_receipt_for(PtySession& s, const std::string& payer);
 // velmora's window after zeilex ended with an error.
 bool tool_error_window_up(const VtermScreen& v);
 
+// Whether a row of the screen holds the text.
+bool shows(const VtermScreen& v, std::string_view text);
+
+// After a print: the window naming what was printed but not written, with
+// `what` in it ("Zahlereintrag: quittung.adr"); after a key the form is
+// back, and Esc ends velmora with status 0 and the terminal as it was.
+void expect_printed_but_unwritten(PtySession& s, std::string_view what);
+
 // zeilex asks "Löschen (J/N)?".
 bool confirmation_up(const VtermScreen& v);
 

@@ -1,6 +1,7 @@
 // A disk that takes no more bytes, made with a file-size limit: the write
-// fails (the programs ignore SIGXFSZ), the program ends with its message
-// and status 1, and the old file is whole.
+// fails (the programs ignore SIGXFSZ) and the old file is whole. zeilex
+// ends with its message and status 1; velmora, after a printed receipt,
+// names what was not written and goes on.
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ TEST(FullDisk, AJournalThatTakesNoRecordStopsThePrintBeforeAnyPaper) {
     EXPECT_EQ(dir.read("quittung.jnl"), "");
 }
 
-TEST(FullDisk, AppendingThePayerEntryEndsTheProgramAndKeepsTheOldList) {
+TEST(FullDisk, AppendingThePayerEntryIsNamedAndKeepsTheOldList) {
     TempFolder dir;
     dir.write("quittung.dat", settings);
     const std::string list = payer_list_of(10);
@@ -82,7 +83,16 @@ TEST(FullDisk, AppendingThePayerEntryEndsTheProgramAndKeepsTheOldList) {
     auto s = start_limited(o, list.size() + 20);
     ASSERT_TRUE(s->wait_for(editing_amount)) << s->screen().dump();
     ASSERT_TRUE(start_print(*s, "1")) << s->screen().dump();
-    expect_failed_on(*s, "quittung.adr");
+    // The journal's note of the copy, after the entry, finds the disk full too.
+    ASSERT_TRUE(s->wait_settled([](const VtermScreen& v) {
+        return shows(v, "Das Journal kann nicht geschrieben werden:");
+    })) << s->screen().dump();
+    s->send("x");
+    expect_printed_but_unwritten(*s, "Zahlereintrag: quittung.adr");
+    EXPECT_EQ(
+        s->stderr_text().rfind("velmora: nicht in quittung.adr eingetragen: " + today_text(), 0),
+        0u)
+        << s->stderr_text();
     EXPECT_EQ(dir.read("quittung.adr"), list);
     EXPECT_EQ(dir.read("quittung.dat"), settings);
 }

@@ -371,18 +371,12 @@ TEST_P(NotARegularFile, AsThePayerListEndsZeilexWithAMessageAndVelmoraGoesOn) {
     c.expect_left_alone();
 }
 
-TEST_P(NotARegularFile, AsThePayerListEndsAPrintWithAMessage) {
+TEST_P(NotARegularFile, AsThePayerListIsNamedAfterThePrintAndVelmoraGoesOn) {
     const PayerListCase c(GetParam());
     PtySession s(velmora_in(c.dir));
     ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
     ASSERT_TRUE(start_print(s, "1")) << s.screen().dump();
-    const auto status = s.wait_exit(5s);
-    ASSERT_TRUE(status) << "still running:\n" << s.screen().dump();
-    EXPECT_EQ(status->code, 1);
-    const std::string message = s.stderr_text();
-    EXPECT_NE(message.find("quittung.adr: keine gewöhnliche Datei, sondern "), std::string::npos)
-        << message;
-    expect_modes_restored(s);
+    expect_printed_but_unwritten(s, "Zahlereintrag: quittung.adr: keine gewöhnliche Datei");
     c.expect_left_alone();
 }
 

@@ -207,8 +207,6 @@ TEST_P(Signal, ToVelmoraAndZeilexTogetherAsAHangUpSendsIt) {
     EXPECT_EQ(folder_names(dir), expected_files());
 }
 
-// Ctrl-C and Ctrl-\ at the terminal belong to the program that runs:
-// zeilex ends, velmora waits on.
 // A kill -9 of velmora passes nothing on: zeilex learns it from the
 // parent's death, hands the terminal back and ends, without a key.
 // The shell learns of the kill as zeilex does, so its line could land on
@@ -237,6 +235,8 @@ TEST_F(SignalTest, AKillOfVelmoraUnderZeilexEndsZeilexAndHandsTheTerminalBack) {
     EXPECT_EQ(dir.read("quittung.adr"), list);
 }
 
+// Ctrl-C and Ctrl-\ at the terminal belong to the program that runs:
+// zeilex ends, velmora waits on.
 TEST_F(SignalTest, FromTheTerminalWhileZeilexRunsEndsOnlyZeilex) {
     for (const int signal_number : {SIGINT, SIGQUIT}) {
         SCOPED_TRACE(signal_number);

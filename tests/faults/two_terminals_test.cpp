@@ -140,27 +140,43 @@ TEST(TwoTerminals, AListChangedByAnotherToolIsReadAgainWithTheMarksKept) {
     EXPECT_EQ(dir.read("quittung.adr"), list_bytes({old_lines[2]}));
 }
 
-// Another program holds the list's lock and does not let go: after 10
-// seconds velmora says so and ends, instead of waiting for ever.
-TEST(TwoTerminals, AListLockedForMoreThan10SecondsIsAMessage) {
+// A colleague's program holds the list: found before any copy is printed,
+// a window says the list is in use and velmora asks again; Esc there
+// abandons the print before paper is used, and once the list is free the
+// print goes on by itself.
+TEST(TwoTerminals, AListInUseIsFoundBeforePaperIsUsedAndWaitedFor) {
     TempFolder dir;
     dir.write("quittung.dat", default_settings);
     dir.write("quittung.adr", list_bytes(old_lines));
     std::optional<LockedFile> held =
         open_locked_file(dir / "quittung.adr", O_RDWR, 0, FileAccess::write);
-
-    PtySession printing(velmora_in(dir));
+    SessionOptions o = velmora_in(dir);
+    o.env["VELMORA_PRINTER"] = (dir / "receipts.prn").string();
+    PtySession printing(o);
+    const auto in_use_window = [](const VtermScreen& v) {
+        return shows(v, "Die Datei quittung.adr ist gerade in Gebrauch");
+    };
     ASSERT_TRUE(printing.wait_for(editing_amount)) << printing.screen().dump();
-    ASSERT_TRUE(start_print(printing, "0")) << printing.screen().dump();
-    const auto status = printing.wait_exit(20s);
-    held.reset();
-    ASSERT_TRUE(status) << "still waiting:\n" << printing.screen().dump();
-    EXPECT_EQ(status->code, 1);
-    EXPECT_EQ(printing.stderr_text(),
-              "velmora: quittung.adr: Datei ist seit 10 Sekunden von einem anderen Programm "
-              "gesperrt\n");
-    expect_modes_restored(printing);
+    ASSERT_TRUE(start_print(printing, "1")) << printing.screen().dump();
+    ASSERT_TRUE(printing.wait_settled(in_use_window)) << printing.screen().dump();
+    printing.press(Key::escape);
+    ASSERT_TRUE(printing.wait_for(editing_amount)) << printing.screen().dump();
+    EXPECT_FALSE(dir.exists("receipts.prn")) << "paper was used";
     EXPECT_EQ(dir.read("quittung.adr"), list_bytes(old_lines));
+
+    ASSERT_TRUE(start_print(printing, "1")) << printing.screen().dump();
+    ASSERT_TRUE(printing.wait_settled(in_use_window)) << printing.screen().dump();
+    held.reset();
+    ASSERT_TRUE(printing.wait_for([](const VtermScreen& v) {
+        return editing_amount(v) && !shows(v, "in Gebrauch");
+    })) << printing.screen().dump();
+    EXPECT_TRUE(dir.exists("receipts.prn"));
+    EXPECT_EQ(lines_of(dir.read("quittung.adr")).size(), old_lines.size() + 1);
+    printing.press(Key::escape);
+    const auto status = printing.wait_exit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 0) << printing.stderr_text();
+    expect_modes_restored(printing);
 }
 
 }  // namespace

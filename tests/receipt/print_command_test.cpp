@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ public:
     void end_job() override {
         look_for_settings();
         RecordingPrinter::end_job();
+        if (on_end_job) on_end_job();
     }
     void look_for_settings() {
         if (std::filesystem::exists(settings_file)) {
@@ -41,6 +43,7 @@ public:
 
     std::filesystem::path settings_file;
     int settings_writes = 0;
+    std::function<void()> on_end_job;  // as keys typed once the job is done
 };
 
 const Key enter = Key::character(keys::enter);
@@ -153,24 +156,58 @@ TEST_F(PrintCommand, AppendsOneEntryPerPrintCommand) {
               "01.01.1995    alt\r\n" + fixture_payer_entry + fixture_payer_entry);
 }
 
-TEST_F(PrintCommand, APayerListThatCannotBeWrittenIsAFileError) {
+// A list that cannot take the entry after the receipt was printed: the
+// program goes on, a window names what was not written, and the next F3
+// writes it without printing again.
+TEST_F(PrintCommand, APayerEntryThatCannotBeWrittenIsKeptAndWrittenAtTheNextF3) {
     std::filesystem::create_directory(context.payer_list_file);
-    presenter.add_text("1");
-    presenter.add_keys({enter});
-    EXPECT_THROW(print_command(state, context), FileError);
+    // Each window drops a key typed before it shows, then takes one.
+    const Key x = Key::character('x');
+    printer.on_end_job = [&] { presenter.add_keys({x, enter}); };
+    print("1");
     EXPECT_EQ(printer.jobs, 1);
     EXPECT_EQ(printer.received.size(), test::expected_fixture_receipt_a().size() + 4);
+    const ScreenBuffer& shown = presenter.last_presented();
+    EXPECT_EQ(test::text_at(shown, 12, 13, 33), "Gedruckt, aber nicht geschrieben:");
+    EXPECT_EQ(test::text_at(shown, 13, 13, 15), "Zahlereintrag: ");
+    ASSERT_EQ(state.unwritten.payer_entries.size(), 1u);
+    const std::string entry = state.unwritten.payer_entries.front();
+
+    std::filesystem::remove(context.payer_list_file);
+    presenter.add_keys({x, Key::character('j'), x, enter});
+    print_command(state, context);
+    EXPECT_EQ(presenter.keys_left(), 0u);
+    EXPECT_EQ(printer.jobs, 1) << "printed again";
+    EXPECT_EQ(read_bytes(context.payer_list_file), entry + "\r\n");
+    EXPECT_TRUE(state.unwritten.empty());
 }
 
-TEST_F(PrintCommand, SettingsThatCannotBeSavedEndTheJobAndAreAFileError) {
+// Settings that cannot be saved after a copy: every copy is printed, the
+// entry written, and the letterhead kept in the form until it is saved.
+TEST_F(PrintCommand, ALetterheadThatCannotBeSavedIsKeptInTheFormAndSavedAtTheNextF3) {
     context.settings_file = folder.path() / "missing" / "quittung.dat";
     printer.settings_file.clear();
-    presenter.add_text("2");
-    presenter.add_keys({enter});
-    EXPECT_THROW(print_command(state, context), FileError);
-    EXPECT_EQ(printer.received, test::expected_fixture_receipt_a());
+    const Key x = Key::character('x');
+    printer.on_end_job = [&] { presenter.add_keys({x, enter}); };
+    print("2");
+    const std::string copy = test::expected_fixture_receipt_a();
+    EXPECT_EQ(printer.received.substr(0, 2 * copy.size()), copy + copy);
     EXPECT_EQ(printer.jobs, 1);
-    EXPECT_FALSE(std::filesystem::exists(context.payer_list_file));
+    EXPECT_EQ(test::text_at(presenter.last_presented(), 13, 13, 11), "Briefkopf: ");
+    EXPECT_TRUE(std::filesystem::exists(context.payer_list_file));
+    const std::string letterhead = state.field(issuer_line1);
+    ASSERT_TRUE(state.unwritten.letterhead);
+
+    build_main_screen(state, context);  // without the file that failed
+    EXPECT_EQ(state.field(issuer_line1), letterhead);
+    std::filesystem::create_directory(folder.path() / "missing");
+    presenter.add_keys({x, Key::character('j'), x, enter});
+    print_command(state, context);
+    EXPECT_EQ(presenter.keys_left(), 0u);
+    EXPECT_EQ(printer.jobs, 1);
+    EXPECT_EQ(read_bytes(context.settings_file).substr(0, letterhead.size() + 2),
+              letterhead + "\r\n");
+    EXPECT_TRUE(state.unwritten.empty());
 }
 
 struct FailureCase {

@@ -68,6 +68,23 @@ struct NavigationCase {
     int ends_in;
 };
 
+// The field the form ends in after the case's keys from its start, then
+// `typed` and Esc; every key is taken.
+int field_after(std::vector<FormField>& form, const NavigationCase& c,
+                std::string_view typed = "") {
+    MemoryPresenter presenter;
+    Console console{presenter};
+    Toolkit toolkit{console};
+    for (const Key& key : key_script(std::string(c.keys) + std::string(typed))) {
+        presenter.add_keys({key});
+    }
+    presenter.add_keys({Key::character(keys::esc)});
+    const FormEnd end = toolkit.edit_form(form, c.start, {.edit_attr = edit_attr});
+    EXPECT_EQ(end.key, Key::character(keys::esc));
+    EXPECT_EQ(presenter.keys_left(), 0u);
+    return end.field;
+}
+
 TEST(Navigation, MovesBetweenFieldsAndWraps) {
     const std::vector<NavigationCase> cases{
         {1, "{Down}", 2},
@@ -88,16 +105,8 @@ TEST(Navigation, MovesBetweenFieldsAndWraps) {
     };
     for (const NavigationCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "start " << c.start << ", keys " << c.keys);
-        MemoryPresenter presenter;
-        Console console{presenter};
-        Toolkit toolkit{console};
-        for (const Key& key : key_script(c.keys)) presenter.add_keys({key});
-        presenter.add_keys({Key::character(keys::esc)});
         std::vector<FormField> form = three_fields("ll", {"a", "b", "c"});
-        const FormEnd end = toolkit.edit_form(form, c.start, {.edit_attr = edit_attr});
-        EXPECT_EQ(end.field, c.ends_in);
-        EXPECT_EQ(end.key, Key::character(keys::esc));
-        EXPECT_EQ(presenter.keys_left(), 0u);
+        EXPECT_EQ(field_after(form, c), c.ends_in);
     }
 }
 
@@ -105,27 +114,26 @@ TEST(Navigation, MovesBetweenFieldsAndWraps) {
 // them by, and none of them takes a key.
 TEST(Navigation, PassesLockedFieldsBy) {
     const std::vector<NavigationCase> cases{
-        {1, "{Down}", 3}, {1, "{Enter}", 3}, {3, "{Down}", 1}, {3, "{Up}", 1}, {1, "{Up}", 3},
-        {3, "{PgUp}", 1}, {1, "{PgDn}", 3},  {2, "", 3},  // a start in a locked field begins with
-                                                          // the next one
+        {1, "{Down}", 3},
+        {1, "{Enter}", 3},
+        {3, "{Down}", 1},
+        {3, "{Up}", 1},
+        {1, "{Up}", 3},
+        {3, "{PgUp}", 1},
+        {1, "{PgDn}", 3},
+        // A start in a locked field begins with the next one.
+        {2, "", 3},
         {4, "", 1},
     };
     for (const NavigationCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "start " << c.start << ", keys " << c.keys);
-        MemoryPresenter presenter;
-        Console console{presenter};
-        Toolkit toolkit{console};
-        for (const Key& key : key_script(c.keys)) presenter.add_keys({key});
-        presenter.add_keys({Key::character('x'), Key::character(keys::esc)});
         std::vector<FormField> form{{5, 10, "ll", "a"},
                                     {6, 10, "ll", "b", true},
                                     {7, 10, "ll", "c"},
                                     {8, 10, "ll", "d", true}};
-        const FormEnd end = toolkit.edit_form(form, c.start, {.edit_attr = edit_attr});
-        EXPECT_EQ(end.field, c.ends_in);
+        EXPECT_EQ(field_after(form, c, "x"), c.ends_in);
         EXPECT_EQ(form[1].value, "b");
         EXPECT_EQ(form[3].value, "d");
-        EXPECT_EQ(presenter.keys_left(), 0u);
     }
 }
 

@@ -1,0 +1,103 @@
+// What a print command writes in the journal: the receipt before the first
+// copy with what it prints, then printed with the copies that went out, or
+// void with the cause when none did; no copy asked for writes nothing.
+#include <gtest/gtest.h>
+
+#include "common/cp437.h"
+#include "journal/journal_file.h"
+#include "journal/journal_reading.h"
+#include "journal/verification.h"
+#include "receipt/main_loop.h"
+#include "receipt/print_command.h"
+#include "tests/receipt/printed_receipt_fixture.h"
+#include "tests/receipt/receipt_harness.h"
+
+namespace velmora {
+namespace {
+
+class PrintJournal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.context.books.numbering = true;
+        build_main_screen(h.state, h.context);
+        test::fill_fixture_receipt(h.state);
+    }
+
+    // The copies asked for; a key for each window the print then shows.
+    void print(std::string_view copies, int windows = 0) {
+        h.presenter.add_text(copies);
+        h.presenter.add_keys({Key::character(keys::enter)});
+        h.presenter.add_wait();
+        for (int i = 0; i < windows; ++i) h.presenter.add_keys({Key::character('x')});
+        print_command(h.state, h.context);
+        EXPECT_EQ(h.presenter.keys_left(), 0u);
+    }
+
+    std::vector<Booking> bookings() const {
+        const auto lines = read_journal(h.context.journal_file);
+        EXPECT_FALSE(verify_journal(lines, h.folder.path()).fault);
+        return bookings_of(lines);
+    }
+
+    test::ReceiptHarness h;
+};
+
+TEST_F(PrintJournal, KeepsTheReceiptWithAllItPrintsAndItsCopies) {
+    print("2");
+    const auto kept = bookings();
+    ASSERT_EQ(kept.size(), 1u);
+    const Record& r = kept[0].record;
+    EXPECT_EQ(r.get("number").substr(4), "-00001");
+    EXPECT_EQ(r.get("currency"), "DM");
+    EXPECT_EQ(r.get("gross"), "518.72");
+    EXPECT_EQ(r.get("rate"), "7");
+    EXPECT_EQ(r.get("net"), "484.79");
+    EXPECT_EQ(r.get("vat"), "33.93");
+    EXPECT_EQ(r.get("payer"), cp437_to_utf8(h.state.field(payer)));
+    EXPECT_EQ(r.get("letterhead1"), cp437_to_utf8(h.state.field(issuer_line1)));
+    EXPECT_EQ(r.get("date"), "07.03.1995");
+    EXPECT_EQ(r.get("layout"), "A");
+    EXPECT_EQ(r.get("small_business"), "no");
+    ASSERT_TRUE(kept[0].outcome);
+    EXPECT_EQ(kept[0].outcome->kind(), RecordKind::printed);
+    EXPECT_EQ(kept[0].outcome->get("copies"), "2");
+    EXPECT_EQ(h.state.last_number, r.get("number"));
+}
+
+TEST_F(PrintJournal, APrintThatFailsBeforeAnyCopyIsVoidWithItsCause) {
+    h.printer.fail_at = 10;
+    print("1", 1);
+    const auto kept = bookings();
+    ASSERT_EQ(kept.size(), 1u);
+    ASSERT_TRUE(kept[0].outcome);
+    EXPECT_EQ(kept[0].outcome->kind(), RecordKind::void_print);
+    EXPECT_EQ(kept[0].outcome->get("cause"), "test printer fails");
+    EXPECT_EQ(kept[0].outcome->get("of"), kept[0].record.get("number"));
+}
+
+TEST_F(PrintJournal, AFailureAfterACopyRecordsTheCopiesThatWentOut) {
+    // Inside the second copy: each is the receipt and its number's line.
+    h.printer.fail_at = 2 * test::expected_fixture_receipt_a().size();
+    print("3", 1);
+    const auto kept = bookings();
+    ASSERT_EQ(kept.size(), 1u);
+    ASSERT_TRUE(kept[0].outcome);
+    EXPECT_EQ(kept[0].outcome->kind(), RecordKind::printed);
+    EXPECT_EQ(kept[0].outcome->get("copies"), "1");
+}
+
+TEST_F(PrintJournal, NoCopyAskedForWritesNothing) {
+    print("0");
+    EXPECT_FALSE(std::filesystem::exists(h.context.journal_file));
+}
+
+TEST_F(PrintJournal, TheNextPrintTakesTheNextNumber) {
+    print("1");
+    print("1");
+    const auto kept = bookings();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[1].record.get("number").substr(4), "-00002");
+}
+
+}  // namespace
+}  // namespace velmora
