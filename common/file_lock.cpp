@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "common/file_error.h"
@@ -82,10 +83,16 @@ FileDescriptor open_lock_file(const fs::path& name, int file_fd, const struct st
             if (errno == EEXIST) continue;  // made by another program meanwhile
             return FileDescriptor();
         }
-        // The file's group, where it can be had; the mode once the group is set.
+        // The file's group, where it can be had; the mode once the group is
+        // set, and the file's ACL so transformed where it has one.
         if (::fchown(fd.get(), static_cast<uid_t>(-1), file.st_gid) != 0 ||
             ::fchmod(fd.get(), lock_mode(file.st_mode)) != 0) {
             ::fchmod(fd.get(), lock_mode(file.st_mode) & 0600);
+            return fd;
+        }
+        const std::string acl = writers_only_acl(file_fd);
+        if (!acl.empty()) {
+            ::fsetxattr(fd.get(), "system.posix_acl_access", acl.data(), acl.size(), 0);
         }
         return fd;
     }
