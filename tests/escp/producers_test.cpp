@@ -22,7 +22,7 @@ namespace {
 enum class Kind { text, picture };
 
 struct Producer {
-    const char* what;
+    std::string what;
     // The command that prints {sheet} on {paper} ("a4", "letter") or
     // {Paper} ("A4", "Letter") into {out}; {ppd} is made by ppd_command.
     std::string command;
@@ -71,9 +71,8 @@ std::vector<Producer> producers() {
         const std::string on = paper == PaperSize::a4 ? ", A4" : ", Letter";
         const auto text = [&](std::string what, std::string command, std::string ppd, int x, int y,
                               double drawn, double on_sheet) {
-            all.push_back({nullptr, std::move(command), std::move(ppd), x, y, Kind::text, paper,
+            all.push_back({what + on, std::move(command), std::move(ppd), x, y, Kind::text, paper,
                            drawn, on_sheet});
-            all.back().what = strdup((what + on).c_str());
         };
         text("Ghostscript epson", ghostscript("epson"), "", 240, 72, 0.95, 0.85);
         text("Ghostscript eps9high", ghostscript("eps9high"), "", 240, 216, 0.95, 0.85);
