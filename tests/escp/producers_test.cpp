@@ -168,6 +168,19 @@ TEST_P(Producers, DrawTheSheet) {
     }
 }
 
+TEST(Producers, EveryFullPageOfADriverIsOneSheet) {
+    // Three pages of the sheet through eps9high, which feeds over every
+    // page down to its foot before the form feed.
+    const test::TempFolder temp;
+    const std::string sheet =
+        (std::filesystem::path(VELMORA_ESCP_SHEETS) / "text_sheet.ps").string();
+    run(ghostscript("eps9high") + " " + sheet + " " + sheet, temp.path(), "a4", sheet);
+    if (testing::Test::HasFatalFailure()) return;
+    const EscpLayout layout =
+        lay_out_escp(test::read_bytes(temp.path() / "out.prn"), page_geometry(PaperSize::a4));
+    EXPECT_EQ(layout.pages.size(), 3u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Producers, Producers, testing::ValuesIn(producers()),
                          [](const auto& param_info) {
                              return test::test_name(param_info.param.what);
