@@ -223,6 +223,14 @@ void command(Input& in, std::string& out, std::vector<std::uint8_t>& image_modes
         in.append(out, 1);
         in.append(out, count(in, out) * 2);
     } else if (code == '&') {
+        if (pins == Pins::undecided) {
+            // The form of the characters is the printer's: a command that
+            // decides comes first, ESC + or an empty 8-dot image.
+            const bool twenty_four = in.next() % 2 == 1;
+            out.insert(out.size() - 2,
+                       twenty_four ? std::string("\x1B+\x18", 3) : std::string("\x1BK\0\0", 4));
+            pins = twenty_four ? Pins::twenty_four : Pins::nine;
+        }
         user_characters(in, out, pins);
     } else if (code == '.') {
         shows(pins, Pins::twenty_four);
