@@ -1,7 +1,8 @@
-// zeilex on payer lists of 1 000, 100 000 and 1 000 000 lines (69 bytes a
-// line): time from start to the first complete screen, next to the time
-// `wc -l` takes on the same file; time until End shows the last line (the
-// whole file read); time for F4 (rewrite); peak memory.
+// zeilex on payer lists of 1 000, 100 000, 1 000 000 and 10 000 000 lines
+// (69 bytes a line): time from start to the first complete screen, next to
+// the time `wc -l` takes on the same file; time until End shows the last
+// line (the whole file read); time for F4 (rewrite by rename), next to the
+// time `cat list > copy && sync copy` takes; peak memory.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -38,20 +39,32 @@ void write_list(const std::filesystem::path& file, long lines) {
     }
 }
 
-double wc_ms(const std::filesystem::path& file) {
-    const std::string path = file.string();
-    char* argv[] = {const_cast<char*>("wc"), const_cast<char*>("-l"),
-                    const_cast<char*>(path.c_str()), nullptr};
+// How long a command takes, its output discarded.
+double command_ms(std::vector<std::string> words) {
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     const auto begin = Clock::now();
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "wc", &actions, nullptr, argv, environ) != 0) return -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return -1;
     int status = 0;
     waitpid(pid, &status, 0);
     const double ms = Millis(Clock::now() - begin).count();
     posix_spawn_file_actions_destroy(&actions);
+    return ms;
+}
+
+double wc_ms(const std::filesystem::path& file) { return command_ms({"wc", "-l", file.string()}); }
+
+// The floor for F4: the list copied whole and flushed to the disk.
+double copy_and_sync_ms(const std::filesystem::path& file) {
+    const std::filesystem::path copy = file.parent_path() / "copy";
+    const double ms = command_ms(
+        {"sh", "-c", "cat \"$1\" > \"$2\" && sync \"$2\"", "sh", file.string(), copy.string()});
+    std::filesystem::remove(copy);
     return ms;
 }
 
@@ -76,24 +89,26 @@ ino_t inode_of(const std::filesystem::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<long> sizes = {1000, 100000, 1000000};
+    std::vector<long> sizes = {1000, 100000, 1000000, 10000000};
     if (argc > 1) {
         sizes.clear();
         for (int i = 1; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
     }
     test::TempFolder dir;
     std::printf("zeilex benchmark on %s\n", machine().c_str());
-    std::printf("  %9s %8s %9s %13s %6s %10s %9s %12s %9s\n", "lines", "file MB", "wc -l ms",
-                "1st screen ms", "ratio", "at End ms", "F4 ms", "peak RSS MB", "peak/file");
+    std::printf("  %9s %8s %9s %13s %6s %10s %9s %11s %6s %12s %9s\n", "lines", "file MB",
+                "wc -l ms", "1st screen ms", "ratio", "at End ms", "F4 ms", "cp+sync ms", "ratio",
+                "peak RSS MB", "peak/file");
     for (const long lines : sizes) {
         const auto file = dir / "quittung.adr";
         write_list(file, lines);
         const double file_mb = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
 
-        std::vector<double> wc, first, whole, rewrite;
+        std::vector<double> wc, first, whole, rewrite, copied;
         long peak_kib = 0;
         for (int round = 0; round < 3; ++round) {
             wc.push_back(wc_ms(file));  // warms the cache on the first round
+            copied.push_back(copy_and_sync_ms(file));
             const auto begin = Clock::now();
             harness::PtySession s(
                 in_chosen_colours(program_in(dir, zeilex_program(), {"quittung.adr", "//Q"})));
@@ -138,12 +153,16 @@ int main(int argc, char** argv) {
         const double first_ms = median(first);
         const double wc_median = median(std::vector<double>(wc.begin() + 1, wc.end()));
         const double peak_mb = static_cast<double>(peak_kib) * 1024 / 1e6;
-        std::printf("  %9ld %8.1f %9.1f %13.1f %6.1f %10.1f %9.1f %12.1f %9.2f\n", lines, file_mb,
-                    wc_median, first_ms, first_ms / wc_median, median(whole), median(rewrite),
-                    peak_mb, peak_mb / file_mb);
+        const double rewrite_ms = median(rewrite);
+        const double copied_ms = median(copied);
+        std::printf("  %9ld %8.1f %9.1f %13.1f %6.1f %10.1f %9.1f %11.1f %6.2f %12.1f %9.2f\n",
+                    lines, file_mb, wc_median, first_ms, first_ms / wc_median, median(whole),
+                    rewrite_ms, copied_ms, rewrite_ms / copied_ms, peak_mb, peak_mb / file_mb);
     }
     std::printf("  at End: from the start until End shows the last line, the whole list read\n");
+    std::printf("  cp+sync: cat list > copy && sync copy, what F4 can at best take\n");
     std::printf(
-        "  targets at 1 000 000 lines: first screen within 4 x wc -l, peak below 1.2 x file\n");
+        "  targets at 1 000 000 lines: first screen within 4 x wc -l, peak below 1.2 x file;\n"
+        "  at 1 000 000 and 10 000 000: F4 within 1.2 x cp+sync\n");
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "common/file_error.h"
@@ -82,10 +83,16 @@ FileDescriptor open_lock_file(const fs::path& name, int file_fd, const struct st
             if (errno == EEXIST) continue;  // made by another program meanwhile
             return FileDescriptor();
         }
-        // The file's group, where it can be had; the mode once the group is set.
+        // The file's group, where it can be had; the mode once the group is
+        // set, and the file's ACL so transformed where it has one.
         if (::fchown(fd.get(), static_cast<uid_t>(-1), file.st_gid) != 0 ||
             ::fchmod(fd.get(), lock_mode(file.st_mode)) != 0) {
             ::fchmod(fd.get(), lock_mode(file.st_mode) & 0600);
+            return fd;
+        }
+        const std::string acl = writers_only_acl(file_fd);
+        if (!acl.empty()) {
+            ::fsetxattr(fd.get(), "system.posix_acl_access", acl.data(), acl.size(), 0);
         }
         return fd;
     }
@@ -143,10 +150,14 @@ bool locked_by_another(const fs::path& file) {
     const FileDescriptor fd(open_file(file, O_RDONLY | O_NONBLOCK | O_NOCTTY));
     struct stat status;
     if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
-    const FileDescriptor lock = open_lock_file(file, fd.get(), status);
-    const bool on_file_itself = lock.get() < 0 || status.st_nlink > 1;
-    return (lock.get() >= 0 && held_against_writing(lock.get())) ||
-           (on_file_itself && held_against_writing(fd.get()));
+    try {
+        const FileDescriptor lock = open_lock_file(file, fd.get(), status);
+        const bool on_file_itself = lock.get() < 0 || status.st_nlink > 1;
+        return (lock.get() >= 0 && held_against_writing(lock.get())) ||
+               (on_file_itself && held_against_writing(fd.get()));
+    } catch (const FileError&) {
+        return false;  // a link not followed: the write says so
+    }
 }
 
 }  // namespace velmora

@@ -48,7 +48,8 @@ LockedFile open_locked_file(const std::filesystem::path& file, int flags, mode_t
                             FileAccess access, std::chrono::milliseconds patience = lock_patience);
 
 // Whether another program holds the file's lock now, as one who writes
-// the file would find it; false for a missing file.
+// the file would find it; false for a missing file and one behind a link
+// that is not followed.
 bool locked_by_another(const std::filesystem::path& file);
 
 }  // namespace velmora

@@ -113,6 +113,20 @@ bool acl_grants_writing(const std::vector<AclEntry>& acl, uid_t user, gid_t file
 
 }  // namespace
 
+std::string writers_only_acl(int fd) {
+    std::array<char, 4096> raw{};
+    const ssize_t size = ::fgetxattr(fd, "system.posix_acl_access", raw.data(), raw.size());
+    if (size < static_cast<ssize_t>(acl_header_size)) return {};
+    std::string acl(raw.data(), static_cast<std::size_t>(size));
+    constexpr char read_and_write = 0x06;
+    for (std::size_t at = acl_header_size; at + acl_entry_size <= acl.size();
+         at += acl_entry_size) {
+        acl[at + 2] = (acl[at + 2] & acl_write) != 0 ? read_and_write : 0;
+        acl[at + 3] = 0;
+    }
+    return acl;
+}
+
 bool user_may_write(uid_t user, const struct stat& status, int fd) {
     if (user == status.st_uid) return (status.st_mode & S_IWUSR) != 0;
     const std::vector<gid_t> groups = groups_of(user);

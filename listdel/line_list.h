@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "listdel/byte_block.h"
-#include "listdel/line_starts.h"
+#include "listdel/line_ends.h"
 
 namespace velmora {
 
 // The lines of a text line file as the list tool holds them: the file's
-// bytes in one block, where each line starts, and one mark flag a line.
+// bytes in one block, where each line ends, and one mark flag a line.
 // Lines are kept whole, however long, so no byte of a kept line is lost.
 class LineList {
 public:
@@ -33,6 +33,14 @@ public:
 
     // The bytes after the first Ctrl-Z, which no reader sees as lines.
     std::string_view after_eof_byte() const noexcept;
+
+    // The list's bytes, which the views below lie in.
+    std::string_view bytes() const noexcept { return {bytes_.data(), bytes_.size()}; }
+    // What writing the unmarked lines, each followed by CR LF, gives, in
+    // order and without copying: each run of them that stands so in the
+    // bytes already as one view into the bytes, any other line as itself
+    // and then its CR LF.
+    void for_each_unmarked_piece(const std::function<void(std::string_view piece)>& take) const;
 
     // Whether the line was left out of the file when it was last written
     // from this list: the lines not left out are what the file holds.
@@ -55,9 +63,15 @@ private:
     static constexpr std::uint8_t marked_flag = 1;
     static constexpr std::uint8_t left_out_flag = 2;
 
+    void take_lines(std::size_t first, std::size_t end,
+                    const std::function<void(std::string_view piece)>& take) const;
+    std::size_t start_of(std::size_t index) const noexcept;
+    bool ends_with_cr_lf(std::size_t index) const noexcept;
+    std::size_t end_of_lines() const noexcept;  // after the last line; 0 without lines
+
     ByteBlock bytes_;
-    std::size_t end_ = 0;  // just after the last line: its CR, a Ctrl-Z or the last byte
-    LineStarts starts_;
+    LineEnds ends_;               // each line's CR, or for a last line without one what follows it
+    bool cr_lf_but_last_ = true;  // every line but perhaps the last ends with CR LF
     std::vector<std::uint8_t> marks_;
 };
 

@@ -16,6 +16,9 @@ struct ListState {
     std::size_t top_offset = 0;
     // The file as it was when last read or written by this run.
     FileStamp stamp{};
+    // Whether the list's bytes are the file's as it stands with that stamp:
+    // after a read, not after the list was written or had lines added.
+    bool bytes_are_file = false;
 };
 
 }  // namespace velmora

@@ -12,6 +12,7 @@
 #include "common/file_lock.h"
 #include "common/replace_file.h"
 #include "common/text_line_file.h"
+#include "listdel/span_writer.h"
 
 namespace velmora {
 namespace {
@@ -22,18 +23,18 @@ FileStamp stamp_of(int fd, const std::filesystem::path& file) {
     return FileStamp::of(status);
 }
 
-// The list's unmarked lines, then its Ctrl-Z and what follows it, if anything does.
-bool write_unmarked(int fd, const LineList& list) {
-    std::size_t next = 0;
-    const bool lines = write_text_lines(fd, [&list, &next](std::string_view& line) {
-        while (next < list.size() && list.marked(next)) ++next;
-        if (next == list.size()) return false;
-        line = list.line(next++);
-        return true;
-    });
+// The list's unmarked lines, then its Ctrl-Z and what follows it, if
+// anything does; copied from `source` where the list's bytes are that
+// file's (else -1).
+bool write_unmarked(int fd, const LineList& list, int source) {
+    SpanWriter out(fd, source, list.bytes());
+    list.for_each_unmarked_piece([&out](std::string_view piece) { out.add(piece); });
     const std::string_view after = list.after_eof_byte();
-    if (!lines || after.empty()) return lines;
-    return write_all(fd, std::string(1, eof_byte)) && write_all(fd, after);
+    if (!after.empty()) {
+        out.add(std::string_view(&eof_byte, 1));
+        out.add(after);
+    }
+    return out.finish();
 }
 
 ListWrite write_list_locked(ListState& state) {
@@ -45,13 +46,18 @@ ListWrite write_list_locked(ListState& state) {
         if (!first_added) {
             state.list = state.list.with_marks_carried_to(std::move(read_now));
             state.stamp = now;
+            state.bytes_are_file = true;
             return ListWrite::read_again;
         }
         state.list = state.list.with_lines_added(read_now, *first_added);
+        state.bytes_are_file = false;
     }
+    const int source = state.bytes_are_file ? fd.get() : -1;
     const struct stat written = replace_locked_file(
-        state.file, fd.get(), [&state](int out) { return write_unmarked(out, state.list); });
+        state.file, fd.get(),
+        [&state, source](int out) { return write_unmarked(out, state.list, source); });
     state.stamp = FileStamp::of(written);
+    state.bytes_are_file = false;
     state.list.note_written();
     return ListWrite::written;
 }
@@ -62,6 +68,7 @@ void load_list(ListState& state, const std::function<void(std::string_view bytes
     const LockedFile fd = open_locked_file(state.file, O_RDONLY, 0, FileAccess::read);
     state.list = read_line_list(fd.get(), state.file, beginning);
     state.stamp = stamp_of(fd.get(), state.file);
+    state.bytes_are_file = true;
 }
 
 ListWrite write_list(ListState& state) {

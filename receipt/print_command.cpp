@@ -123,19 +123,20 @@ void show_journal_failure(Toolkit& toolkit, const FileError& error, std::string_
 }
 
 // What became of the print, in the journal: its copies, or void when none
-// went out.
-void journal_outcome(const ReceiptContext& context, const JournaledReceipt& receipt,
-                     const PrintedCopies& copies,
-                     const std::optional<std::filesystem::path>& archive, std::string_view cause) {
+// went out. A record that cannot be written is kept for the next F3 to
+// offer; the cause, to be named in a window.
+std::optional<std::string> journal_outcome(ReceiptState& state, const ReceiptContext& context,
+                                           const JournaledReceipt& receipt,
+                                           const PrintedCopies& copies,
+                                           const std::optional<std::filesystem::path>& archive,
+                                           std::string_view cause) {
+    Record outcome = outcome_record(receipt, copies.printed, archive, cause);
     try {
-        if (copies.printed == 0) {
-            journal_void(context, receipt, cause);
-        } else {
-            journal_printed(context, receipt, copies.printed, archive);
-        }
+        append_to_journal(context, outcome);
+        return std::nullopt;
     } catch (const FileError& error) {
-        show_journal_failure(context.toolkit, error,
-                             "Der Vermerk fehlt dort; velmora-journal verify nennt die Quittung.");
+        state.unwritten.journal_records.push_back(std::move(outcome));
+        return std::string("Journal: ") + error.what();
     }
 }
 
@@ -181,12 +182,17 @@ PrintResult print_command(ReceiptState& state, const ReceiptContext& context) {
     try {
         printed = print_job(state, context, marks, copies);
     } catch (const std::exception& error) {
-        if (journaled) journal_outcome(context, *journaled, copies, std::nullopt, error.what());
+        if (journaled) {
+            journal_outcome(state, context, *journaled, copies, std::nullopt, error.what());
+        }
         throw;
     }
     if (!printed.printer_failure.empty()) {
         if (journaled) {
-            journal_outcome(context, *journaled, copies, std::nullopt, printed.printer_failure);
+            if (const auto missing = journal_outcome(state, context, *journaled, copies,
+                                                     std::nullopt, printed.printer_failure)) {
+                show_unwritten(context.toolkit, {*missing});
+            }
         }
         // A cancellation of which a copy went out has cancelled its receipt.
         if (state.cancelled && copies.printed > 0) end_cancellation(state);
@@ -213,7 +219,10 @@ PrintResult print_command(ReceiptState& state, const ReceiptContext& context) {
         unwritten.push_back(std::string("Zahlereintrag: ") + failure.what());
     }
     if (journaled) {
-        journal_outcome(context, *journaled, copies, archive.kept, "");
+        if (const auto missing =
+                journal_outcome(state, context, *journaled, copies, archive.kept, "")) {
+            unwritten.push_back(*missing);
+        }
         if (!journaled->number.empty()) state.last_number = journaled->number;
         if (state.cancelled && copies.printed > 0) end_cancellation(state);
     }

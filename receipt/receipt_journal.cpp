@@ -69,13 +69,6 @@ Record receipt_record(const ReceiptState& state, const ReceiptContext& context, 
     return r;
 }
 
-// The outcome of a print, under a lock of its own.
-void append_outcome(const ReceiptContext& context, Record record) {
-    JournalWriter writer(context.journal_file, context.payer_list_file);
-    record.set("time", time_text(std::time(nullptr)));
-    writer.append(std::move(record));
-}
-
 }  // namespace
 
 std::string decimal_text(const Money& money) {
@@ -102,24 +95,26 @@ JournaledReceipt journal_receipt(const ReceiptState& state, const ReceiptContext
     return {number, hash};
 }
 
-void journal_printed(const ReceiptContext& context, const JournaledReceipt& receipt,
-                     std::uint64_t copies, const std::optional<std::filesystem::path>& archive) {
-    Record r(RecordKind::printed);
+Record outcome_record(const JournaledReceipt& receipt, std::uint64_t copies,
+                      const std::optional<std::filesystem::path>& archive, std::string_view cause) {
+    Record r(copies == 0 ? RecordKind::void_print : RecordKind::printed);
     r.set("of", receipt.reference());
+    r.set("time", time_text(std::time(nullptr)));
+    if (copies == 0) {
+        r.set("cause", std::string(cause));
+        return r;
+    }
     r.set("copies", std::to_string(copies));
     if (archive) {
         r.set("archive", archive->string());
         r.set("archive_sha256", sha256_of_file(*archive).value_or(""));
     }
-    append_outcome(context, std::move(r));
+    return r;
 }
 
-void journal_void(const ReceiptContext& context, const JournaledReceipt& receipt,
-                  std::string_view cause) {
-    Record r(RecordKind::void_print);
-    r.set("of", receipt.reference());
-    r.set("cause", std::string(cause));
-    append_outcome(context, std::move(r));
+void append_to_journal(const ReceiptContext& context, Record record) {
+    JournalWriter writer(context.journal_file, context.payer_list_file);
+    writer.append(std::move(record));
 }
 
 PaperMarks paper_marks(const ReceiptState& state, const ReceiptContext& context,

@@ -29,12 +29,14 @@ struct JournaledReceipt {
 // written: nothing is to be printed then.
 JournaledReceipt journal_receipt(const ReceiptState& state, const ReceiptContext& context);
 
-// After the print: its copies and the archive copy, if one was kept; or,
-// when no copy went out, the cause. FileError when it cannot be written.
-void journal_printed(const ReceiptContext& context, const JournaledReceipt& receipt,
-                     std::uint64_t copies, const std::optional<std::filesystem::path>& archive);
-void journal_void(const ReceiptContext& context, const JournaledReceipt& receipt,
-                  std::string_view cause);
+// What became of the print: printed with its copies and the archive copy,
+// if one was kept; or void with the cause when no copy went out.
+Record outcome_record(const JournaledReceipt& receipt, std::uint64_t copies,
+                      const std::optional<std::filesystem::path>& archive, std::string_view cause);
+
+// Chains the record onto the journal under its lock. FileError when it
+// cannot be written.
+void append_to_journal(const ReceiptContext& context, Record record);
 
 // What the paper carries of the books.
 PaperMarks paper_marks(const ReceiptState& state, const ReceiptContext& context,

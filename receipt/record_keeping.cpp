@@ -8,6 +8,7 @@
 #include "common/text_line_file.h"
 #include "receipt/main_screen_layout.h"
 #include "receipt/message_window.h"
+#include "receipt/receipt_journal.h"
 #include "receipt/settings.h"
 
 namespace velmora {
@@ -47,6 +48,15 @@ std::vector<std::string> write_unwritten(UnwrittenRecords& unwritten,
             unwritten.letterhead.reset();
         } catch (const FileError& error) {
             causes.push_back(std::string("Briefkopf: ") + error.what());
+        }
+    }
+    while (!unwritten.journal_records.empty()) {
+        try {
+            append_to_journal(context, unwritten.journal_records.front());
+            unwritten.journal_records.erase(unwritten.journal_records.begin());
+        } catch (const FileError& error) {
+            causes.push_back(std::string("Journal: ") + error.what());
+            break;
         }
     }
     while (!unwritten.payer_entries.empty()) {
@@ -101,6 +111,9 @@ bool offer_unwritten_records(ReceiptState& state, const ReceiptContext& context)
                         " in " + context.payer_list_file.string());
     }
     if (unwritten.letterhead) lines.push_back("der Briefkopf in " + context.settings_file.string());
+    if (!unwritten.journal_records.empty()) {
+        lines.push_back("der Druckvermerk in " + context.journal_file.string());
+    }
     const Key answer = ask(context.toolkit, error_look, lines,
                            "J nachtragen, N neue Quittung drucken, Esc zurück");
     if (answer == Key::character('n') || answer == Key::character('N')) return false;

@@ -314,6 +314,10 @@ int run(int argc, char** argv) {
         std::cerr << program_name << ": Briefkopf nicht in " << velmora::settings_file_name.string()
                   << " gespeichert\n";
     }
+    for (const velmora::Record& record : unwritten.journal_records) {
+        std::cerr << program_name << ": nicht in " << velmora::journal_file_name
+                  << " vermerkt: " << record.line() << '\n';
+    }
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // The lock both programs take on the payer list.
 #include "common/file_lock.h"
 #include "common/file_error.h"
+#include "tests/common/attribute_tools.h"
 #include "tests/support/machine_users.h"
 #include "tests/support/temp_folder.h"
 
@@ -148,6 +149,17 @@ TEST_F(SharedLock, OneWhoMayOnlyReadTheListHoldsNobodyUp) {
     EXPECT_TRUE(can_open(users.clerk2(), lock_file));
     EXPECT_FALSE(can_open(users.outsider(), lock_file));
     EXPECT_TRUE(can_open(users.outsider(), list));
+}
+
+// An ACL on the list: the lock file opens to those it lets write, and to
+// no one it lets only read.
+TEST_F(SharedLock, TheLockFileFollowsTheListsAclForWriting) {
+    ASSERT_TRUE(test::add_acl_entry(list, "u:" + users.outsider().name + ":rw"));
+    ASSERT_TRUE(test::add_acl_entry(list, "u:" + users.clerk2().name + ":r"));
+    EXPECT_NO_THROW(open_locked_file(list, O_RDWR, 0, FileAccess::write, 100ms));
+    EXPECT_TRUE(can_open(users.outsider(), lock_file));
+    EXPECT_FALSE(can_open(users.clerk2(), lock_file));
+    EXPECT_TRUE(can_open(users.clerk2(), list));
 }
 
 // A colleague's lock counts: found at once, and held against a writer.

@@ -50,11 +50,10 @@ bool form_up(PtySession& s) {
         [](const VtermScreen& v) { return main_screen_up(v) && cursor_at(v, 15, 53); });
 }
 
-bool copies_prompt_up(PtySession& s) {
+bool reach_copies_prompt(PtySession& s) {
     s.send("12");
     s.press(Key::f3);
-    return s.wait_settled(
-        [](const VtermScreen& v) { return v.text(19, 46, 19) == "Wieviele Quittungen"; });
+    return s.wait_settled(copies_prompt_up);
 }
 
 // The list shown, with a row that starts with text.
@@ -88,10 +87,10 @@ const Scene scenes[] = {
              [](const VtermScreen& v) { return v.text(3, 5, 18) == "Tasten im Formular"; });
      }},
     {"copies_prompt", [](const TempFolder& d) { return velmora_in(d, "receipts.prn"); },
-     [](PtySession& s) { return form_up(s) && copies_prompt_up(s); }},
+     [](PtySession& s) { return form_up(s) && reach_copies_prompt(s); }},
     {"printer_error", [](const TempFolder& d) { return velmora_in(d, "/dev/full"); },
      [](PtySession& s) {
-         if (!form_up(s) || !copies_prompt_up(s)) return false;
+         if (!form_up(s) || !reach_copies_prompt(s)) return false;
          s.send("1");
          s.press(Key::enter);
          return s.wait_settled([](const VtermScreen& v) {

@@ -9,8 +9,6 @@
 namespace velmora::e2e {
 namespace {
 
-bool copies_prompt_up(const VtermScreen& s) { return s.text(19, 46, 19) == "Wieviele Quittungen"; }
-
 bool list_shown(const VtermScreen& s) {
     return s.text(1).find("MARKIEREN SIE HIER") != std::string::npos &&
            s.text(25).find("<F10>=Ende") != std::string::npos;

@@ -69,13 +69,7 @@ TEST_P(Pasting, SeveralLinesFillOnlyThePayerFieldAndTheLetterheadStays) {
     s.press(Key::up, 2);
     wait_editing(s, 5);
     s.send("12,50");
-    s.press(Key::f3);
-    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) {
-        return v.text(19, 46, 19) == "Wieviele Quittungen";
-    })) << s.screen().dump();
-    s.send("1");
-    s.press(Key::enter);
-    wait_editing(s, 5);
+    print_one_copy(s);
     EXPECT_EQ(dir.read("quittung.dat"), settings);
     EXPECT_NE(dir.read("quittung.adr").find("Hans Meier Lindenweg 7"), std::string::npos)
         << dir.read("quittung.adr");
@@ -108,9 +102,7 @@ TEST_P(Pasting, AtTheCopiesPromptIsDroppedWithOneBell) {
     PtySession s(velmora_options());
     wait_editing(s, 5);
     s.press(Key::f3);
-    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) {
-        return v.text(19, 46, 19) == "Wieviele Quittungen";
-    })) << s.screen().dump();
+    ASSERT_TRUE(s.wait_settled(copies_prompt_up)) << s.screen().dump();
     const std::string prompt = s.screen().text(20);
     const int bells = s.screen().bells();
     s.send(paste("3\r"));

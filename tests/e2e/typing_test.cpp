@@ -95,13 +95,7 @@ TEST_F(Typing, TheDayTypedAloneIsPrintedAndWrittenWithThisMonthAndYear) {
     s.press(Key::page_down);
     wait_editing(10);
     s.send("25");
-    s.press(Key::f3);
-    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) {
-        return v.text(19, 46, 19) == "Wieviele Quittungen";
-    })) << s.screen().dump();
-    s.send("1");
-    s.press(Key::enter);
-    wait_editing(5);
+    print_one_copy(s);
     EXPECT_TRUE(dir.read("quittung.adr").starts_with("25.12.2026")) << dir.read("quittung.adr");
     EXPECT_NE(dir.read("receipts.prn").find("25.12.2026"), std::string::npos);
 }

@@ -38,6 +38,17 @@ bool editing(const VtermScreen& s, int n) {
            pc_attribute(s, f.row, f.col + f.width - 1) == 0x1F;
 }
 
+bool copies_prompt_up(const VtermScreen& s) { return s.text(19, 46, 19) == "Wieviele Quittungen"; }
+
+void print_one_copy(PtySession& s) {
+    s.press(Key::f3);
+    ASSERT_TRUE(s.wait_settled(copies_prompt_up)) << s.screen().dump();
+    s.send("1");
+    s.press(Key::enter);
+    ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) { return editing(v, 5); }))
+        << s.screen().dump();
+}
+
 // "Lindenstraße 12" in code page 437: ß is 0xE1.
 const std::string receipt_fixture_settings =
     "Morvex GmbH & Co. KG\r\nLindenstra\xE1"

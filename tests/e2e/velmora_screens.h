@@ -29,6 +29,11 @@ bool main_screen_up(const VtermScreen& s);
 // Field n is being edited: the cursor in it, the field bright white on blue.
 bool editing(const VtermScreen& s, int n);
 bool cursor_at(const VtermScreen& s, int row, int col);
+// The copies prompt ("Wieviele Quittungen ...") shows.
+bool copies_prompt_up(const VtermScreen& s);
+// F3, one copy asked for at the prompt, and the form back in the amount
+// field once it is printed.
+void print_one_copy(PtySession& s);
 
 // The settings file of the printed receipts in fixtures/receipt_*.txt.
 extern const std::string receipt_fixture_settings;

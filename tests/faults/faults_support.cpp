@@ -153,7 +153,8 @@ bool shows(const VtermScreen& v, std::string_view text) {
 void expect_printed_but_unwritten(PtySession& s, std::string_view what) {
     ASSERT_TRUE(s.wait_settled([what](const VtermScreen& v) {
         return shows(v, "Gedruckt, aber nicht geschrieben:") && shows(v, what);
-    })) << s.screen().dump();
+    })) << s.screen().dump()
+        << s.stderr_text();
     s.send("x");
     ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
     s.press(Key::escape);

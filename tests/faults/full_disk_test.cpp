@@ -83,15 +83,18 @@ TEST(FullDisk, AppendingThePayerEntryIsNamedAndKeepsTheOldList) {
     auto s = start_limited(o, list.size() + 20);
     ASSERT_TRUE(s->wait_for(editing_amount)) << s->screen().dump();
     ASSERT_TRUE(start_print(*s, "1")) << s->screen().dump();
-    // The journal's note of the copy, after the entry, finds the disk full too.
+    // The journal's note of the copy, after the entry, finds the disk full
+    // too, and is named in the same window.
     ASSERT_TRUE(s->wait_settled([](const VtermScreen& v) {
-        return shows(v, "Das Journal kann nicht geschrieben werden:");
+        return shows(v, "Zahlereintrag: quittung.adr") && shows(v, "Journal: quittung.jnl");
     })) << s->screen().dump();
-    s->send("x");
     expect_printed_but_unwritten(*s, "Zahlereintrag: quittung.adr");
     EXPECT_EQ(
         s->stderr_text().rfind("velmora: nicht in quittung.adr eingetragen: " + today_text(), 0),
         0u)
+        << s->stderr_text();
+    EXPECT_NE(s->stderr_text().find("velmora: nicht in quittung.jnl vermerkt: {"),
+              std::string::npos)
         << s->stderr_text();
     EXPECT_EQ(dir.read("quittung.adr"), list);
     EXPECT_EQ(dir.read("quittung.dat"), settings);

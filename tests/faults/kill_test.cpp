@@ -235,6 +235,16 @@ TEST(KillWhileSaving, TheTemporaryFileLeftByAKillGoesAtTheNextSave) {
     FAIL() << "no kill left a temporary file";
 }
 
+// A list of `count` lines of one length without its lines 1 and 3: what
+// delete_two_lines leaves.
+std::string without_lines_1_and_3(const std::string& list, int count) {
+    std::string left = list;
+    const std::size_t line_length = list.size() / static_cast<std::size_t>(count);
+    left.erase(2 * line_length, line_length);
+    left.erase(0, line_length);
+    return left;
+}
+
 // Marks lines 1 and 3, writes with F4, then ends with F10 and "j".
 ProgramRun delete_two_lines(SessionOptions o) {
     PtySession s(std::move(o));
@@ -258,10 +268,7 @@ TEST(KillWhileRewriting, TheListIsOldOrNewAfterAKillAtAnyCall) {
     const int count = 20000;
     // About 1.4 MB, so the rewrite takes many writes.
     const std::string old_bytes = payer_list_of(count);
-    std::string new_bytes = old_bytes;
-    const std::size_t line_length = old_bytes.size() / count;
-    new_bytes.erase(2 * line_length, line_length);  // line 3
-    new_bytes.erase(0, line_length);                // line 1
+    const std::string new_bytes = without_lines_1_and_3(old_bytes, count);
 
     long calls = 0;
     {
@@ -305,10 +312,7 @@ ProgramRun open_and_leave(const TempFolder& dir) {
 TEST(KillWhileRewriting, AListWrittenInPlaceIsOldOrNewWhenNextOpenedAfterAKillAtAnyCall) {
     const int count = 3000;  // about 200 kB: the copy takes several writes
     const std::string old_bytes = payer_list_of(count);
-    std::string new_bytes = old_bytes;
-    const std::size_t line_length = old_bytes.size() / count;
-    new_bytes.erase(2 * line_length, line_length);  // line 3
-    new_bytes.erase(0, line_length);                // line 1
+    const std::string new_bytes = without_lines_1_and_3(old_bytes, count);
     const auto linked_list = [&old_bytes](const TempFolder& dir) {
         dir.write("quittung.adr", old_bytes);
         std::filesystem::create_hard_link(dir / "quittung.adr", dir / "zweiter Name");
@@ -355,10 +359,7 @@ TEST(KillWhileRewriting, AListWrittenInPlaceIsOldOrNewWhenNextOpenedAfterAKillAt
 TEST(KillWhileRewriting, AListLinkedIntoTwoFoldersIsOldOrNewThroughBothNames) {
     const int count = 3000;  // about 200 kB: the copy takes several writes
     const std::string old_bytes = payer_list_of(count);
-    std::string new_bytes = old_bytes;
-    const std::size_t line_length = old_bytes.size() / count;
-    new_bytes.erase(2 * line_length, line_length);  // line 3
-    new_bytes.erase(0, line_length);                // line 1
+    const std::string new_bytes = without_lines_1_and_3(old_bytes, count);
     const std::string entry = "08.03.2026    Neu durch B";
     const auto linked_list = [&old_bytes](const TempFolder& a, const TempFolder& b) {
         a.write("quittung.adr", old_bytes);

@@ -152,23 +152,25 @@ TEST(ByteBlock, MovesItsBytes) {
     EXPECT_EQ(std::string_view(moved.data(), moved.size()), "q");
 }
 
-TEST(LineStarts, HoldsStartsBeyondFourGibibytes) {
+TEST(LineEnds, HoldsEndsBeyondFourGibibytes) {
     const std::uint64_t beyond = (std::uint64_t{1} << 32) + 7;
-    LineStarts starts(3, beyond);
-    starts.set(0, 0);
-    starts.set(1, 0xFFFFFFFFu);
-    starts.set(2, beyond);
-    EXPECT_EQ(starts[0], 0u);
-    EXPECT_EQ(starts[1], 0xFFFFFFFFu);
-    EXPECT_EQ(starts[2], beyond);
+    LineEnds ends(beyond);
+    ends.push_back(0);
+    ends.push_back(0xFFFFFFFFu);
+    ends.push_back(beyond);
+    ASSERT_EQ(ends.size(), 3u);
+    EXPECT_EQ(ends[0], 0u);
+    EXPECT_EQ(ends[1], 0xFFFFFFFFu);
+    EXPECT_EQ(ends[2], beyond);
 }
 
-TEST(LineStarts, HoldsTheLargestStartBelowFourGibibytes) {
-    LineStarts starts(2, 0xFFFFFFFFu);
-    starts.set(0, 5);
-    starts.set(1, 0xFFFFFFFFu);
-    EXPECT_EQ(starts[0], 5u);
-    EXPECT_EQ(starts[1], 0xFFFFFFFFu);
+TEST(LineEnds, HoldsTheLargestEndBelowFourGibibytes) {
+    LineEnds ends(0xFFFFFFFFu);
+    ends.push_back(5);
+    ends.push_back(0xFFFFFFFFu);
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(ends[0], 5u);
+    EXPECT_EQ(ends[1], 0xFFFFFFFFu);
 }
 
 }  // namespace

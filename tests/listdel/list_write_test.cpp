@@ -188,6 +188,56 @@ TEST_F(ListWrite, ManyLinesKeepTheirOrder) {
     EXPECT_EQ(file_bytes(), expected);
 }
 
+// Long runs of lines that stand as they are written, copied from the file,
+// between marked lines and lines that do not (no CR LF at the end, and in
+// one case a lone CR here and there); then a second F4, written from the
+// list in memory, as the file is no longer what the list was read from.
+class LongList : public ListWrite, public testing::WithParamInterface<bool> {};
+
+TEST_P(LongList, IsWrittenAsItsLinesSayWhereverTheBytesComeFrom) {
+    const bool lone_crs = GetParam();
+    const int count = 30000;
+    const auto line_text = [](int i) {
+        return "Zeile " + std::to_string(i) + (i % 7000 == 5 ? "\nmit LF" : "") +
+               std::string(30, '.');
+    };
+    const auto lone_cr = [lone_crs](int i) { return lone_crs && i % 9000 == 3; };
+    std::string bytes;
+    for (int i = 0; i < count; ++i) bytes += line_text(i) + (lone_cr(i) ? "\r" : "\r\n");
+    bytes += "letzte ohne Ende\x1A" + std::string(100000, 't');
+    const auto expected = [&](const std::function<bool(int)>& marked) {
+        std::string out;
+        for (int i = 0; i < count; ++i) {
+            if (!marked(i)) out += line_text(i) + "\r\n";
+        }
+        return out + "letzte ohne Ende\r\n\x1A" + std::string(100000, 't');
+    };
+    const auto first_marks = [](int i) { return i == 0 || i == 12345 || i == 12346; };
+    const auto second_marks = [&](int i) { return first_marks(i) || i == 20000; };
+
+    // Marks, F4, then either "n" at F10's question (the file as F4 left it)
+    // or one more mark and "j".
+    for (const bool second : {false, true}) {
+        SCOPED_TRACE(second ? "F4, a mark, F10 and J" : "F4, F10 and N");
+        test::write_bytes(file_, bytes);
+        for (int i = 0; i <= 20000; ++i) {
+            if (first_marks(i)) presenter_.add_keys({enter});
+            presenter_.add_keys({i == 20000 ? f4 : down});
+        }
+        if (second) presenter_.add_keys({enter});
+        presenter_.add_keys({f10, Key::character(second ? 'j' : 'n')});
+        EXPECT_TRUE(test::run_tool(presenter_, file_));
+        const std::string wanted = second ? expected(second_marks) : expected(first_marks);
+        EXPECT_EQ(file_bytes().size(), wanted.size());
+        EXPECT_TRUE(file_bytes() == wanted) << "other bytes written";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LineEnds, LongList, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& param_info) {
+                             return param_info.param ? "SomeLoneCrs" : "CrLfButTheLast";
+                         });
+
 // The file-size limit makes every write beyond a few bytes fail, also for root.
 class SmallFileSizeLimit {
 public:

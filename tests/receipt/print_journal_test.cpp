@@ -86,6 +86,37 @@ TEST_F(PrintJournal, AFailureAfterACopyRecordsTheCopiesThatWentOut) {
     EXPECT_EQ(kept[0].outcome->get("copies"), "1");
 }
 
+// The printed record cannot be written (a folder stands where the journal
+// was): it is kept, named in a window, and written when the next F3
+// offers it.
+TEST_F(PrintJournal, APrintedRecordThatCannotBeWrittenIsOfferedAtTheNextF3) {
+    const std::filesystem::path journal = h.context.journal_file;
+    const std::filesystem::path aside = journal.string() + ".aside";
+    h.printer.on_send = [&] {
+        if (std::filesystem::exists(aside)) return;
+        std::filesystem::rename(journal, aside);
+        std::filesystem::create_directory(journal);
+    };
+    print("1", 1);  // the window naming what was not written
+    h.printer.on_send = nullptr;
+    ASSERT_EQ(h.state.unwritten.journal_records.size(), 1u);
+    std::filesystem::remove(journal);
+    std::filesystem::rename(aside, journal);
+
+    // J writes it; a key closes "Nachgetragen.".
+    h.presenter.add_wait();
+    h.presenter.add_keys({Key::character('j')});
+    h.presenter.add_wait();
+    h.presenter.add_keys({Key::character('x')});
+    print_command(h.state, h.context);
+    EXPECT_EQ(h.presenter.keys_left(), 0u);
+    EXPECT_TRUE(h.state.unwritten.empty());
+    const auto kept = bookings();
+    ASSERT_EQ(kept.size(), 1u);
+    ASSERT_TRUE(kept[0].outcome);
+    EXPECT_EQ(kept[0].outcome->get("copies"), "1");
+}
+
 TEST_F(PrintJournal, NoCopyAskedForWritesNothing) {
     print("0");
     EXPECT_FALSE(std::filesystem::exists(h.context.journal_file));
