@@ -99,6 +99,14 @@ void CleanupEntry::leave() noexcept {
     slot_ = -1;
 }
 
+SignalsHeldBack::SignalsHeldBack() noexcept {
+    sigset_t all;
+    ::sigfillset(&all);
+    ::pthread_sigmask(SIG_BLOCK, &all, &earlier_);
+}
+
+SignalsHeldBack::~SignalsHeldBack() { ::pthread_sigmask(SIG_SETMASK, &earlier_, nullptr); }
+
 void run_cleanup_list() noexcept {
     undo_all(Kind::file);
     undo_all(Kind::group);

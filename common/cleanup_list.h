@@ -1,5 +1,6 @@
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 namespace velmora {
@@ -32,6 +33,19 @@ public:
 private:
     explicit CleanupEntry(int slot) noexcept : slot_(slot) {}
     int slot_ = -1;
+};
+
+// Holds back every signal while it lives, so that a thing is made and joins
+// the list in one step: a signal between the two would leave it behind.
+class SignalsHeldBack {
+public:
+    SignalsHeldBack() noexcept;
+    ~SignalsHeldBack();
+    SignalsHeldBack(const SignalsHeldBack&) = delete;
+    SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
+
+private:
+    sigset_t earlier_{};
 };
 
 // Undoes everything on the list: the files are removed, then the groups

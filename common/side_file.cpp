@@ -54,12 +54,13 @@ std::string side_file_prefix(const fs::path& file) {
 }
 
 SideFile::SideFile(const fs::path& file)
-    : path_((folder_of(file) / (side_file_prefix(file) + std::string(random_letters))).string()),
-      fd_(::mkostemp(path_.data(), O_CLOEXEC)) {
-    if (fd_ >= 0) {
-        removed_on_signal_ = CleanupEntry::remove_file(path_.c_str());
-        return;
+    : path_((folder_of(file) / (side_file_prefix(file) + std::string(random_letters))).string()) {
+    {
+        const SignalsHeldBack held;
+        fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
+        if (fd_ >= 0) removed_on_signal_ = CleanupEntry::remove_file(path_.c_str());
     }
+    if (fd_ >= 0) return;
     if (errno == EACCES || errno == EPERM || errno == EROFS) throw_folder_error(file, errno);
     throw_write_error(file, errno);
 }

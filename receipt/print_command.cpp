@@ -24,14 +24,26 @@
 namespace velmora {
 namespace {
 
-// Takes every key typed meanwhile, without waiting; true if one was Esc.
-bool stop_asked(Console& console) {
-    bool stop = false;
-    while (console.key_waiting()) {
-        if (console.read_key() == Key::character(keys::esc)) stop = true;
+// Esc typed since the print began. It stops the print after the copy being
+// sent and abandons a wait that is a hang, also one that comes after it:
+// when it was typed, a moment before the printer stopped taking or a
+// moment after, makes no difference.
+class StopRequest {
+public:
+    explicit StopRequest(Console& console) : console_(console) {}
+
+    // Takes every key typed meanwhile, without waiting; other keys are dropped.
+    bool asked() {
+        while (console_.key_waiting()) {
+            if (console_.read_key() == Key::character(keys::esc)) asked_ = true;
+        }
+        return asked_;
     }
-    return stop;
-}
+
+private:
+    Console& console_;
+    bool asked_ = false;
+};
 
 // How many copies were asked for at the prompt and how many were printed,
 // and why the letterhead could not be saved after one.
@@ -49,9 +61,8 @@ struct PrintedCopies {
 // saved is not tried again for the later copies. `copies` counts the
 // copies printed as they go.
 void print_receipts(const ReceiptState& state, const ReceiptContext& context,
-                    const PaperMarks& marks, PrintedCopies& copies) {
+                    const PaperMarks& marks, PrintedCopies& copies, StopRequest& stop) {
     PrinterChannel channel(context.printer);
-    Console& console = context.toolkit.console();
     while (copies.printed < copies.asked) {
         print_one_receipt(state, context.layout, channel, marks);
         if (!state.cancelled && !copies.letterhead_failure) {
@@ -63,7 +74,7 @@ void print_receipts(const ReceiptState& state, const ReceiptContext& context,
         }
         ++copies.printed;
         // Also after the last copy: an Esc meant for the print must not end the program.
-        if (stop_asked(console)) break;
+        if (stop.asked()) break;
     }
     channel.send_item(escp_job_end(job_end(context.layout)));
     channel.end_line();
@@ -78,12 +89,12 @@ void close_failed_job(PrinterPort& printer) {
     }
 }
 
-// While the job lasts, Esc typed as the printer takes nothing (or a print
-// command does not end) abandons the job at once.
+// While the job lasts, Esc abandons it once the printer has taken nothing
+// (or a print command has not ended) for so long that it hangs.
 class EscStopsPrinterWaits {
 public:
-    EscStopsPrinterWaits(PrinterPort& printer, Console& console) : printer_(printer) {
-        printer_.stop_waits_when([&console] { return stop_asked(console); });
+    EscStopsPrinterWaits(PrinterPort& printer, StopRequest& stop) : printer_(printer) {
+        printer_.stop_waits_when([&stop] { return stop.asked(); });
     }
     ~EscStopsPrinterWaits() { printer_.stop_waits_when({}); }
     EscStopsPrinterWaits(const EscStopsPrinterWaits&) = delete;
@@ -96,9 +107,10 @@ private:
 // The copies and the closing line as one printer job; how it ended.
 PrintResult print_job(const ReceiptState& state, const ReceiptContext& context,
                       const PaperMarks& marks, PrintedCopies& copies) {
-    const EscStopsPrinterWaits esc_stops(context.printer, context.toolkit.console());
+    StopRequest stop(context.toolkit.console());
+    const EscStopsPrinterWaits esc_stops(context.printer, stop);
     try {
-        print_receipts(state, context, marks, copies);
+        print_receipts(state, context, marks, copies, stop);
         // Only a job the port has finished is printed.
         context.printer.end_job();
         return {};

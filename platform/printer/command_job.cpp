@@ -73,12 +73,13 @@ public:
             fail_printer(target_, printer_cause(errno));
         }
 
+        // Not to outlive a program that a signal ends, from its start on.
+        const SignalsHeldBack held;
         try {
             child_ = spawn_command(target.substr(1), read_end.get());
         } catch (const std::system_error& error) {
             fail_to_start(target_, error.code().value());
         }
-        // Not to outlive a program that a signal ends.
         group_killed_on_signal_ = CleanupEntry::kill_group(child_);
     }
 

@@ -53,6 +53,31 @@ SessionOptions with_killer(SessionOptions o, const std::string& program_name, lo
     return o;
 }
 
+namespace {
+
+SessionOptions with_signal_after(SessionOptions o, const std::string& program_name, int signal) {
+    o.env["LD_PRELOAD"] = SIGNAL_AFTER_LIBRARY;
+    o.env["VELMORA_SIGNAL_PROGRAM"] = program_name;
+    o.env["VELMORA_SIGNAL_AFTER"] = std::to_string(signal);
+    return o;
+}
+
+}  // namespace
+
+SessionOptions with_signal_after_creating(SessionOptions o, const std::string& program_name,
+                                          int signal, const std::filesystem::path& prefix) {
+    o = with_signal_after(std::move(o), program_name, signal);
+    o.env["VELMORA_SIGNAL_AFTER_CREATING"] = prefix.string();
+    return o;
+}
+
+SessionOptions with_signal_after_spawning(SessionOptions o, const std::string& program_name,
+                                          int signal) {
+    o = with_signal_after(std::move(o), program_name, signal);
+    o.env["VELMORA_SIGNAL_AFTER_SPAWNING"] = "1";
+    return o;
+}
+
 long read_count(const std::filesystem::path& count_file) {
     std::ifstream in(count_file);
     long count = 0;

@@ -52,6 +52,14 @@ using test::default_settings;
 SessionOptions with_killer(SessionOptions o, const std::string& program_name, long kill_at,
                            const std::string& count_file = {});
 long read_count(const std::filesystem::path& count_file);
+
+// The program with our signaller preloaded: it is sent `signal` right after
+// it made a file whose name starts with `prefix`, or after it started a
+// command, before it can note either for a clean-up.
+SessionOptions with_signal_after_creating(SessionOptions o, const std::string& program_name,
+                                          int signal, const std::filesystem::path& prefix);
+SessionOptions with_signal_after_spawning(SessionOptions o, const std::string& program_name,
+                                          int signal);
 bool killed(const std::optional<ExitStatus>& status);
 
 // Screens the tests wait for.

@@ -59,5 +59,24 @@ TEST(VelmoraPdfSignals, EndedWhileReadingAFifoItLeavesNoFile) {
     }
 }
 
+// The signal comes the moment the output's side file is made: it is
+// removed all the same.
+TEST(VelmoraPdfSignals, EndedJustAsItsOutputIsBegunItLeavesNoFile) {
+    for (const int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(::strsignal(signal_number));
+        TempFolder dir;
+        dir.write("in.prn", "\x1b@QUITTUNG\r\n");
+        const SessionOptions o = with_signal_after_creating(
+            program_in(dir, VELMORA_PDF_PROGRAM, {"in.prn", (dir / "out.pdf").string()}),
+            "velmora-pdf", signal_number, dir / ".out.pdf.");
+        PtySession s(o);
+        const auto status = s.wait_exit(5s);
+        ASSERT_TRUE(status) << "velmora-pdf did not end";
+        EXPECT_TRUE(!status->exited && status->signal == signal_number)
+            << "exited " << status->exited << " code " << status->code;
+        EXPECT_EQ(test::file_names(dir.path()), std::vector<std::string>{"in.prn"});
+    }
+}
+
 }  // namespace
 }  // namespace velmora::faults

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <thread>
@@ -31,6 +33,17 @@ struct PrinterCase {
     bool with_archive = false;  // --archive in front of the printer
     friend void PrintTo(const PrinterCase& c, std::ostream* os) { *os << c.name; }
 };
+
+// The FIFO's buffer made small and full before the print begins, so that
+// velmora waits for it from the first byte on. False when that fails.
+bool fill_up(const std::filesystem::path& fifo, int reader) {
+    if (::fcntl(reader, F_SETPIPE_SZ, 4096) <= 0) return false;
+    const FileDescriptor filler(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    if (filler.get() < 0) return false;
+    while (::write(filler.get(), "x", 1) == 1) {
+    }
+    return errno == EAGAIN;
+}
 
 // A folder with settings and a payer list to print in.
 class PrinterTest : public ::testing::TestWithParam<PrinterCase> {
@@ -119,11 +132,12 @@ class HungPrint : public PrinterTest {};
 
 TEST_P(HungPrint, EscEndsItAtOnce) {
     const PrinterCase& c = GetParam();
-    // A FIFO whose reader never reads: full after a few copies.
+    // A FIFO whose reader never reads, full from the start.
     test::make_fifo(dir / "printer.fifo");
     const FileDescriptor reader(
         ::open((dir / "printer.fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     ASSERT_GE(reader.get(), 0);
+    ASSERT_TRUE(fill_up(dir / "printer.fifo", reader.get()));
     // The command's sleep made this run's own, as above.
     const std::size_t bar = c.target.find('|');
     const bool command = bar != std::string::npos;
@@ -187,6 +201,35 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param_info.param.name);
     });
 
+// Esc typed ahead of the print stops it after the first copy; the print
+// command then never ends, and that Esc abandons the job once the wait is a
+// hang, as one typed during the wait would: nothing is recorded.
+TEST(HungPrintAfterEsc, TheEscThatStoppedThePrintEndsTheHang) {
+    TempFolder dir;
+    dir.write("quittung.dat", default_settings);
+    dir.write("quittung.adr", list);
+    const std::string command = "sleep 600." + std::to_string(::getpid());
+    SessionOptions o = program_in(dir, velmora_program());
+    o.env["VELMORA_PRINTER"] = "|cat >/dev/null; " + command;
+    o.env["VELMORA_PRINTER_TIMEOUT"] = "60";
+    PtySession s(o);
+    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
+    s.press(Key::f3);
+    ASSERT_TRUE(s.wait_for(copies_prompt_up)) << s.screen().dump();
+    s.send("2\r\x1b");
+
+    ASSERT_TRUE(s.wait_for([](const VtermScreen& v) {
+        if (!printer_error_up(v)) return false;
+        for (int row = 14; row < 20; ++row) {
+            if (v.text(row).find("abgebrochen") != std::string::npos) return true;
+        }
+        return false;
+    })) << s.screen().dump();
+    EXPECT_EQ(dir.read("quittung.adr"), list) << "no entry for a print that was abandoned";
+    EXPECT_TRUE(test::ends_soon([&command] { return process_with_argument(command); }))
+        << "the print command was left running";
+}
+
 // A printer that is slow but never hangs takes nothing for a moment now and
 // then: Esc there keeps its meaning, the print stops after the copy being
 // sent and is recorded.
@@ -198,16 +241,7 @@ TEST(SlowPrinter, EscStopsAfterTheCopyAndTheReceiptIsRecorded) {
     const FileDescriptor reader(
         ::open((dir / "printer.fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     ASSERT_GE(reader.get(), 0);
-    // The printer's buffer small and full before the print begins, so that
-    // velmora waits for it from the first byte on.
-    ASSERT_GT(::fcntl(reader.get(), F_SETPIPE_SZ, 4096), 0);
-    {
-        const FileDescriptor filler(
-            ::open((dir / "printer.fifo").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
-        ASSERT_GE(filler.get(), 0);
-        while (::write(filler.get(), "x", 1) == 1) {
-        }
-    }
+    ASSERT_TRUE(fill_up(dir / "printer.fifo", reader.get()));
     std::atomic<bool> done{false};
     std::thread printing([&] {
         std::this_thread::sleep_for(300ms);

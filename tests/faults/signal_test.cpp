@@ -300,6 +300,20 @@ TEST_P(Signal, WhileAPrintCommandHangs) {
     }
 }
 
+// The signal comes the moment the print command has started: its group
+// ends with velmora all the same.
+TEST_P(Signal, JustAsAPrintCommandStarts) {
+    const std::string command = "sleep 600." + std::to_string(::getpid());
+    SessionOptions o = velmora();
+    o.env["VELMORA_PRINTER"] = "|cat >/dev/null; " + command;
+    PtySession s(with_signal_after_spawning(o, "velmora", GetParam().number));
+    ASSERT_TRUE(s.wait_for(editing_amount)) << s.screen().dump();
+    ASSERT_TRUE(start_print(s, "1")) << s.screen().dump();
+    expect_ended_by_the_signal(s);
+    EXPECT_TRUE(test::ends_soon([&command] { return process_with_argument(command); }))
+        << "the print command was left running";
+}
+
 TEST_P(Signal, ToZeilexAlone) {
     PtySession s(program_in(dir, zeilex_program(), {"quittung.adr", "//Q"}));
     ASSERT_TRUE(s.wait_for([](const VtermScreen& v) {

@@ -340,7 +340,9 @@ TEST(CommandTarget, TheCommandStartsWithDefaultSignals) {
     sigset_t old_mask;
     pthread_sigmask(SIG_BLOCK, &sigpipe, &old_mask);
 
-    const auto port = port_for("|grep -E '^Sig(Blk|Ign):' /proc/self/status > " + quoted(file));
+    // It takes the job first: a command that ends before the job is sent fails it.
+    const auto port =
+        port_for("|cat >/dev/null; grep -E '^Sig(Blk|Ign):' /proc/self/status > " + quoted(file));
     const bool printed = print_job(*port, "x");
 
     pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
