@@ -102,7 +102,8 @@ std::string converter_help() {
            "Setzt einen in eine Datei gedruckten VELMORA-Ausdruck (ESC/P-Bytes in\n"
            "Codepage 437) so, wie ihn der Nadeldrucker druckt: 10 Zeichen je Zoll,\n"
            "Schmalschrift, 6 Zeilen je Zoll. Ergebnis ist ein PDF mit durchsuchbarem\n"
-           "Text oder ein PNG je Seite.\n"
+           "Text oder ein PNG je Seite. Ausdrucke anderer Programme für 9- und\n"
+           "24-Nadel- oder ESC/P2-Drucker werden ebenso gesetzt.\n"
            "\n"
            "  --png DPI     PNG mit DPI Punkten je Zoll (" +
            std::to_string(min_png_dpi) + " bis " + std::to_string(max_png_dpi) +

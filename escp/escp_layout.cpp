@@ -225,6 +225,7 @@ private:
             for (int i = 1; i < read; ++i) take(again[static_cast<std::size_t>(i)]);
             return;
         }
+        hint(PinHint::twenty_four);
         raster_.emplace(raster_command_->format);
         state_ = State::raster;
         if (raster_->done()) raster_read();

@@ -9,6 +9,7 @@
 //
 // The generator writes out the command forms of Epson's reference once
 // more, on their own, to check the interpreter's table against.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,7 +43,7 @@ constexpr std::string_view known_line = "KNOWN LINE 0123";
 
 // Commands by the parameter bytes they take.
 constexpr std::string_view no_parameters = "#012456789<=>@EFGHMOPTg\x0E\x0F";
-constexpr std::string_view one_parameter = " !%+-/3AIJNQRSUWahijklmpqrstwx\x19";
+constexpr std::string_view one_parameter = " !+-/3AIJNQRSUWahjklmpqrstwx\x19";
 constexpr std::string_view two_parameters = "$\\cef";
 constexpr std::string_view three_parameters = ":X";
 constexpr std::string_view image_letters = "KLYZ";
@@ -63,10 +64,12 @@ long count(Input& in, std::string& out) {
     return low + 256L * high;
 }
 
+// Values that rise, as a list ends at one not greater than the one before.
 void list(Input& in, std::string& out) {
-    for (int values = in.next() % 40; values > 0; --values) {
-        const std::uint8_t value = in.next();
-        out += static_cast<char>(value == 0 ? 1 : value);
+    int value = 0;
+    for (int values = in.next() % 40; values > 0 && value < 255; --values) {
+        value = std::min(255, value + 1 + in.next() % 8);
+        out += static_cast<char>(value);
     }
     out += '\0';
 }
@@ -118,15 +121,74 @@ void raster(Input& in, std::string& out) {
     out += static_cast<char>(rows);
     const long bytes = rows * ((count(in, out) + 7) / 8);
     if (compression == 1) return run_length_data(in, out, bytes);
-    if (compression == 2) return tiff_data(in, out);
+    if (compression >= 2) return tiff_data(in, out);
     in.append(out, bytes);
 }
 
-void command(Input& in, std::string& out, std::vector<std::uint8_t>& image_modes) {
+// ESC i r c b nL nH mL mH: m rows of n bytes, run-length encoded or not.
+void inkjet_raster(Input& in, std::string& out) {
+    in.append(out, 1);  // the ink
+    const std::uint8_t compression = in.next() % 2;
+    out += static_cast<char>(compression);
+    out += static_cast<char>(1 + in.next() % 2);
+    const long row = in.next() % 64;
+    out += static_cast<char>(row);
+    out += '\0';
+    const long rows = in.next() % 8;
+    out += static_cast<char>(rows);
+    out += '\0';
+    if (compression == 1) return run_length_data(in, out, row * rows);
+    in.append(out, row * rows);
+}
+
+// What the printout has shown of its printer: the first 24-pin command, or
+// the first 8-dot image, decides; ESC & reads its characters by that.
+enum class Pins { undecided, nine, twenty_four };
+
+void shows(Pins& pins, Pins shown) {
+    if (pins == Pins::undecided) pins = shown;
+}
+
+// ESC & NUL n m: 12 bytes a character on 9 pins; on 24, the space left,
+// the width a, the space right and a columns of three bytes.
+void user_characters(Input& in, std::string& out, Pins pins) {
+    const std::uint8_t first = in.next();
+    const std::uint8_t last = first + in.next() % 4;
+    out += '\0';
+    out += static_cast<char>(first);
+    out += static_cast<char>(last);
+    for (int code = first; code <= last; ++code) {
+        if (pins != Pins::twenty_four) {
+            in.append(out, 12);
+            continue;
+        }
+        const std::uint8_t width = in.next() % 12;
+        in.append(out, 1);
+        out += static_cast<char>(width);
+        in.append(out, 1);
+        in.append(out, 3L * width);
+    }
+}
+
+void command(Input& in, std::string& out, std::vector<std::uint8_t>& image_modes, Pins& pins) {
     const std::uint8_t code = in.next();
     out += '\x1B';
     out += static_cast<char>(code);
-    if (is_one_of(no_parameters, code)) {
+    if (code == '+') shows(pins, Pins::twenty_four);
+    if (is_one_of(image_letters, code) || code == '^') shows(pins, Pins::nine);
+    if (code == '%') {
+        // Any selection but "-", which begins the universal exit of a job language.
+        const std::uint8_t selection = in.next();
+        out += static_cast<char>(selection == '-' ? '0' : selection);
+    } else if (code == 'i') {
+        // The 9-pin ESC i n, followed by a command, or the inkjets' raster.
+        if (in.next() % 2 == 0) {
+            in.append(out, 1);
+        } else {
+            shows(pins, Pins::twenty_four);
+            inkjet_raster(in, out);
+        }
+    } else if (is_one_of(no_parameters, code)) {
         if (code == '@') image_modes = {0, 1, 2, 3};
     } else if (is_one_of(one_parameter, code)) {
         in.append(out, 1);
@@ -154,26 +216,36 @@ void command(Input& in, std::string& out, std::vector<std::uint8_t>& image_modes
         in.append(out, count(in, out) * bytes);
     } else if (code == '*') {
         const std::uint8_t m = in.next();
+        shows(pins, m >= 32 ? Pins::twenty_four : Pins::nine);
         out += static_cast<char>(m);
         in.append(out, count(in, out) * column_bytes(m));
     } else if (code == '^') {
         in.append(out, 1);
         in.append(out, count(in, out) * 2);
     } else if (code == '&') {
-        const std::uint8_t first = in.next();
-        const std::uint8_t last = first + in.next() % 4;
-        out += '\0';
-        out += static_cast<char>(first);
-        out += static_cast<char>(last);
-        if (last >= first) in.append(out, 12L * (last - first + 1));
+        if (pins == Pins::undecided) {
+            // The form of the characters is the printer's: a command that
+            // decides comes first, ESC + or an empty 8-dot image.
+            const bool twenty_four = in.next() % 2 == 1;
+            out.insert(out.size() - 2,
+                       twenty_four ? std::string("\x1B+\x18", 3) : std::string("\x1BK\0\0", 4));
+            pins = twenty_four ? Pins::twenty_four : Pins::nine;
+        }
+        user_characters(in, out, pins);
     } else if (code == '.') {
+        shows(pins, Pins::twenty_four);
         raster(in, out);
     } else if (code == '(') {
-        // Any counted command but ESC ( ^, which prints its data.
+        // Any counted command but ESC ( ^, which prints its data; remote
+        // mode ends with ESC NUL NUL NUL.
         std::uint8_t counted = in.next();
         if (counted == '^') counted = '-';
+        if (std::string_view("UGCVvR").find(static_cast<char>(counted)) != std::string_view::npos) {
+            shows(pins, Pins::twenty_four);
+        }
         out += static_cast<char>(counted);
         in.append(out, count(in, out));
+        if (counted == 'R') out += std::string("\x1B\0\0\0", 4);
     }
     // Any other code is not a command: ESC and the code are all it takes.
 }
@@ -186,7 +258,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Input in(data + 1, size - 1);
     std::string stream;
     std::vector<std::uint8_t> image_modes = {0, 1, 2, 3};
-    while (!in.empty()) command(in, stream, image_modes);
+    Pins pins = Pins::undecided;
+    while (!in.empty()) command(in, stream, image_modes, pins);
     stream += "\x1B@\r";
     stream += known_line;
 

@@ -45,12 +45,12 @@ Key Console::read_key() {
 }
 
 bool Console::key_waiting() {
-    while (spelled_.empty()) {
+    while (waiting_.empty()) {
         flush();
         if (!presenter_.key_waiting()) return false;
         Input input = presenter_.read_input();
         if (const Key* key = std::get_if<Key>(&input)) {
-            spelled_.push_back(*key);
+            waiting_.push_back(*key);
         } else {
             spell_or_drop(std::get<ArrivedText>(input));
         }
@@ -59,9 +59,9 @@ bool Console::key_waiting() {
 }
 
 Input Console::read_input() {
-    if (!spelled_.empty()) {
-        const Key key = spelled_.front();
-        spelled_.pop_front();
+    if (!waiting_.empty()) {
+        const Key key = waiting_.front();
+        waiting_.pop_front();
         return key;
     }
     flush();
@@ -74,7 +74,7 @@ void Console::spell_or_drop(const ArrivedText& text) {
         return;
     }
     for (const char ch : text.cp437)
-        spelled_.push_back(Key::character(static_cast<std::uint8_t>(ch)));
+        waiting_.push_back(Key::character(static_cast<std::uint8_t>(ch)));
 }
 
 void Console::flush() { presenter_.present(cells_, cursor_); }

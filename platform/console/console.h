@@ -50,7 +50,9 @@ private:
     void spell_or_drop(const ArrivedText& text);
 
     Presenter& presenter_;
-    std::deque<Key> spelled_;  // keys of a typed text still to come
+    // Keys read from the presenter and not yet taken: the rest of a typed
+    // text, or the key key_waiting() looked at.
+    std::deque<Key> waiting_;
     ScreenBuffer cells_;
     Cursor cursor_;
 };

@@ -2,6 +2,7 @@
 // the field being edited, and elsewhere they are dropped with one bell.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
 #include "common/launch_token.h"
@@ -15,6 +16,13 @@ namespace {
 
 constexpr std::string_view marking_on = "\x1b[?2004h";
 constexpr std::string_view marking_off = "\x1b[?2004l";
+
+// The terminal was told to stop marking pastes after it was last told to mark them.
+bool marking_left_off(const std::string& output) {
+    const std::size_t on = output.rfind(marking_on);
+    const std::size_t off = output.rfind(marking_off);
+    return on != std::string::npos && off != std::string::npos && off > on;
+}
 
 // What the terminal sends for a paste of this text.
 std::string paste(std::string_view text) { return "\x1b[200~" + std::string(text) + "\x1b[201~"; }
@@ -75,8 +83,7 @@ TEST_P(Pasting, SeveralLinesFillOnlyThePayerFieldAndTheLetterheadStays) {
         << dir.read("quittung.adr");
     s.press(Key::escape);
     ASSERT_TRUE(s.wait_exit());
-    EXPECT_GT(s.output().rfind(marking_off), s.output().rfind(marking_on))
-        << "the terminal still marks pastes";
+    EXPECT_TRUE(marking_left_off(s.output())) << "the terminal still marks pastes";
 }
 
 TEST_P(Pasting, OneLineIsTypedAsTheFieldTakesItAndPressesNoKey) {
@@ -157,7 +164,15 @@ TEST_P(Pasting, InZeilexAndItsQuestionIsDroppedWithOneBell) {
     ASSERT_TRUE(status);
     EXPECT_EQ(status->code, 0);
     EXPECT_EQ(dir.read("liste.txt"), list);
-    EXPECT_GT(s.output().rfind(marking_off), s.output().rfind(marking_on));
+    EXPECT_TRUE(marking_left_off(s.output())) << "the terminal still marks pastes";
+}
+
+TEST_P(Pasting, ASignalThatEndsVelmoraLeavesPastesUnmarked) {
+    PtySession s(velmora_options());
+    wait_editing(s, 5);
+    s.send_signal(SIGTERM);
+    ASSERT_TRUE(s.wait_exit());
+    EXPECT_TRUE(marking_left_off(s.output())) << "the terminal still marks pastes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, Pasting, ::testing::Values("xterm-256color", "tmux-256color"),

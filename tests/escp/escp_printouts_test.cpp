@@ -361,6 +361,9 @@ const PinsCase pins_cases[] = {
      2 * 36 * feed_units_per_inch / 180},
     {"an 8-dot image first: 9 pins", esc(bytes({'K', 1, 0, 0})) + image_24 + line_feeds,
      std::nullopt, 2 * 36 * feed_units_per_inch / 216},
+    {"the inkjets' raster ESC i first: 24 pins",
+     esc(bytes({'i', 0, 0, 1, 0, 0, 0, 0})) + paper_feed, std::nullopt,
+     90 * feed_units_per_inch / 180},
     {"FS 3 n of the NEC printers: n/360 inch",
      "\x1C"
      "3" +

@@ -22,7 +22,7 @@ namespace {
 enum class Kind { text, picture };
 
 struct Producer {
-    const char* what;
+    std::string what;
     // The command that prints {sheet} on {paper} ("a4", "letter") or
     // {Paper} ("A4", "Letter") into {out}; {ppd} is made by ppd_command.
     std::string command;
@@ -71,9 +71,8 @@ std::vector<Producer> producers() {
         const std::string on = paper == PaperSize::a4 ? ", A4" : ", Letter";
         const auto text = [&](std::string what, std::string command, std::string ppd, int x, int y,
                               double drawn, double on_sheet) {
-            all.push_back({nullptr, std::move(command), std::move(ppd), x, y, Kind::text, paper,
+            all.push_back({what + on, std::move(command), std::move(ppd), x, y, Kind::text, paper,
                            drawn, on_sheet});
-            all.back().what = strdup((what + on).c_str());
         };
         text("Ghostscript epson", ghostscript("epson"), "", 240, 72, 0.95, 0.85);
         text("Ghostscript eps9high", ghostscript("eps9high"), "", 240, 216, 0.95, 0.85);
@@ -167,6 +166,19 @@ TEST_P(Producers, DrawTheSheet) {
                                              producer.y_dpi / 10),
                   producer.sheet_drawn);
     }
+}
+
+TEST(Producers, EveryFullPageOfADriverIsOneSheet) {
+    // Three pages of the sheet through eps9high, which feeds over every
+    // page down to its foot before the form feed.
+    const test::TempFolder temp;
+    const std::string sheet =
+        (std::filesystem::path(VELMORA_ESCP_SHEETS) / "text_sheet.ps").string();
+    run(ghostscript("eps9high") + " " + sheet + " " + sheet, temp.path(), "a4", sheet);
+    if (testing::Test::HasFatalFailure()) return;
+    const EscpLayout layout =
+        lay_out_escp(test::read_bytes(temp.path() / "out.prn"), page_geometry(PaperSize::a4));
+    EXPECT_EQ(layout.pages.size(), 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Producers, Producers, testing::ValuesIn(producers()),

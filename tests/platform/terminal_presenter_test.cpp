@@ -105,6 +105,10 @@ TEST_P(OnTerminal, IsDrawnAgainAfterAStop) {
     expect_shown(s.screen(), every_byte_in_many_colours(), GetParam().shown_as);
     EXPECT_FALSE(s.terminal_modes().c_lflag & (ECHO | ICANON));
     EXPECT_TRUE(shape_set_back_then_bar(s.output(), before));
+    // Pastes unmarked for the shell, and marked again once the program goes on.
+    const std::size_t off = s.output().find("\x1b[?2004l", before);
+    ASSERT_NE(off, std::string::npos);
+    EXPECT_NE(s.output().find("\x1b[?2004h", off), std::string::npos);
 }
 
 TEST_P(OnTerminal, ASmallTerminalShowsTheNoticeAndTheWholeScreenWhenLargeAgain) {
@@ -152,7 +156,9 @@ TEST_P(OnTerminal, APasteArrivesWholeWithItsKeysAsText) {
     EXPECT_TRUE(s.wait_for_text(10, 1, "x")) << "the paste did not end\n" << s.screen().dump();
     s.send("\x1b");
     ASSERT_TRUE(s.wait_exit());
-    EXPECT_GT(s.output().rfind("\x1b[?2004l"), s.output().rfind("\x1b[?2004h"));
+    const std::size_t on = s.output().rfind("\x1b[?2004h");
+    const std::size_t off = s.output().rfind("\x1b[?2004l");
+    EXPECT_TRUE(on != std::string::npos && off != std::string::npos && off > on);
 }
 
 TEST_P(OnTerminal, EndsWithTheTerminalAsBefore) {
