@@ -67,23 +67,27 @@ std::size_t line_start(std::string_view content, std::size_t end) {
     return end < 2 ? 0 : content.rfind('\n', end - 2) + 1;  // npos + 1 is 0
 }
 
-}  // namespace
-
-std::vector<std::string> read_journal(const std::filesystem::path& journal) {
-    const FileDescriptor fd = open_regular_file(journal, O_RDONLY, 0, FileAccess::read);
-    const std::string content = read_all(fd.get(), journal);
+// The lines without their line ends, a last line without one included.
+std::vector<std::string> lines_of(std::string_view content) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < content.size()) {
         const std::size_t end = content.find('\n', start);
-        if (end == std::string::npos) {
-            lines.push_back(content.substr(start));
+        if (end == std::string_view::npos) {
+            lines.emplace_back(content.substr(start));
             break;
         }
-        lines.push_back(content.substr(start, end - start));
+        lines.emplace_back(content.substr(start, end - start));
         start = end + 1;
     }
     return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> read_journal(const std::filesystem::path& journal) {
+    const FileDescriptor fd = open_regular_file(journal, O_RDONLY, 0, FileAccess::read);
+    return lines_of(read_all(fd.get(), journal));
 }
 
 JournalWriter::JournalWriter(const std::filesystem::path& journal,
@@ -148,15 +152,7 @@ ReceiptNumber JournalWriter::next_number(std::string_view prefix, int year) cons
     return next;
 }
 
-std::optional<Record> JournalWriter::find_newest(
-    const std::function<bool(const Record&)>& wanted) const {
-    std::optional<Record> found;
-    scan_back([&](const Record& record) {
-        if (wanted(record)) found = record;
-        return found.has_value();
-    });
-    return found;
-}
+std::vector<std::string> JournalWriter::lines() const { return lines_of(content_); }
 
 std::string JournalWriter::append(Record record) {
     record.seal(last_hash_);

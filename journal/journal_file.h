@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,8 +38,8 @@ public:
     bool numbered() const;
     // The number after the series' last one, from 1 in a new year.
     ReceiptNumber next_number(std::string_view prefix, int year) const;
-    // The newest record that is `wanted`, if there is one.
-    std::optional<Record> find_newest(const std::function<bool(const Record&)>& wanted) const;
+    // The journal's lines as read under the lock, without their line ends.
+    std::vector<std::string> lines() const;
 
     // Seals the record onto the chain and writes it; its hash. FileError
     // when it cannot be written whole, the journal then as it was.

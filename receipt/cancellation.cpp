@@ -4,8 +4,6 @@
 #include <string>
 
 #include "common/cp437.h"
-#include "common/program_main.h"
-#include "journal/journal_file.h"
 #include "journal/journal_reading.h"
 #include "receipt/money.h"
 
@@ -15,9 +13,7 @@ namespace {
 // The fields a cancellation takes over unchanged.
 constexpr Field locked_fields[] = {issuer_line1, issuer_line2, issuer_line3, amount_text, vat_rate};
 
-[[noreturn]] void refuse(std::string_view number, const std::string& why) {
-    throw CommandLineError("--cancel " + std::string(number) + ": " + why);
-}
+[[noreturn]] void refuse(const std::string& why) { throw CancellationRefused(why); }
 
 std::string form_text(const std::string& utf8) { return utf8_to_cp437(utf8); }
 
@@ -28,14 +24,14 @@ std::string rate_field(const std::string& digits) {
 
 }  // namespace
 
-Record cancellable_receipt(const std::filesystem::path& journal, std::string_view number,
+Record cancellable_receipt(const std::vector<std::string>& journal_lines, std::string_view number,
                            const BookSettings& books) {
-    const std::vector<Booking> bookings = bookings_of(read_journal(journal));
+    const std::vector<Booking> bookings = bookings_of(journal_lines);
     const bool numbered = std::any_of(bookings.begin(), bookings.end(), [](const Booking& b) {
         return !b.record.get("number").empty();
     });
     if (!books.numbering && !numbered) {
-        refuse(number, "stornieren geht nur mit nummerierten Quittungen (numbering = yes)");
+        refuse("stornieren geht nur mit nummerierten Quittungen (numbering = yes)");
     }
     const Booking* found = nullptr;
     bool cancelled = false;
@@ -48,14 +44,14 @@ Record cancellable_receipt(const std::filesystem::path& journal, std::string_vie
             cancelled = true;
         }
     }
-    if (found == nullptr) refuse(number, "diese Nummer steht nicht im Journal");
+    if (found == nullptr) refuse("diese Nummer steht nicht im Journal");
     if (found->record.kind() == RecordKind::cancellation) {
-        refuse(number, "das ist ein Storno; stornieren lässt sich nur eine Quittung");
+        refuse("das ist ein Storno; stornieren lässt sich nur eine Quittung");
     }
     if (found->outcome && found->outcome->kind() == RecordKind::void_print) {
-        refuse(number, "diese Quittung wurde nicht gedruckt (ungültig)");
+        refuse("diese Quittung wurde nicht gedruckt (ungültig)");
     }
-    if (cancelled) refuse(number, "diese Quittung ist schon storniert");
+    if (cancelled) refuse("diese Quittung ist schon storniert");
     return found->record;
 }
 
@@ -63,7 +59,7 @@ Currency currency_of(const Record& original) {
     const std::string& code = original.get("currency");
     const auto found = std::ranges::find(known_currencies, code, &Currency::code);
     if (found == known_currencies.end()) {
-        refuse(original.get("number"), "unbekannte Währung " + code);
+        refuse("unbekannte Währung " + code);
     }
     return *found;
 }

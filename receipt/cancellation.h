@@ -1,7 +1,9 @@
 #pragma once
 
-#include <filesystem>
+#include <stdexcept>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "journal/record.h"
 #include "receipt/book_settings.h"
@@ -10,14 +12,21 @@
 
 namespace velmora {
 
-// The receipt record of that number, when it may be cancelled: the folder
-// numbers, the number is a receipt's in the journal, it was printed and
-// not cancelled yet. CommandLineError saying why not, otherwise.
-Record cancellable_receipt(const std::filesystem::path& journal, std::string_view number,
+// Why the receipt of that number cannot be cancelled.
+class CancellationRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The receipt record of that number among the journal's lines, when it may
+// be cancelled: the folder numbers, the number is a receipt's, it was
+// printed and not cancelled yet, nor is its cancellation being printed.
+// CancellationRefused saying why not, otherwise.
+Record cancellable_receipt(const std::vector<std::string>& journal_lines, std::string_view number,
                            const BookSettings& books);
 
-// The currency the receipt was printed in; CommandLineError for one this
-// program does not know.
+// The currency the receipt was printed in; CancellationRefused for one
+// this program does not know.
 Currency currency_of(const Record& original);
 
 // The form of the cancellation: the original's texts, its letterhead,

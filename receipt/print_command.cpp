@@ -187,6 +187,13 @@ PrintResult print_command(ReceiptState& state, const ReceiptContext& context) {
         } catch (const FileError& error) {
             show_journal_failure(context.toolkit, error, "Es wurde nichts gedruckt.");
             return {};
+        } catch (const CancellationRefused& refused) {
+            show_message(
+                context.toolkit, error_look,
+                {"Die Quittung " + state.cancelled->get("number") + " lässt sich nicht stornieren:",
+                 refused.what(), "Es wurde nichts gedruckt."});
+            end_cancellation(state);
+            return {};
         }
     }
     const PaperMarks marks = journaled ? paper_marks(state, context, *journaled) : PaperMarks{};

@@ -8,6 +8,7 @@
 #include "common/cp437.h"
 #include "journal/journal_file.h"
 #include "journal/sha256.h"
+#include "receipt/cancellation.h"
 
 namespace velmora {
 namespace {
@@ -85,6 +86,10 @@ std::string decimal_text(const Money& money) {
 
 JournaledReceipt journal_receipt(const ReceiptState& state, const ReceiptContext& context) {
     JournalWriter writer(context.journal_file, context.payer_list_file);
+    // Another terminal may have cancelled the receipt since the form was filled.
+    if (state.cancelled) {
+        cancellable_receipt(writer.lines(), state.cancelled->get("number"), context.books);
+    }
     const std::time_t now = std::time(nullptr);
     std::string number;
     // Once the journal holds a numbered receipt, numbering stays on.

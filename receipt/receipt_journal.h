@@ -25,8 +25,9 @@ struct JournaledReceipt {
 // Opens and locks the journal, takes the folder's next number when it
 // numbers (under the same lock), and writes the receipt's record with all
 // it prints; the lock goes before any paper is used. A cancellation while
-// the form cancels a receipt. FileError when the journal cannot be
-// written: nothing is to be printed then.
+// the form cancels a receipt, CancellationRefused when that receipt is no
+// longer cancellable. FileError when the journal cannot be written:
+// nothing is to be printed then.
 JournaledReceipt journal_receipt(const ReceiptState& state, const ReceiptContext& context);
 
 // What became of the print: printed with its copies and the archive copy,

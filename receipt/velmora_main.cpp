@@ -18,6 +18,7 @@
 #include "escp/dated_pdf_file.h"
 #include "escp/pdf_archive.h"
 #include "escp/pdf_printer_port.h"
+#include "journal/journal_file.h"
 #include "platform/printer/own_files.h"
 #include "platform/printer/printer_settings.h"
 #include "platform/process/cleanup_on_signals.h"
@@ -273,9 +274,13 @@ int run(int argc, char** argv) {
     // A cancellation is of a receipt in the journal, in its currency.
     std::optional<velmora::Record> cancelled;
     if (options.cancel) {
-        cancelled =
-            velmora::cancellable_receipt(velmora::journal_file_name, *options.cancel, start.books);
-        start.currency = velmora::currency_of(*cancelled);
+        try {
+            cancelled = velmora::cancellable_receipt(
+                velmora::read_journal(velmora::journal_file_name), *options.cancel, start.books);
+            start.currency = velmora::currency_of(*cancelled);
+        } catch (const velmora::CancellationRefused& refused) {
+            throw velmora::CommandLineError("--cancel " + *options.cancel + ": " + refused.what());
+        }
     }
     std::unique_ptr<velmora::PrinterPort> port;
     try {

@@ -7,10 +7,12 @@
 #include "journal/journal_file.h"
 #include "journal/journal_reading.h"
 #include "journal/verification.h"
+#include "receipt/cancellation.h"
 #include "receipt/main_loop.h"
 #include "receipt/print_command.h"
 #include "tests/receipt/printed_receipt_fixture.h"
 #include "tests/receipt/receipt_harness.h"
+#include "tests/support/cell_text.h"
 
 namespace velmora {
 namespace {
@@ -37,6 +39,14 @@ protected:
         const auto lines = read_journal(h.context.journal_file);
         EXPECT_FALSE(verify_journal(lines, h.folder.path()).fault);
         return bookings_of(lines);
+    }
+
+    // The form cancelling the receipt of that number, as --cancel opens it.
+    void open_cancellation(const std::string& number) {
+        const Record original =
+            cancellable_receipt(read_journal(h.context.journal_file), number, h.context.books);
+        h.state.cancelled = original;
+        fill_cancellation_form(h.state, original, currency_of(original));
     }
 
     test::ReceiptHarness h;
@@ -128,6 +138,30 @@ TEST_F(PrintJournal, TheNextPrintTakesTheNextNumber) {
     const auto kept = bookings();
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[1].record.get("number").substr(4), "-00002");
+}
+
+// Two terminals opened the same receipt for cancelling; the second F3
+// comes after the first printed: it is refused before any paper is used,
+// and the journal still has one cancellation of it.
+TEST_F(PrintJournal, AReceiptCancelledMeanwhileInAnotherTerminalIsNotCancelledAgain) {
+    print("1");
+    const std::string number = bookings()[0].record.get("number");
+    open_cancellation(number);
+    const ReceiptState second_terminal = h.state;
+    print("1");
+    ASSERT_EQ(bookings().size(), 2u);
+    EXPECT_EQ(bookings()[1].record.get("cancels"), number);
+
+    h.state = second_terminal;
+    const std::size_t paper = h.printer.received.size();
+    print("1", 1);  // the window saying why not
+    EXPECT_EQ(h.printer.received.size(), paper);
+    EXPECT_EQ(bookings().size(), 2u);
+    EXPECT_FALSE(h.state.cancelled);
+    std::string screen;
+    for (int row = 0; row < 25; ++row)
+        screen += test::text_at(h.presenter.last_presented(), row, 0, 80);
+    EXPECT_NE(screen.find("diese Quittung ist schon storniert"), std::string::npos);
 }
 
 }  // namespace
