@@ -9,8 +9,10 @@
 // Input: one byte whose low five bits say which settings texts are given;
 // for each, a length byte and that many bytes. The rest is the key script:
 // a byte is a character key, except 0x00, which takes the next byte as a
-// key without a character (below) or, beyond that table, a mouse click
-// at the two bytes after it. The script always ends with two Escs, as
+// key without a character (below); 0xFE or 0xFF, a text that arrives at
+// once (typed, or pasted) of the length the byte after it gives and the
+// bytes after that; beyond those, a mouse click at the two bytes after
+// it. No pasted byte ends the form either. The script always ends with two Escs, as
 // the first may only close the help window that F1 opened.
 #include <algorithm>
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
@@ -38,10 +41,13 @@ constexpr std::uint8_t scan_keys[] = {
 constexpr Field settings_fields[] = {issuer_line1, issuer_line2, issuer_line3, receipt_title,
                                      place};
 
+constexpr std::uint8_t typed_text = 0xFE;
+constexpr std::uint8_t pasted_text = 0xFF;
+
 // The settings texts and the keys one fuzz input stands for.
 struct FuzzCase {
     std::vector<std::pair<Field, std::string>> settings;
-    std::vector<Key> keys;
+    std::vector<Input> keys;
 };
 
 FuzzCase parse(const std::uint8_t* data, std::size_t size) {
@@ -66,6 +72,13 @@ FuzzCase parse(const std::uint8_t* data, std::size_t size) {
         const std::uint8_t which = data[at++];
         if (which < std::size(scan_keys)) {
             input.keys.push_back(Key::scan(scan_keys[which]));
+        } else if ((which == typed_text || which == pasted_text) && at < size) {
+            const std::size_t wanted = data[at++];
+            const std::size_t length = std::min(wanted, size - at);
+            input.keys.push_back(
+                ArrivedText{std::string(reinterpret_cast<const char*>(data + at), length),
+                            which == pasted_text});
+            at += length;
         } else if (at + 1 < size) {
             input.keys.push_back(
                 Key::click(1 + data[at] % screen_rows, 1 + data[at + 1] % screen_cols));
@@ -122,7 +135,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ScreenBuffer before = console.cells();
     const std::size_t windows = toolkit.open_windows();
 
-    for (const Key& key : input.keys) presenter.add_keys({key});
+    for (const Input& key : input.keys) {
+        if (const Key* pressed = std::get_if<Key>(&key)) {
+            presenter.add_keys({*pressed});
+        } else if (const ArrivedText& text = std::get<ArrivedText>(key); text.pasted) {
+            presenter.add_paste(text.cp437);
+        } else {
+            presenter.add_spelled(text.cp437);
+        }
+    }
     while (presenter.keys_left() > 0) {
         const FormEnd end = toolkit.edit_form(state.form, state.current_field, options);
         state.current_field = end.field;

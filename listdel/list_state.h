@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 
+#include "common/file_identity.h"
 #include "listdel/file_stamp.h"
 #include "listdel/line_list.h"
 
@@ -16,6 +17,8 @@ struct ListState {
     std::size_t top_offset = 0;
     // The file as it was when last read or written by this run.
     FileStamp stamp{};
+    // Which file that was, and whose.
+    FileIdentity read_from{};
     // Whether the list's bytes are the file's as it stands with that stamp:
     // after a read, not after the list was written or had lines added.
     bool bytes_are_file = false;

@@ -17,10 +17,10 @@
 namespace velmora {
 namespace {
 
-FileStamp stamp_of(int fd, const std::filesystem::path& file) {
+struct stat status_of(int fd, const std::filesystem::path& file) {
     struct stat status;
     if (::fstat(fd, &status) != 0) throw_read_error(file, errno);
-    return FileStamp::of(status);
+    return status;
 }
 
 // The list's unmarked lines, then its Ctrl-Z and what follows it, if
@@ -39,7 +39,16 @@ bool write_unmarked(int fd, const LineList& list, int source) {
 
 ListWrite write_list_locked(ListState& state) {
     const LockedFile fd = open_locked_file(state.file, O_RDWR, 0, FileAccess::write);
-    const FileStamp now = stamp_of(fd.get(), state.file);
+    const struct stat status = status_of(fd.get(), state.file);
+    // Another terminal's rewrite is read again; a file put in the list's
+    // place by another hand (a second name of another file, another
+    // user's) is not the list.
+    if (!still_the_file_read(state.read_from, status)) {
+        throw FileError(state.file,
+                        "wurde nach dem Lesen durch eine andere Datei ersetzt; nichts geschrieben");
+    }
+    state.read_from = FileIdentity::of(status);
+    const FileStamp now = FileStamp::of(status);
     if (now != state.stamp) {
         LineList read_now = read_line_list(fd.get(), state.file);
         const std::optional<std::size_t> first_added = state.list.lines_added_in(read_now);
@@ -57,6 +66,7 @@ ListWrite write_list_locked(ListState& state) {
         state.file, fd.get(),
         [&state, source](int out) { return write_unmarked(out, state.list, source); });
     state.stamp = FileStamp::of(written);
+    state.read_from = FileIdentity::of(written);
     state.bytes_are_file = false;
     state.list.note_written();
     return ListWrite::written;
@@ -67,7 +77,9 @@ ListWrite write_list_locked(ListState& state) {
 void load_list(ListState& state, const std::function<void(std::string_view bytes)>& beginning) {
     const LockedFile fd = open_locked_file(state.file, O_RDONLY, 0, FileAccess::read);
     state.list = read_line_list(fd.get(), state.file, beginning);
-    state.stamp = stamp_of(fd.get(), state.file);
+    const struct stat status = status_of(fd.get(), state.file);
+    state.stamp = FileStamp::of(status);
+    state.read_from = FileIdentity::of(status);
     state.bytes_are_file = true;
 }
 

@@ -19,7 +19,7 @@ std::string time_text(std::time_t when) {
     char text[40];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
     std::string iso = text;
-    iso.insert(iso.size() - 2, ":");
+    iso.insert(iso.size() - 2, 1, ':');
     return iso;
 }
 
@@ -78,8 +78,9 @@ std::string decimal_text(const Money& money) {
     const auto fraction = static_cast<std::size_t>(money.currency.minor_digits);
     std::string digits = std::to_string(magnitude);
     if (digits.size() <= fraction) digits.insert(0, fraction + 1 - digits.size(), '0');
-    if (fraction > 0) digits.insert(digits.size() - fraction, ".");
-    return units < 0 ? "-" + digits : digits;
+    if (fraction > 0) digits.insert(digits.size() - fraction, 1, '.');
+    if (units < 0) digits.insert(0, 1, '-');
+    return digits;
 }
 
 JournaledReceipt journal_receipt(const ReceiptState& state, const ReceiptContext& context) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_identity.h"
 #include "journal/record.h"
 #include "receipt/form_field.h"
 #include "receipt/receipt_amounts.h"
@@ -28,6 +29,8 @@ struct ReceiptState {
 
     // Printed, but not yet in the payer list or the settings file.
     UnwrittenRecords unwritten;
+    // The settings file the letterhead was last read from.
+    std::optional<FileIdentity> settings_read;
 
     std::string& field(Field f) { return form[static_cast<std::size_t>(f - 1)].value; }
     const std::string& field(Field f) const { return form[static_cast<std::size_t>(f - 1)].value; }

@@ -1,6 +1,7 @@
 #include "receipt/settings.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "common/file_error.h"
 #include "common/file_exists.h"
 #include "common/text_line_file.h"
+#include "common/trusted_links.h"
 #include "receipt/main_screen_layout.h"
 
 namespace velmora {
@@ -39,9 +41,18 @@ void load_settings(ReceiptState& state, const ReceiptContext& context) {
     for (std::size_t i = 0; i < settings_fields.size(); ++i) {
         state.field(settings_fields[i]) = std::move(lines[i]);
     }
+    const std::optional<struct stat> read = follow_trusted_links(context.settings_file);
+    if (read) state.settings_read = FileIdentity::of(*read);
 }
 
 void save_settings(const ReceiptState& state, const ReceiptContext& context) {
+    // Saved where it was read: a file put in its place since by another
+    // hand (a second name of some other file, another user's) is refused.
+    const std::optional<struct stat> now = follow_trusted_links(context.settings_file);
+    if (state.settings_read && now && !still_the_file_read(*state.settings_read, *now)) {
+        throw FileError(context.settings_file,
+                        "wurde nach dem Lesen durch eine andere Datei ersetzt; nichts geschrieben");
+    }
     save_settings_lines(settings_lines(state), context);
 }
 

@@ -180,7 +180,7 @@ TerminalInput::Event TerminalInput::read_paste() {
         if (code <= max_byte) {
             const std::optional<char32_t> ch = decoder_.take(static_cast<unsigned char>(code));
             if (!ch) continue;
-            // Curses has nl() off, so CR LF arrives whole: one line end.
+            // CR LF is one line end: the LF after a CR goes.
             if (*ch == line_feed && std::exchange(after_return, false)) continue;
             after_return = *ch == carriage_return;
             const std::optional<std::vector<Key>> typed = keys_from_character(*ch);

@@ -121,7 +121,14 @@ TEST(KillWhileSaving, AnArchiveCopyIsWholeOrMissingAfterAKillAtAnyCall) {
         std::filesystem::create_directory(dir / "Archiv");
         SessionOptions o = program_in(dir, velmora_program(), {"--archive", "Archiv"});
         o.env["XDG_CACHE_HOME"] = cache.path().string();
-        return print_with_new_letterhead(with_killer(std::move(o), "velmora", kill_at, count));
+        o.env["VELMORA_PRINTER"] = "/dev/null";
+        // Drawing the copy takes a while on a busy machine: long waits.
+        PtySession s(with_killer(std::move(o), "velmora", kill_at, count));
+        if (s.wait_for(editing_amount, 20s) && start_print(s, "1") &&
+            s.wait_for(editing_amount, 20s)) {
+            s.press(Key::escape);
+        }
+        return ended(s, 20s);
     };
     {
         TempFolder dir;

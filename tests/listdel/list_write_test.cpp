@@ -8,6 +8,8 @@
 #include <sys/resource.h>
 
 #include "common/file_error.h"
+#include "common/text_line_file.h"
+#include "listdel/list_write.h"
 #include "tests/listdel/list_test_support.h"
 
 namespace velmora {
@@ -274,6 +276,29 @@ TEST_F(ListWrite, FileThatCannotBeWrittenEndsTheToolAndStaysAsItWas) {
     }
     EXPECT_EQ(file_bytes(), before);
     EXPECT_EQ(test::file_names(folder_.path()).size(), 1u);
+}
+
+// The list made a second name of another file while zeilex shows it: F4
+// refuses to write and leaves that file as it was. A list another
+// terminal's rewrite put in its place is read again as usual.
+TEST_F(ListWrite, AnotherFilePutInTheListsPlaceIsNotWritten) {
+    const std::filesystem::path other = folder_ / "privat.adr";
+    test::write_bytes(file_, "eins\r\nzwei\r\n");
+    test::write_bytes(other, "geheim\r\n");
+    ListState state{file_, {}, 0};
+    load_list(state);
+    std::filesystem::remove(file_);
+    std::filesystem::create_hard_link(other, file_);
+    state.list.flip_mark(0);
+    EXPECT_THROW(write_list(state), FileError);
+    EXPECT_EQ(test::read_bytes(other), "geheim\r\n");
+
+    std::filesystem::remove(file_);
+    test::write_bytes(file_, "eins\r\nzwei\r\n");
+    load_list(state);
+    write_text_line_file(file_, {"drei"});  // another terminal's rewrite
+    EXPECT_EQ(write_list(state), velmora::ListWrite::read_again);
+    EXPECT_EQ(file_bytes(), "drei\r\n");
 }
 
 }  // namespace

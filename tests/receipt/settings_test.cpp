@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/file_error.h"
+#include "common/text_line_file.h"
 #include "receipt/settings.h"
 #include "tests/receipt/receipt_harness.h"
 
@@ -103,6 +104,30 @@ TEST(SaveSettings, KeepsThePermissionsOfTheOldFile) {
     save_settings(h.state, h.context);
     EXPECT_EQ(std::filesystem::status(h.context.settings_file).permissions(),
               std::filesystem::perms(0600));
+}
+
+// Between reading and saving the letterhead the name is made a second
+// name of another file: the save refuses it and writes nothing there. A
+// file another terminal's save put in its place is saved over as usual.
+TEST(SaveSettings, GoesOnlyWhereTheLetterheadWasRead) {
+    ReceiptHarness h;
+    const std::filesystem::path settings = h.context.settings_file;
+    const std::filesystem::path other = settings.parent_path() / "andere.dat";
+    write_bytes(settings, "a\r\nb\r\nc\r\nd\r\ne\r\n");
+    write_bytes(other, "fremd\r\n");
+    load_settings(h.state, h.context);
+    std::filesystem::remove(settings);
+    std::filesystem::create_hard_link(other, settings);
+    EXPECT_THROW(save_settings(h.state, h.context), FileError);
+    EXPECT_EQ(read_bytes(other), "fremd\r\n");
+
+    std::filesystem::remove(settings);
+    write_bytes(settings, "a\r\nb\r\nc\r\nd\r\ne\r\n");
+    load_settings(h.state, h.context);
+    write_text_line_file(settings, {"1", "2", "3", "4", "5"});  // another terminal's save
+    h.state.field(place) = "Ort";
+    save_settings(h.state, h.context);
+    EXPECT_EQ(read_bytes(settings), "a\r\nb\r\nc\r\nd\r\nOrt\r\n");
 }
 
 }  // namespace

@@ -126,10 +126,12 @@ TEST(PtySession, ReportsCursorPositionAndVisibility) {
 }
 
 TEST(PtySession, TracksTheAlternateScreen) {
+    // The alternate screen is left only once it has been seen.
     PtySession s(
-        shell("printf 'main'; printf '\\033[?1049halt'; sleep 0.3; "
+        shell("printf 'main'; printf '\\033[?1049halt'; read seen; "
               "printf '\\033[?1049l'; sleep 5"));
     ASSERT_TRUE(s.wait_for([](const VtermScreen& v) { return v.alt_screen(); }));
+    s.send("\n");
     ASSERT_TRUE(s.wait_for([](const VtermScreen& v) { return !v.alt_screen(); }));
     EXPECT_EQ(s.screen().text(1, 1, 4), "main");
 }
