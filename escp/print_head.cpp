@@ -87,7 +87,15 @@ void PrintHead::line_feed() {
     feed(line_spacing_);
 }
 
-void PrintHead::feed(int units) { form_y_ += units; }
+// The position may pass the page's end; whole pages passed are blank at
+// once, so no printout of feeds takes it anywhere near the end of an int.
+void PrintHead::feed(int units) {
+    form_y_ += units;
+    while (form_y_ >= 2 * sheet_.form_length) {
+        form_y_ -= sheet_.form_length;
+        end_page();
+    }
+}
 
 // Not above the top of the page, nor of the sheet already printed.
 void PrintHead::reverse_feed(int units) { form_y_ -= std::min(units, form_y_ - sheet_top_); }
@@ -100,6 +108,7 @@ void PrintHead::move_down_to(int units) {
 void PrintHead::form_feed() {
     carriage_return();
     end_page();
+    form_y_ = 0;
 }
 
 // A line of text must fit on the page whole, above its perforation skip;
@@ -139,7 +148,6 @@ void PrintHead::end_page() {
     hand_on_sheet();
     sheet_.top = top_margin(page_, sheet_.form_length);
     sheet_top_ = 0;
-    form_y_ = 0;
 }
 
 void PrintHead::hand_on_sheet() {

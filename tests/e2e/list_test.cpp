@@ -160,7 +160,8 @@ TEST(List, WithoutAZeilexTheCurrentFolderIsNotTriedAndAMessageShows) {
     dir.write("zeilex", "#!/bin/sh\ntouch planted-ran\n");
     std::filesystem::permissions(dir / "zeilex", std::filesystem::perms::owner_all);
     SessionOptions o = program_in(dir, (alone / "velmora").string());
-    o.env["PATH"] = "/usr/bin:/bin";
+    // Nor on the PATH, also on a machine that has the package installed.
+    o.env["PATH"] = alone.path().string();
     PtySession s(o);
     ASSERT_TRUE(s.wait_for([](const VtermScreen& v) { return editing(v, 5); }))
         << s.screen().dump();

@@ -280,6 +280,27 @@ TEST(Forms, APageGoesOnWhereTheFeedsLeftIt) {
     EXPECT_EQ(layout.pages[1].glyphs[0].y, 0);
 }
 
+TEST(Forms, WhatIsPrintedPastTheFootStandsWhereTheFeedsTookItOnTheNextPage) {
+    // Twelve inches of feeds on an 11-inch page: an inch down the next one.
+    std::string stream = "x";
+    for (int i = 0; i < 12; ++i) stream += esc(bytes({'J', 216}));
+    const EscpLayout layout = lay_out_escp(stream + "y", a4, nine_pins);
+    ASSERT_EQ(lines_a_sheet(layout), (std::vector<std::size_t>{1, 1}));
+    EXPECT_EQ(layout.pages[1].glyphs[0].y, feed_units_per_inch);
+}
+
+TEST(Forms, EndlessFeedsTurnTheirPagesAsTheyGo) {
+    // Feeds of more inches than an int holds feed units: the pages they
+    // pass are counted as they pass.
+    constexpr long feeds = 1000000;
+    std::string stream = "x";
+    for (long i = 0; i < feeds; ++i) stream += esc(bytes({'J', 255}));
+    const EscpLayout layout = lay_out_escp(stream + "y", a4, nine_pins);
+    const long passed = feeds * 255 * units_per_216th / (11L * feed_units_per_inch);
+    EXPECT_EQ(static_cast<long>(layout.pages.size()), 1 + passed);
+    EXPECT_EQ(layout.pages.back().glyphs.size(), 1u);
+}
+
 TEST(Forms, FeedsPastTheFootOfAPageStartNoSheetOfTheirOwn) {
     // As a driver feeds over the whole sheet before its form feed.
     const EscpLayout layout = lay_out_escp(

@@ -50,9 +50,12 @@ std::string cups(const std::string& options) {
            options + " {sheet} >{out} 2>/dev/null";
 }
 
-const std::string cups_epson_24 =
-    std::string(VELMORA_PPDC) +
-    " -d {dir} /usr/share/cups/drv/sample.drv && mv {dir}/epson24.ppd {ppd}";
+// The PPD of CUPS's Epson driver for "epson9" or "epson24".
+std::string cups_epson(const std::string& pins) {
+    return std::string(VELMORA_PPDC) + " -d {dir} /usr/share/cups/drv/sample.drv && mv {dir}/" +
+           pins + ".ppd {ppd}";
+}
+
 std::string gutenprint(const std::string& model) {
     return std::string(VELMORA_GUTENPRINT) + " cat gutenprint.5.3://" + model + "/expert >{ppd}";
 }
@@ -75,7 +78,10 @@ std::vector<Producer> producers() {
                            drawn, on_sheet});
         };
         text("Ghostscript epson", ghostscript("epson"), "", 240, 72, 0.95, 0.85);
+        text("Ghostscript eps9mid", ghostscript("eps9mid"), "", 240, 216, 0.95, 0.85);
         text("Ghostscript eps9high", ghostscript("eps9high"), "", 240, 216, 0.95, 0.85);
+        text("CUPS Epson 9-pin", cups("-o Resolution=240x72dpi"), cups_epson("epson9"), 240, 72,
+             0.95, 0.85);
         text("Ghostscript epsonc", ghostscript("epsonc"), "", 180, 180, 0.90, 0.85);
         text("Ghostscript necp6 180 dpi", ghostscript("necp6 -r180"), "", 180, 180, 0.90, 0.85);
         text("Ghostscript necp6 360 dpi", ghostscript("necp6"), "", 360, 360, 0.90, 0.85);
@@ -83,8 +89,8 @@ std::vector<Producer> producers() {
         text("Ghostscript stcolor", ghostscript("stcolor"), "", 360, 360, 0.90, 0.85);
         text("Ghostscript stcolor, delta rows", ghostscript("stcolor -sOutputCode=deltarow"), "",
              360, 360, 0.90, 0.85);
-        text("CUPS Epson 24-pin", cups("-o Resolution=180dpi"), cups_epson_24, 180, 180, 0.90,
-             0.85);
+        text("CUPS Epson 24-pin", cups("-o Resolution=180dpi"), cups_epson("epson24"), 180, 180,
+             0.90, 0.85);
         text("Gutenprint Stylus C86", cups(gutenprint_options), gutenprint("escp2-c86"), 360, 360,
              0.80, 0.75);
         text("Gutenprint Stylus Color 600", cups(gutenprint_options), gutenprint("escp2-600"), 360,

@@ -45,6 +45,16 @@ bool fill_up(const std::filesystem::path& fifo, int reader) {
     return errno == EAGAIN;
 }
 
+// The printer-error window with the cause on one of its lines: the print
+// was abandoned.
+bool print_abandoned_window_up(const VtermScreen& v) {
+    if (!printer_error_up(v)) return false;
+    for (int row = 14; row < 20; ++row) {
+        if (v.text(row).find("abgebrochen") != std::string::npos) return true;
+    }
+    return false;
+}
+
 // A folder with settings and a payer list to print in.
 class PrinterTest : public ::testing::TestWithParam<PrinterCase> {
 protected:
@@ -160,14 +170,7 @@ TEST_P(HungPrint, EscEndsItAtOnce) {
     ASSERT_FALSE(printer_error_up(s.screen())) << s.screen().dump();
 
     s.press(Key::escape);
-    ASSERT_TRUE(s.wait_for(printer_error_up)) << s.screen().dump();
-    // The cause in the window, on one of its lines.
-    ASSERT_TRUE(s.wait_for([](const VtermScreen& v) {
-        for (int row = 14; row < 20; ++row) {
-            if (v.text(row).find("abgebrochen") != std::string::npos) return true;
-        }
-        return false;
-    })) << s.screen().dump();
+    ASSERT_TRUE(s.wait_for(print_abandoned_window_up)) << s.screen().dump();
     EXPECT_EQ(dir.read("quittung.adr"), list) << "no entry for a print that was stopped";
     if (c.with_archive) {
         EXPECT_TRUE(std::filesystem::is_empty(dir / "Archiv")) << "no copy of a stopped print";
@@ -218,13 +221,7 @@ TEST(HungPrintAfterEsc, TheEscThatStoppedThePrintEndsTheHang) {
     ASSERT_TRUE(s.wait_for(copies_prompt_up)) << s.screen().dump();
     s.send("2\r\x1b");
 
-    ASSERT_TRUE(s.wait_for([](const VtermScreen& v) {
-        if (!printer_error_up(v)) return false;
-        for (int row = 14; row < 20; ++row) {
-            if (v.text(row).find("abgebrochen") != std::string::npos) return true;
-        }
-        return false;
-    })) << s.screen().dump();
+    ASSERT_TRUE(s.wait_for(print_abandoned_window_up)) << s.screen().dump();
     EXPECT_EQ(dir.read("quittung.adr"), list) << "no entry for a print that was abandoned";
     EXPECT_TRUE(test::ends_soon([&command] { return process_with_argument(command); }))
         << "the print command was left running";
