@@ -136,13 +136,31 @@ std::int64_t read_minor_units(std::string_view text, int minor_digits) {
     return negative ? -value : value;
 }
 
-std::string format_minor_units(std::int64_t units, int minor_digits) {
+namespace {
+
+// The digits of the amount without its sign, at least one before the minor
+// digits.
+std::string magnitude_digits(std::int64_t units, std::size_t fraction) {
     const std::uint64_t magnitude =
         units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
-    const auto fraction = static_cast<std::size_t>(minor_digits);
     std::string digits = std::to_string(magnitude);
     if (digits.size() <= fraction) digits.insert(0, fraction + 1 - digits.size(), '0');
-    return picture(units < 0, digits, fraction);
+    return digits;
+}
+
+}  // namespace
+
+std::string format_minor_units(std::int64_t units, int minor_digits) {
+    const auto fraction = static_cast<std::size_t>(minor_digits);
+    return picture(units < 0, magnitude_digits(units, fraction), fraction);
+}
+
+std::string decimal_minor_units(std::int64_t units, int minor_digits) {
+    const auto fraction = static_cast<std::size_t>(minor_digits);
+    std::string text = magnitude_digits(units, fraction);
+    if (fraction > 0) text.insert(text.size() - fraction, 1, '.');
+    if (units < 0) text.insert(0, 1, '-');
+    return text;
 }
 
 }  // namespace velmora

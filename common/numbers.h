@@ -26,4 +26,8 @@ std::int64_t read_minor_units(std::string_view text, int minor_digits);
 // five places; "%" and the full number when it needs more.
 std::string format_minor_units(std::int64_t units, int minor_digits);
 
+// Minor units as a plain decimal, as data files keep them: "484.79",
+// "-0.05", "519" for no decimals.
+std::string decimal_minor_units(std::int64_t units, int minor_digits);
+
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "common/cp437.h"
+#include "common/numbers.h"
 #include "journal/journal_file.h"
 #include "journal/sha256.h"
 #include "receipt/cancellation.h"
@@ -73,15 +74,7 @@ Record receipt_record(const ReceiptState& state, const ReceiptContext& context, 
 }  // namespace
 
 std::string decimal_text(const Money& money) {
-    const std::int64_t units = money.minor_units;
-    const std::uint64_t magnitude =
-        units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
-    const auto fraction = static_cast<std::size_t>(money.currency.minor_digits);
-    std::string digits = std::to_string(magnitude);
-    if (digits.size() <= fraction) digits.insert(0, fraction + 1 - digits.size(), '0');
-    if (fraction > 0) digits.insert(digits.size() - fraction, 1, '.');
-    if (units < 0) digits.insert(0, 1, '-');
-    return digits;
+    return decimal_minor_units(money.minor_units, money.currency.minor_digits);
 }
 
 JournaledReceipt journal_receipt(const ReceiptState& state, const ReceiptContext& context) {

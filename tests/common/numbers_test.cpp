@@ -226,5 +226,21 @@ TEST(FormatMinorUnits, ThePictureOfOtherUnits) {
     }
 }
 
+// Data files keep the amount plain: the sign only when negative, no blanks.
+TEST(DecimalMinorUnits, ThePlainDecimalOfEveryUnit) {
+    const struct {
+        std::int64_t units;
+        int digits;
+        std::string text;
+    } cases[] = {
+        {48479, 2, "484.79"}, {-48479, 2, "-484.79"}, {0, 2, "0.00"},  {-5, 2, "-0.05"},
+        {519, 0, "519"},      {-3, 1, "-0.3"},        {1, 3, "0.001"}, {1234567, 2, "12345.67"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.units) + " in " + std::to_string(c.digits) + " decimals");
+        EXPECT_EQ(decimal_minor_units(c.units, c.digits), c.text);
+    }
+}
+
 }  // namespace
 }  // namespace velmora
