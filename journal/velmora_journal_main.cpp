@@ -22,8 +22,9 @@ int verify(const JournalOptions& options) {
         std::cout << "Fehler: " << fault_text(*result.fault) << '\n';
         return 1;
     }
-    std::cout << "ok: " << result.receipts << " Belege, letzte Nummer "
-              << (result.last_number.empty() ? "keine" : result.last_number) << '\n';
+    std::cout << "ok: " << result.receipts << (result.receipts == 1 ? " Beleg" : " Belege")
+              << ", letzte Nummer " << (result.last_number.empty() ? "keine" : result.last_number)
+              << '\n';
     return 0;
 }
 

@@ -49,6 +49,12 @@ TEST(VelmoraJournal, VerifiesTheWorkingFoldersJournal) {
     EXPECT_EQ(out.status, 0);
 }
 
+TEST(VelmoraJournal, CountsOneReceiptInTheSingular) {
+    const test::TempFolder folder;
+    folder.write("quittung.jnl", as_file(test::chained({two_receipts[0], two_receipts[1]})));
+    EXPECT_EQ(run_in(folder, "verify").text, "ok: 1 Beleg, letzte Nummer 2027-00001\n");
+}
+
 TEST(VelmoraJournal, NamesTheChangedRecordAndEndsWith1) {
     const test::TempFolder folder;
     std::string journal = as_file(test::chained(two_receipts));
