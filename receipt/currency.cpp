@@ -28,8 +28,7 @@ std::string currency_codes(std::span<const Currency> currencies, std::string_vie
     return codes;
 }
 
-Currency currency_from(const Configuration& configuration,
-                       std::span<const Currency> currencies) {
+Currency currency_from(const Configuration& configuration, std::span<const Currency> currencies) {
     return *configuration.get(currency_key, [currencies](std::string_view code) {
         return currency_named(code, currencies);
     });

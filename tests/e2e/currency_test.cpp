@@ -117,9 +117,9 @@ TEST(EuroReceipt, TheFormAndThePrintout) {
     ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) {
         return v.text(3, 5, 18) == "Tasten im Formular";
     })) << s.screen().dump();
-    EXPECT_NE(flat_text(s.screen())
-                  .find("Währung EUR; umstellen mit --currency DM oder in velmora.conf"),
-              std::string::npos)
+    EXPECT_NE(
+        flat_text(s.screen()).find("Währung EUR; umstellen mit --currency DM oder in velmora.conf"),
+        std::string::npos)
         << s.screen().dump();
     s.send("x");
     ASSERT_TRUE(s.wait_settled([](const VtermScreen& v) { return editing(v, 5); }))
