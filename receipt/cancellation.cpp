@@ -64,6 +64,11 @@ Currency currency_of(const Record& original) {
     return *found;
 }
 
+BookSettings books_for_cancelling(const Record& original, BookSettings books) {
+    books.small_business = original.get("small_business") == "yes";
+    return books;
+}
+
 void fill_cancellation_form(ReceiptState& state, const Record& original, const Currency& currency) {
     state.field(issuer_line1) = form_text(original.get("letterhead1"));
     state.field(issuer_line2) = form_text(original.get("letterhead2"));

@@ -29,6 +29,11 @@ Record cancellable_receipt(const std::vector<std::string>& journal_lines, std::s
 // this program does not know.
 Currency currency_of(const Record& original);
 
+// The books for printing the cancellation: the § 19 state of the receipt
+// it cancels, whatever the shop's is now, so that it reverses that receipt
+// as it was printed.
+BookSettings books_for_cancelling(const Record& original, BookSettings books);
+
 // The form of the cancellation: the original's texts, its letterhead,
 // amount and rate locked, and "Storno zu NUMBER v. DATE" as the purpose.
 void fill_cancellation_form(ReceiptState& state, const Record& original, const Currency& currency);

@@ -278,6 +278,7 @@ int run(int argc, char** argv) {
             cancelled = velmora::cancellable_receipt(
                 velmora::read_journal(velmora::journal_file_name), *options.cancel, start.books);
             start.currency = velmora::currency_of(*cancelled);
+            start.books = velmora::books_for_cancelling(*cancelled, start.books);
         } catch (const velmora::CancellationRefused& refused) {
             throw velmora::CommandLineError("--cancel " + *options.cancel + ": " + refused.what());
         }

@@ -45,6 +45,7 @@ protected:
     void open_cancellation(const std::string& number) {
         const Record original =
             cancellable_receipt(read_journal(h.context.journal_file), number, h.context.books);
+        h.context.books = books_for_cancelling(original, h.context.books);
         h.state.cancelled = original;
         fill_cancellation_form(h.state, original, currency_of(original));
     }
@@ -162,6 +163,22 @@ TEST_F(PrintJournal, AReceiptCancelledMeanwhileInAnotherTerminalIsNotCancelledAg
     for (int row = 0; row < 25; ++row)
         screen += test::text_at(h.presenter.last_presented(), row, 0, 80);
     EXPECT_NE(screen.find("diese Quittung ist schon storniert"), std::string::npos);
+}
+
+// The shop has become a small business since: the cancellation still
+// takes back the VAT its receipt charged, on paper and in the journal.
+TEST_F(PrintJournal, ACancellationReversesItsReceiptsVatWhateverTheShopIsNow) {
+    print("1");
+    const std::size_t receipt_end = h.printer.received.size();
+    h.context.books.small_business = true;
+    open_cancellation(bookings()[0].record.get("number"));
+    print("1");
+    const Record& cancellation = bookings()[1].record;
+    EXPECT_EQ(cancellation.get("vat"), "-33.93");
+    EXPECT_EQ(cancellation.get("small_business"), "no");
+    const std::string paper = h.printer.received.substr(receipt_end);
+    EXPECT_NE(paper.find("7% MWST     -33.93 DM\r\n"), std::string::npos);
+    EXPECT_EQ(paper.find("UStG"), std::string::npos);
 }
 
 }  // namespace
