@@ -3,26 +3,26 @@
 #include <charconv>
 #include <deque>
 
+#include "common/calendar_date.h"
 #include "common/program_main.h"
 #include "journal/journal_file.h"
 
 namespace velmora {
 namespace {
 
-// TT.MM.JJJJ as YYYYMMDD.
+// TT.MM.JJJJ, a day of the calendar, as YYYYMMDD. A day before 1900 is
+// one all the same: it only bounds the export.
 int parse_day(std::string_view option, std::string_view text) {
-    int day = 0, month = 0, year = 0;
-    const auto part = [&text](std::size_t from, std::size_t size, int& value) {
-        const char* first = text.data() + from;
-        const auto [end, error] = std::from_chars(first, first + size, value);
-        return error == std::errc{} && end == first + size;
-    };
-    if (text.size() != 10 || text[2] != '.' || text[5] != '.' || !part(0, 2, day) ||
-        !part(3, 2, month) || !part(6, 4, year) || day < 1 || day > 31 || month < 1 || month > 12) {
+    if (date_fault(text) == DateFault::no_such_day) {
         throw CommandLineError(std::string(option) + " erwartet ein Datum TT.MM.JJJJ, nicht \"" +
                                std::string(text) + "\"");
     }
-    return year * 10000 + month * 100 + day;
+    const auto part = [&text](std::size_t from, std::size_t size) {
+        int value = 0;
+        std::from_chars(text.data() + from, text.data() + from + size, value);
+        return value;
+    };
+    return part(6, 4) * 10000 + part(3, 2) * 100 + part(0, 2);
 }
 
 class Arguments {

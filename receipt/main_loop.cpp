@@ -2,7 +2,7 @@
 
 #include "common/cp437.h"
 #include "common/file_exists.h"
-#include "receipt/calendar_date.h"
+#include "common/calendar_date.h"
 #include "receipt/cancellation.h"
 #include "receipt/entry_form.h"
 #include "receipt/form_help.h"

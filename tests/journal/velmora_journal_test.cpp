@@ -120,13 +120,16 @@ TEST(VelmoraJournal, ExportsCsvWithAByteOrderMark) {
     EXPECT_EQ(out.text.rfind("\xEF\xBB\xBF\"Nummer\";", 0), 0u);
     EXPECT_NE(out.text.find(";484,79;19;407,39;77,40;"), std::string::npos);
     EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(run_in(folder, "export --format csv --to 29.02.2028").status, 0);
 }
 
 TEST(VelmoraJournal, TellsABadCommandLineWithTheHelpLineAndEndsWith2) {
     const test::TempFolder folder;
-    for (const char* arguments : {"", "frobnicate", "export", "export --format datex",
-                                  "export --format csv --from 1.3.2027", "show",
-                                  "verify --code 2027-00001", "verify --journal"}) {
+    for (const char* arguments :
+         {"", "frobnicate", "export", "export --format datex",
+          "export --format csv --from 1.3.2027", "export --format csv --to 30.02.2027",
+          "export --format csv --from 31.04.2027", "show", "verify --code 2027-00001",
+          "verify --journal"}) {
         const Output out = run_in(folder, arguments);
         EXPECT_EQ(out.status, 2) << arguments;
         EXPECT_NE(out.text.find("Hilfe: velmora-journal --help\n"), std::string::npos)

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "receipt/calendar_date.h"
+#include "common/calendar_date.h"
 
 namespace velmora {
 namespace {

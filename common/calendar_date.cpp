@@ -1,4 +1,4 @@
-#include "receipt/calendar_date.h"
+#include "common/calendar_date.h"
 
 #include <optional>
 
