@@ -160,8 +160,9 @@ TEST_F(PrintJournal, AReceiptCancelledMeanwhileInAnotherTerminalIsNotCancelledAg
     EXPECT_EQ(bookings().size(), 2u);
     EXPECT_FALSE(h.state.cancelled);
     std::string screen;
-    for (int row = 0; row < 25; ++row)
-        screen += test::text_at(h.presenter.last_presented(), row, 0, 80);
+    for (int row = 1; row <= screen_rows; ++row) {
+        screen += test::text_at(h.presenter.last_presented(), row, 1, screen_cols);
+    }
     EXPECT_NE(screen.find("diese Quittung ist schon storniert"), std::string::npos);
 }
 
@@ -173,7 +174,7 @@ TEST_F(PrintJournal, ACancellationReversesItsReceiptsVatWhateverTheShopIsNow) {
     h.context.books.small_business = true;
     open_cancellation(bookings()[0].record.get("number"));
     print("1");
-    const Record& cancellation = bookings()[1].record;
+    const Record cancellation = bookings()[1].record;
     EXPECT_EQ(cancellation.get("vat"), "-33.93");
     EXPECT_EQ(cancellation.get("small_business"), "no");
     const std::string paper = h.printer.received.substr(receipt_end);
