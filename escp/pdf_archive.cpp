@@ -60,10 +60,15 @@ void PdfArchive::end_job() {
     PrinterPortWrapper::end_job();
 }
 
-std::optional<std::filesystem::path> PdfArchive::keep_last_job(std::string_view label) {
+std::optional<std::filesystem::path> PdfArchive::keep_last_job(std::string_view number,
+                                                               std::string_view payer) {
     const std::string job = std::exchange(job_, {});
     const std::time_t when = clock_();
-    const std::string name_label = file_name_label(label);
+    // The number goes in front of the payer's 20 characters, not into them.
+    std::string name_label = file_name_label(number);
+    const std::string payer_label = file_name_label(payer);
+    if (!name_label.empty() && !payer_label.empty()) name_label += '-';
+    name_label += payer_label;
     std::optional<std::string> pdf;
     try {
         pdf = printout_.render(job);

@@ -30,7 +30,8 @@ std::string file_name_label(std::string_view cp437_text);
 // on request writes the last job the printer finished as a PDF, rendered
 // as the "pdf:FOLDER" target renders it, into the archive folder:
 // "quittung-2026-03-07-101500-Erika-Mustermann.pdf" after the clock and
-// the label, never over an existing file.
+// the payer, "quittung-2026-03-07-101500-2026-00042-Erika-Mustermann.pdf"
+// with a number, never over an existing file.
 class PdfArchive : public PrinterPortWrapper, public JobArchive {
 public:
     using Clock = std::function<std::time_t()>;
@@ -41,7 +42,8 @@ public:
 
     void send(std::string_view bytes) override;
     void end_job() override;
-    std::optional<std::filesystem::path> keep_last_job(std::string_view label) override;
+    std::optional<std::filesystem::path> keep_last_job(std::string_view number,
+                                                       std::string_view payer) override;
 
 private:
     std::filesystem::path folder_;

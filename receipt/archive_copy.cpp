@@ -10,10 +10,8 @@ namespace velmora {
 ArchiveCopy keep_archive_copy(const ReceiptState& state, const ReceiptContext& context,
                               const std::string& number) {
     if (context.archive == nullptr) return {};
-    const std::string label =
-        number.empty() ? state.field(payer) : number + " " + state.field(payer);
     try {
-        return {context.archive->keep_last_job(label), std::nullopt};
+        return {context.archive->keep_last_job(number, state.field(payer)), std::nullopt};
     } catch (const JobArchiveFailure& failure) {
         return {std::nullopt, MissingArchiveCopy{failure.file(), failure.what()}};
     }

@@ -24,10 +24,12 @@ private:
 class JobArchive {
 public:
     virtual ~JobArchive() = default;
-    // A copy of the last job the printer finished, named by the time and
-    // the label (code page 437 text); the file written, nothing for a job
-    // that printed no character. JobArchiveFailure when it cannot be kept.
-    virtual std::optional<std::filesystem::path> keep_last_job(std::string_view label) = 0;
+    // A copy of the last job the printer finished, named by the time, the
+    // receipt's number (none when empty) and the payer (code page 437
+    // text); the file written, nothing for a job that printed no
+    // character. JobArchiveFailure when it cannot be kept.
+    virtual std::optional<std::filesystem::path> keep_last_job(std::string_view number,
+                                                               std::string_view payer) = 0;
 };
 
 }  // namespace velmora

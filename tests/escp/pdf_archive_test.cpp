@@ -110,7 +110,7 @@ TEST(PdfArchive, PassesEveryByteOnAndKeepsTheJobAsThePdfTargetRendersIt) {
     EXPECT_EQ(paper.jobs, 1);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "written before it was asked";
 
-    const auto file = archive.keep_last_job(utf8_to_cp437("Familie Müller"));
+    const auto file = archive.keep_last_job("", utf8_to_cp437("Familie Müller"));
     ASSERT_TRUE(file);
     EXPECT_EQ(*file, folder.path() / "quittung-2026-03-07-101500-Familie-Müller.pdf");
     EXPECT_EQ(test::file_names(folder.path()),
@@ -120,16 +120,32 @@ TEST(PdfArchive, PassesEveryByteOnAndKeepsTheJobAsThePdfTargetRendersIt) {
     EXPECT_EQ(test::pdf_text_lines(pdf), test::printed_text_lines(job));
 }
 
+// The number stands in front of the payer and takes none of its characters.
+TEST(PdfArchive, ANumberedCopyKeepsThePayersTwentyCharacters) {
+    const test::TempFolder folder;
+    RecordingPrinter paper;
+    PdfArchive archive(paper, folder.path(), test::sample_time);
+    print_job(archive, "EINS\r\n\x0C\r\n");
+    ASSERT_TRUE(archive.keep_last_job("K2-2026-00042", utf8_to_cp437("Familie Gärtnereibetrieb")));
+    print_job(archive, "ZWEI\r\n\x0C\r\n");
+    ASSERT_TRUE(archive.keep_last_job("2026-00043", ""));
+    EXPECT_EQ(test::file_names(folder.path()),
+              (std::vector<std::string>{
+                  "quittung-2026-03-07-101500-2026-00043.pdf",
+                  "quittung-2026-03-07-101500-K2-2026-00042-Familie-Gärtnereibet.pdf",
+              }));
+}
+
 TEST(PdfArchive, EveryPrintCommandInOneSecondGetsAFileOfItsOwn) {
     const test::TempFolder folder;
     RecordingPrinter paper;
     PdfArchive archive(paper, folder.path(), test::sample_time);
     for (const char* text : {"EINS", "ZWEI", "DREI"}) {
         print_job(archive, std::string(text) + "\r\n\x0C\r\n");
-        ASSERT_TRUE(archive.keep_last_job("Erika"));
+        ASSERT_TRUE(archive.keep_last_job("", "Erika"));
     }
     print_job(archive, "VIER\r\n\x0C\r\n");
-    ASSERT_TRUE(archive.keep_last_job(""));
+    ASSERT_TRUE(archive.keep_last_job("", ""));
     const std::vector<std::string> names = test::file_names(folder.path());
     EXPECT_EQ(names, (std::vector<std::string>{
                          "quittung-2026-03-07-101500-Erika-2.pdf",
@@ -153,11 +169,11 @@ TEST(PdfArchive, KeepsOnlyTheLastJobAndAJobWithoutACharacterGivesNoFile) {
     PdfArchive archive(paper, folder.path(), test::sample_time);
     print_job(archive, "ALT\r\n");
     print_job(archive, "NEU\r\n");
-    ASSERT_TRUE(archive.keep_last_job("a"));
+    ASSERT_TRUE(archive.keep_last_job("", "a"));
     EXPECT_EQ(test::pdf_text_lines(test::read_bytes(folder / "quittung-2026-03-07-101500-a.pdf")),
               "NEU\n");
     print_job(archive, "\x1B@\r\n");  // the closing line of no copy
-    EXPECT_FALSE(archive.keep_last_job("b"));
+    EXPECT_FALSE(archive.keep_last_job("", "b"));
     EXPECT_EQ(test::file_names(folder.path()).size(), 1u);
 }
 
@@ -170,7 +186,7 @@ TEST(PdfArchive, APrinterFailureIsThePrintersAndTheNextJobStartsAfresh) {
     EXPECT_THROW(archive.send("MEHR\r\n"), PrinterFailure);
     archive.end_job();
     print_job(archive, "GANZ\r\n");
-    ASSERT_TRUE(archive.keep_last_job("x"));
+    ASSERT_TRUE(archive.keep_last_job("", "x"));
     EXPECT_EQ(test::pdf_text_lines(test::read_bytes(folder / "quittung-2026-03-07-101500-x.pdf")),
               "GANZ\n");
 }
@@ -195,7 +211,7 @@ TEST(PdfArchive, AFolderThatCannotTakeTheCopyNamesTheFileAndTheCause) {
         print_job(archive, "QUITTUNG\r\n");
         EXPECT_EQ(paper.received, "QUITTUNG\r\n");
         try {
-            archive.keep_last_job("Erika");
+            archive.keep_last_job("", "Erika");
             ADD_FAILURE() << "kept";
         } catch (const JobArchiveFailure& failure) {
             EXPECT_EQ(failure.file(), temp / c.folder / "quittung-2026-03-07-101500-Erika.pdf");

@@ -24,15 +24,17 @@ public:
     TestArchive(const test::RecordingPrinter& printer, std::filesystem::path payer_list)
         : printer_(printer), payer_list_(std::move(payer_list)) {}
 
-    std::optional<std::filesystem::path> keep_last_job(std::string_view label) override {
-        asked.push_back({std::string(label), printer_.jobs, printer_.received.size(),
-                         std::filesystem::exists(payer_list_)});
+    std::optional<std::filesystem::path> keep_last_job(std::string_view number,
+                                                       std::string_view payer) override {
+        asked.push_back({std::string(number), std::string(payer), printer_.jobs,
+                         printer_.received.size(), std::filesystem::exists(payer_list_)});
         if (failure) throw *failure;
         return "quittung.pdf";
     }
 
     struct Asked {
-        std::string label;
+        std::string number;
+        std::string payer;
         int jobs_ended;
         std::size_t bytes_printed;
         bool payer_list_there;
@@ -80,7 +82,8 @@ const std::string entry = "07.03.1995" + std::string(4, ' ') + "Erika Mustermann
 TEST_F(ArchiveCopy, IsAskedForOnceThePrinterTookTheJobAndBeforeThePayerEntry) {
     print("2");
     ASSERT_EQ(archive.asked.size(), 1u);
-    EXPECT_EQ(archive.asked[0].label, h.state.field(payer));
+    EXPECT_EQ(archive.asked[0].number, "");
+    EXPECT_EQ(archive.asked[0].payer, h.state.field(payer));
     EXPECT_EQ(archive.asked[0].jobs_ended, 1);
     EXPECT_EQ(archive.asked[0].bytes_printed, h.printer.received.size());
     EXPECT_FALSE(archive.asked[0].payer_list_there);
