@@ -1,5 +1,6 @@
 #include "journal/journal_reading.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 
@@ -36,6 +37,11 @@ std::vector<Booking> bookings_of(const std::vector<std::string>& lines) {
         }
     }
     return bookings;
+}
+
+bool numbers_receipts(const std::vector<Booking>& bookings) {
+    return std::any_of(bookings.begin(), bookings.end(),
+                       [](const Booking& b) { return !b.record.get("number").empty(); });
 }
 
 int booking_day(const Record& record) {

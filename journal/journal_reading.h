@@ -20,6 +20,10 @@ struct Booking {
 // record are passed over (verify names them).
 std::vector<Booking> bookings_of(const std::vector<std::string>& lines);
 
+// Whether a receipt of the journal has a number: numbering, once begun,
+// stays on.
+bool numbers_receipts(const std::vector<Booking>& bookings);
+
 // The day a booking counts for, as YYYYMMDD: the receipt's date, or the
 // day it was printed where the date field holds no date.
 int booking_day(const Record& record);

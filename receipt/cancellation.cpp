@@ -27,10 +27,7 @@ std::string rate_field(const std::string& digits) {
 Record cancellable_receipt(const std::vector<std::string>& journal_lines, std::string_view number,
                            const BookSettings& books) {
     const std::vector<Booking> bookings = bookings_of(journal_lines);
-    const bool numbered = std::any_of(bookings.begin(), bookings.end(), [](const Booking& b) {
-        return !b.record.get("number").empty();
-    });
-    if (!books.numbering && !numbered) {
+    if (!books.numbering && !numbers_receipts(bookings)) {
         refuse("stornieren geht nur mit nummerierten Quittungen (numbering = yes)");
     }
     const Booking* found = nullptr;

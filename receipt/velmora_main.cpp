@@ -14,11 +14,13 @@
 
 #include "common/configuration.h"
 #include "common/cp437.h"
+#include "common/file_error.h"
 #include "common/program_main.h"
 #include "escp/dated_pdf_file.h"
 #include "escp/pdf_archive.h"
 #include "escp/pdf_printer_port.h"
 #include "journal/journal_file.h"
+#include "journal/journal_reading.h"
 #include "platform/printer/own_files.h"
 #include "platform/printer/printer_settings.h"
 #include "platform/process/cleanup_on_signals.h"
@@ -237,6 +239,17 @@ std::optional<std::string> start_problem(const velmora::Configuration& configura
     return std::nullopt;
 }
 
+// Whether the folder's journal numbers its receipts already, whatever
+// numbering says: a journal that cannot be read is told of at the start.
+bool journal_numbers() {
+    try {
+        return velmora::numbers_receipts(
+            velmora::bookings_of(velmora::read_journal(velmora::journal_file_name)));
+    } catch (const velmora::FileError&) {
+        return false;
+    }
+}
+
 // The answers that do not start the program: they are given whatever the
 // configuration holds, and say what keeps it from starting.
 int answer(const Options& options, const velmora::Configuration& configuration) {
@@ -245,6 +258,10 @@ int answer(const Options& options, const velmora::Configuration& configuration) 
         std::cout << program_name << ' ' << version_text << '\n';
     } else if (options.show_settings) {
         std::cout << "Einstellungen von " << program_name << ":\n" << configuration.report();
+        if (journal_numbers()) {
+            std::cout << "Das Journal " << velmora::journal_file_name
+                      << " hat nummerierte Quittungen: es wird weiter nummeriert.\n";
+        }
     } else {
         velmora::Currency currency = velmora::default_currency;
         try {

@@ -32,6 +32,32 @@ std::string this_year() {
     return std::to_string(local.tm_year + 1900);
 }
 
+// Numbering, once begun, stays on: --settings says so where the folder's
+// file no longer asks for it.
+TEST(Books, SettingsTellThatAJournalWithNumbersGoesOnNumbering) {
+    TempFolder dir;
+    dir.write("quittung.dat", receipt_fixture_settings);
+    dir.write("velmora.conf", "numbering = yes\nprinter = receipts.prn\n");
+    {
+        PtySession s(program_in(dir, velmora_program()));
+        ASSERT_TRUE(s.wait_for([](const VtermScreen& v) { return editing(v, 5); }))
+            << s.screen().dump();
+        type_receipt(s);
+        print_one(s);
+        ASSERT_TRUE(s.wait_settled(back_on_the_form)) << s.screen().dump();
+        expect_esc_ends(s);
+    }
+    dir.write("velmora.conf", "printer = receipts.prn\n");
+    PtySession s(program_in(dir, velmora_program(), {"--settings"}));
+    const auto status = s.wait_exit();
+    ASSERT_TRUE(status) << s.screen().dump();
+    EXPECT_TRUE(status->exited && status->code == 0);
+    EXPECT_NE(s.output().find("\nDas Journal quittung.jnl hat nummerierte Quittungen: es wird "
+                              "weiter nummeriert.\r\n"),
+              std::string::npos)
+        << s.output();
+}
+
 TEST(Books, ACancellationIsAReceiptOfItsOwnWithTheNextNumberAndNegativeAmounts) {
     TempFolder dir;
     dir.write("quittung.dat", receipt_fixture_settings);
