@@ -164,7 +164,7 @@ TEST(KillWhileSaving, AnArchiveCopyIsWholeOrMissingAfterAKillAtAnyCall) {
             ++copies_whole;
         }
     }
-    EXPECT_GT(copies_whole, 0) << "no kill came after the copy was kept";
+    EXPECT_GT(copies_whole, 0) << "no kill in " << calls << " calls came after the copy was kept";
 }
 
 // A list that ends in a Ctrl-Z with old bytes behind it, longer than the
