@@ -44,10 +44,7 @@ std::string places_of(const ConfigKey& key) {
 
 std::string file_text(int fd, const std::filesystem::path& file) {
     std::string text;
-    if (!read_blocks(fd, [&text](std::string_view block) {
-            text.append(block);
-            return true;
-        })) {
+    if (!read_to_end(fd, text)) {
         throw ConfigFileError(file.string() + ": Datei kann nicht gelesen werden (" +
                               errno_text(errno) + ")");
     }

@@ -107,6 +107,13 @@ bool read_blocks(int fd, const std::function<bool(std::string_view block)>& on_b
     }
 }
 
+bool read_to_end(int fd, std::string& text) {
+    return read_blocks(fd, [&text](std::string_view block) {
+        text.append(block);
+        return true;
+    });
+}
+
 bool read_blocks_at(int fd, off_t from, off_t to,
                     const std::function<bool(std::string_view block, off_t offset)>& use) {
     std::array<char, block_size> block;

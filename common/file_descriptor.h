@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include <sys/types.h>
@@ -45,6 +46,8 @@ ssize_t read_up_to_at(int fd, char* buffer, std::size_t size, off_t offset);
 // last block shorter), and hands each block that holds bytes to on_block
 // until it returns false. False with errno set if a read fails.
 bool read_blocks(int fd, const std::function<bool(std::string_view block)>& on_block);
+// Appends what read_blocks reads to `text`; false with errno set if a read fails.
+bool read_to_end(int fd, std::string& text);
 // Hands the bytes `from` to `to` of the file to `use` a block at a time,
 // with each block's offset. False with errno set: a read's, EIO where the
 // file is shorter, or what `use` left when it returned false.

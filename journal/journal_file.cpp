@@ -14,12 +14,7 @@ namespace {
 
 std::string read_all(int fd, const std::filesystem::path& journal) {
     std::string content;
-    if (!read_blocks(fd, [&content](std::string_view block) {
-            content += block;
-            return true;
-        })) {
-        throw_read_error(journal, errno);
-    }
+    if (!read_to_end(fd, content)) throw_read_error(journal, errno);
     return content;
 }
 
