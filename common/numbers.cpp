@@ -155,6 +155,12 @@ std::string format_minor_units(std::int64_t units, int minor_digits) {
     return picture(units < 0, magnitude_digits(units, fraction), fraction);
 }
 
+std::string with_decimal_comma(std::string_view decimal) {
+    std::string text(decimal);
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
 std::string decimal_minor_units(std::int64_t units, int minor_digits) {
     const auto fraction = static_cast<std::size_t>(minor_digits);
     std::string text = magnitude_digits(units, fraction);

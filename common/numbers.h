@@ -30,4 +30,7 @@ std::string format_minor_units(std::int64_t units, int minor_digits);
 // "-0.05", "519" for no decimals.
 std::string decimal_minor_units(std::int64_t units, int minor_digits);
 
+// Such a decimal as German texts write it: "484,79".
+std::string with_decimal_comma(std::string_view decimal);
+
 }  // namespace velmora

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
+#include "common/numbers.h"
+
 namespace velmora {
 namespace {
-
-std::string with_comma(std::string decimal) {
-    std::replace(decimal.begin(), decimal.end(), '.', ',');
-    return decimal;
-}
 
 // Characters, not bytes: the labels hold umlauts.
 std::size_t width_of(std::string_view utf8) {
@@ -52,13 +49,13 @@ std::string booking_text(const Booking& booking) {
     add(out, "Steuernummer", r.get("tax_number"));
     add(out, "Titel", trimmed_text(r.get("title")));
     const std::string& currency = r.get("currency");
-    add(out, "Brutto", with_comma(r.get("gross")) + " " + currency);
+    add(out, "Brutto", with_decimal_comma(r.get("gross")) + " " + currency);
     if (r.get("small_business") == "yes") {
         add(out, "Umsatzsteuer", "keine (§ 19 UStG)");
     } else {
-        add(out, "Netto", with_comma(r.get("net")) + " " + currency);
+        add(out, "Netto", with_decimal_comma(r.get("net")) + " " + currency);
         add(out, "Umsatzsteuer",
-            with_comma(r.get("vat")) + " " + currency + " (" + r.get("rate") + " %)");
+            with_decimal_comma(r.get("vat")) + " " + currency + " (" + r.get("rate") + " %)");
     }
     add(out, "Erhalten von", trimmed_text(r.get("payer")));
     add(out, "Für", trimmed_text(r.get("purpose")));
@@ -68,7 +65,7 @@ std::string booking_text(const Booking& booking) {
     add(out, "Erstellt", r.get("time") + " von " + r.get("user") + ", Layout " + r.get("layout"));
     add(out, "Gedruckt", outcome_text(booking));
     if (booking.cancelled_by) add(out, "Storniert", "durch Nr. " + *booking.cancelled_by);
-    add(out, "Prüfcode", r.get("hash").substr(0, 16));
+    add(out, "Prüfcode", check_code_of(r.get("hash")));
     return out;
 }
 

@@ -1,7 +1,8 @@
 #include "journal/csv_export.h"
 
-#include <algorithm>
 #include <array>
+
+#include "common/numbers.h"
 
 namespace velmora {
 namespace {
@@ -26,12 +27,6 @@ std::string text_field(std::string_view text) {
         field += c;
     }
     return field + '"';
-}
-
-std::string decimal_field(std::string_view decimal) {
-    std::string field(decimal);
-    std::replace(field.begin(), field.end(), '.', ',');
-    return field;
 }
 
 std::string status_of(const Booking& booking) {
@@ -60,13 +55,13 @@ void append_row(std::string& out, const Booking& booking) {
         text_field(trimmed_text(r.get("purpose"))),
         text_field(trimmed_text(r.get("place"))),
         text_field(r.get("currency")),
-        decimal_field(r.get("gross")),
-        decimal_field(r.get("rate")),
-        decimal_field(r.get("net")),
-        decimal_field(r.get("vat")),
+        with_decimal_comma(r.get("gross")),
+        with_decimal_comma(r.get("rate")),
+        with_decimal_comma(r.get("net")),
+        with_decimal_comma(r.get("vat")),
         text_field(storno_of(booking)),
         text_field(status_of(booking)),
-        text_field(r.get("hash").substr(0, 16)),
+        text_field(check_code_of(r.get("hash"))),
     };
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) out += ';';

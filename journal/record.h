@@ -58,6 +58,13 @@ private:
     std::vector<JsonMember> members_;
 };
 
+// How many hex digits of its record's hash a paper carries as its check
+// code, and that code.
+inline constexpr std::size_t check_code_digits = 16;
+inline std::string check_code_of(std::string_view hash) {
+    return std::string(hash.substr(0, check_code_digits));
+}
+
 // The value of `kind` for each kind.
 std::string_view kind_name(RecordKind kind);
 

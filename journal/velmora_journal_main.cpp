@@ -43,9 +43,9 @@ int verify_code(const JournalOptions& options) {
         }
         std::string code = options.code;
         for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (code.size() != 16 || !record->get("hash").starts_with(code)) {
+        if (code.size() != check_code_digits || !record->get("hash").starts_with(code)) {
             std::cout << "Fehler: Nr. " << options.number << ": Prüfcode " << options.code
-                      << " passt nicht zum Journal (dort " << record->get("hash").substr(0, 16)
+                      << " passt nicht zum Journal (dort " << check_code_of(record->get("hash"))
                       << ")\n";
             return 1;
         }

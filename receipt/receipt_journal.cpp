@@ -2,11 +2,11 @@
 
 #include <ctime>
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include "common/cp437.h"
 #include "common/numbers.h"
+#include "common/write_permission.h"
 #include "journal/journal_file.h"
 #include "journal/sha256.h"
 #include "receipt/cancellation.h"
@@ -31,11 +31,6 @@ int year_of(std::time_t when) {
     return local.tm_year + 1900;
 }
 
-std::string login_name() {
-    if (const passwd* user = ::getpwuid(::getuid())) return user->pw_name;
-    return std::to_string(::getuid());
-}
-
 std::string utf8(std::string_view cp437) { return cp437_to_utf8(cp437); }
 
 std::string trimmed(std::string_view text) {
@@ -50,7 +45,7 @@ Record receipt_record(const ReceiptState& state, const ReceiptContext& context, 
     r.set("number", std::move(number));
     if (state.cancelled) r.set("cancels", state.cancelled->get("number"));
     r.set("time", time_text(now));
-    r.set("user", login_name());
+    r.set("user", user_name(::getuid()));
     const Amounts& amounts = state.amounts;
     r.set("currency", std::string(amounts.gross.currency.code));
     r.set("gross", decimal_text(amounts.gross));
@@ -118,7 +113,7 @@ void append_to_journal(const ReceiptContext& context, Record record) {
 
 PaperMarks paper_marks(const ReceiptState& state, const ReceiptContext& context,
                        const JournaledReceipt& receipt) {
-    return {receipt.number, receipt.hash.substr(0, 16), context.books.tax_number,
+    return {receipt.number, check_code_of(receipt.hash), context.books.tax_number,
             context.books.small_business, state.cancelled.has_value()};
 }
 
